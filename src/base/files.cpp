@@ -1,0 +1,198 @@
+#include "base/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "base/messages.h"
+
+namespace zub {
+namespace {
+
+constexpr int closed = -1;
+constexpr Index read_portion = 1 << 16;
+
+std::optional<struct stat> status_of(int descriptor) {
+  struct stat status {};
+  if (fstat(descriptor, &status) != 0) return std::nullopt;
+  return status;
+}
+
+bool is_regular(int descriptor) {
+  const auto status = status_of(descriptor);
+  return status && S_ISREG(status->st_mode);
+}
+
+}  // namespace
+
+std::optional<FileIdentity> file_identity(const std::string& path) {
+  struct stat status {};
+  if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+  return FileIdentity{status.st_dev, status.st_ino};
+}
+
+bool same_file(const std::string& first, const std::string& second) {
+  const auto identity = file_identity(first);
+  return identity && identity == file_identity(second);
+}
+
+std::unique_ptr<OutputFile> OutputFile::open(std::string_view path, WriteMode mode) {
+  std::string name(path);
+  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (mode == WriteMode::append ? O_APPEND : 0);
+  int descriptor = ::open(name.c_str(), flags | O_EXCL, 0666);
+  const bool created = descriptor != closed;
+  if (!created) descriptor = ::open(name.c_str(), flags, 0666);
+  if (descriptor == closed) return nullptr;
+  return std::make_unique<OutputFile>(std::move(name), descriptor, mode, created);
+}
+
+OutputFile::OutputFile(std::string name, int descriptor, WriteMode mode, bool created)
+    : name_(std::move(name)),
+      descriptor_(descriptor),
+      regular_(is_regular(descriptor)),
+      created_(created),
+      has_old_contents_(regular_ && !created && mode == WriteMode::replace) {}
+
+void OutputFile::drop_old_contents() {
+  if (has_old_contents_ && ftruncate(descriptor_, 0) != 0) intact_ = false;
+  has_old_contents_ = false;
+}
+
+void OutputFile::deliver(std::string_view bytes) {
+  if (!regular_) standard_output().flush();  // it may be the same terminal or pipe
+  drop_old_contents();
+  written_ = true;
+  intact_ = intact_ && write_all(descriptor_, bytes);
+}
+
+bool OutputFile::written() {
+  flush();
+  return written_;
+}
+
+std::int64_t OutputFile::tell() {
+  flush();
+  return std::max<std::int64_t>(lseek(descriptor_, 0, SEEK_CUR), 0);
+}
+
+void OutputFile::overwrite(std::int64_t position, std::string_view bytes) {
+  flush();
+  intact_ = intact_ && pwrite(descriptor_, bytes.data(), bytes.size(), position) == std::ssize(bytes);
+}
+
+Status OutputFile::check() {
+  flush();
+  if (intact_) return Status::ok;
+  if (!reported_) printf1("Error: can't write: %s\n", name_);
+  reported_ = true;
+  return Status::failed;
+}
+
+Status OutputFile::close() {
+  if (descriptor_ != closed) {
+    flush();
+    drop_old_contents();
+    intact_ = ::close(descriptor_) == 0 && intact_;
+    descriptor_ = closed;
+  }
+  return check();
+}
+
+void OutputFile::abandon() {
+  if (descriptor_ == closed) return;
+  flush();
+  // Another writer of the same command may have filled the file meanwhile.
+  const auto status = status_of(descriptor_);
+  if (created_ && !written_ && status && status->st_size == 0) unlink(name_.c_str());
+  ::close(descriptor_);
+  descriptor_ = closed;
+}
+
+std::unique_ptr<InputFile> InputFile::open(std::string_view path) {
+  std::string name(path);
+  const int descriptor = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor == closed) return nullptr;
+  auto file = std::make_unique<InputFile>(std::move(name), descriptor);
+  const auto status = status_of(descriptor);
+  return status && !S_ISDIR(status->st_mode) ? std::move(file) : nullptr;
+}
+
+InputFile::~InputFile() { ::close(descriptor_); }
+
+bool InputFile::refill() {
+  if (next_ > 0) {
+    std::copy(buffer_.begin() + next_, buffer_.begin() + end_, buffer_.begin());
+    buffer_position_ += next_;
+    end_ -= next_;
+    next_ = 0;
+  }
+  if (std::ssize(buffer_) < end_ + read_portion) {
+    require_memory(end_ + read_portion, 3);  // growing holds the old buffer and one of twice its size
+    buffer_.resize(end_ + read_portion);
+  }
+  ssize_t count = 0;
+  do {
+    count = ::read(descriptor_, buffer_.data() + end_, buffer_.size() - end_);
+  } while (count < 0 && errno == EINTR);
+  failed_ = failed_ || count < 0;
+  end_ += std::max<ssize_t>(count, 0);
+  return count > 0;
+}
+
+std::string_view InputFile::take(Index count) {
+  const std::string_view bytes(buffer_.data() + next_, count);
+  next_ += count;
+  return bytes;
+}
+
+std::optional<std::string_view> InputFile::read_line() {
+  std::size_t searched = 0;
+  do {
+    const std::string_view unread(buffer_.data() + next_, end_ - next_);
+    if (const std::size_t length = unread.find('\n', searched); length != std::string_view::npos) {
+      return take(static_cast<Index>(length) + 1).substr(0, length);
+    }
+    searched = unread.size();
+  } while (refill());
+  if (next_ == end_) return std::nullopt;
+  return take(end_ - next_);
+}
+
+std::string_view InputFile::read(Index count) {
+  while (end_ - next_ < count && refill()) {
+  }
+  return take(std::clamp<Index>(count, 0, end_ - next_));
+}
+
+bool InputFile::read_exactly(std::span<std::byte> bytes) {
+  while (!bytes.empty()) {
+    const std::string_view portion = read(std::min(std::ssize(bytes), read_portion));
+    if (portion.empty()) return false;
+    std::memcpy(bytes.data(), portion.data(), portion.size());
+    bytes = bytes.subspan(portion.size());
+  }
+  return true;
+}
+
+bool InputFile::seek(std::int64_t position) {
+  if (position >= buffer_position_ && position <= buffer_position_ + end_) {
+    next_ = position - buffer_position_;
+    return true;
+  }
+  if (lseek(descriptor_, position, SEEK_SET) < 0) return false;
+  buffer_position_ = position;
+  next_ = end_ = 0;
+  return true;
+}
+
+std::optional<std::int64_t> InputFile::size() const {
+  const auto status = status_of(descriptor_);
+  if (!status || !S_ISREG(status->st_mode)) return std::nullopt;
+  return status->st_size;
+}
+
+}  // namespace zub

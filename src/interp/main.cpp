@@ -1,0 +1,6 @@
+#include "interp/banner.h"
+
+int main() {
+  zub::prn_head();
+  zub::prn_end();
+}

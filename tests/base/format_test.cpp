@@ -1,0 +1,58 @@
+#include "base/format.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <random>
+
+#include "base/number_format.h"
+
+namespace zub {
+namespace {
+
+void expect_like_printf(double x) {
+  char expected[2000];
+  std::snprintf(expected, sizeof expected, "%g|%10.4f|%.0f|%-9.2f|%08.3f|%19.11e|%+.3g|%.12g|%.17g|%.16f", x,
+                x, x, x, x, x, x, x, x, x);
+  ASSERT_EQ(
+      formatted("%g|%10.4f|%.0f|%-9.2f|%08.3f|%19.11e|%+.3g|%.12g|%.17g|%.16f", x, x, x, x, x, x, x, x, x, x),
+      expected);
+}
+
+TEST(Format, RealsHaveTheBytesOfPrintf) {
+  const double infinity = std::numeric_limits<double>::infinity();
+  for (const double x :
+       {0.0,      -0.0,     0.5, 1.5,        2.5,  0.125, 1e-4,   9.9999995e-5, 0.001,     0.1,
+        999999.5, 999999.4, 1e6, 0.99999951, 1e15, 1e300, 5e-324, infinity,     -infinity, std::nan("")}) {
+    expect_like_printf(x);
+  }
+  std::mt19937_64 random(1);
+  for (int i = 0; i < 20000; ++i) {
+    const double near_a_tie = static_cast<double>(random() % 20000000) / std::pow(10.0, random() % 12);
+    expect_like_printf(near_a_tie);
+    expect_like_printf(-static_cast<float>(near_a_tie));
+  }
+}
+
+TEST(Format, IntegersAndTexts) {
+  EXPECT_EQ(formatted("%d|%4d|%-4d|%04d|%02x|%c|%%", INT64_MIN, 12, 12, -12, 10, 'x'),
+            "-9223372036854775808|  12|12  |-012|0a|x|%");
+  EXPECT_EQ(formatted("%5s|%-*s|%.2s|%lg", "ab", 4, std::string("%d"), std::string_view("abc"), 3),
+            "   ab|%d  |ab|3");
+}
+
+TEST(NumberFormat, NormalisesWidthAndKeepsItsNotation) {
+  EXPECT_EQ(makefmt(0, 0)(0.25), "0.25 ");
+  EXPECT_EQ(makefmt(0, 0, 8)(0.25), "       0 ");
+  EXPECT_EQ(makefmt(3, 12)(0.25), "0.250 ");
+  EXPECT_EQ(makefmt(6, 2, 0, '%', NumberStyle::zero_padded)(1), "001.00%");
+  EXPECT_EQ(makefmt(5, 2, 0, no_separator, NumberStyle::parenthesised)(1), "( 1.00)");
+  EXPECT_EQ(makefmt(-5, 4).signed_width(), -12);
+  EXPECT_EQ(makefmt(-5, 4).at_least(13).with_separator(',')(1e-9), "   1.0000e-09,");
+  EXPECT_EQ(makenfmt(0)(42), "42 ");
+}
+
+}  // namespace
+}  // namespace zub
