@@ -1,0 +1,102 @@
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "base/array.h"
+
+namespace zub {
+
+/// How the values of a variable are stored, numbered as in the definition X<4>. A negative code -w is a
+/// string of w characters.
+enum class StorageCode { bit = 0, int8 = 1, int16 = 2, float32 = 4, int32 = 5, float64 = 8 };
+
+/// The storage code with this number, if there is one.
+std::optional<StorageCode> storage_code(int number);
+
+constexpr StorageCode string_storage(int width) { return static_cast<StorageCode>(-width); }
+
+/// The characters of a string code; 0 for the numeric codes.
+constexpr Index string_width(StorageCode code) {
+  return code < StorageCode::bit ? -static_cast<Index>(code) : 0;
+}
+
+/// The bytes that `rows` values take.
+Index get_slen(StorageCode code, Index rows);
+
+/// The values of one variable, addressed by stored row. Integer codes truncate toward zero and keep the low
+/// bits; a string column reads as 0 and ignores numbers.
+class Column {
+ public:
+  Column() = default;
+
+  /// `rows` zeros.
+  Column(StorageCode code, Index rows) : code_(code), bytes_(get_slen(code, rows)) {}
+
+  /// One double that stands for every row.
+  static Column constant(double value);
+
+  /// Changes the number of rows to exactly `rows`; new ones are zero.
+  void resize(Index rows);
+
+  double get(Index row) const {
+    switch (code_) {
+      case StorageCode::float32: return load<float>(row);
+      case StorageCode::float64: return load<double>(is_constant_ ? 0 : row);
+      case StorageCode::int32: return load<std::int32_t>(row);
+      case StorageCode::int16: return load<std::int16_t>(row);
+      case StorageCode::int8: return load<std::int8_t>(row);
+      case StorageCode::bit: return (load<std::uint8_t>(row / 8) & BMsk(row)) != 0;
+    }
+    return 0;
+  }
+
+  void put(Index row, double value);
+
+  /// Copies the rows from `first` on into `values`.
+  void read(Index first, std::span<double> values) const;
+
+  /// Copies the listed rows into `values`.
+  void read(std::span<const int> rows, std::span<double> values) const;
+
+  /// Stores `values` in the rows from `first` on.
+  void write(Index first, std::span<const double> values);
+
+  /// The field of a string column with its trailing blanks; empty for a numeric one.
+  std::string_view get_text(Index row) const;
+
+  /// Stores `text`, cut or padded with blanks to the width.
+  void put_text(Index row, std::string_view text);
+
+  /// The storage as the system file holds it.
+  std::span<std::byte> bytes() { return bytes_; }
+  std::span<const std::byte> bytes() const { return bytes_; }
+
+ private:
+  /// The bit of a row within its byte; the first row has the highest.
+  static constexpr unsigned BMsk(Index row) { return 0x80U >> (row % 8); }
+
+  template <class T>
+  T load(Index position) const {
+    T value;
+    std::memcpy(&value, &bytes_[position * sizeof(T)], sizeof(T));
+    return value;
+  }
+
+  template <class T>
+  void store(Index position, T value) {
+    std::memcpy(&bytes_[position * sizeof(T)], &value, sizeof(T));
+  }
+
+  StorageCode code_ = StorageCode::float32;
+  bool is_constant_ = false;
+  Array<std::byte> bytes_;
+};
+
+/// `value` as it reads back from a column of this code.
+double as_stored(StorageCode code, double value);
+
+}  // namespace zub
