@@ -26,11 +26,18 @@ void unmap_cases() {
   release(cases.mapped_rows);
 }
 
+void set_data_blocks(Array<int> block_numbers) {
+  const int count = block_numbers.empty() ? 0 : block_numbers.back() + 1;
+  detail::data_blocks = {.DBlckPtr = std::move(block_numbers), .BNOC = count};
+}
+
 void clear_dm() {
   clear_namelists();
   clear_avar(0);
   set_label_width(0);
   cases = {};
+  set_data_blocks({});
+  set_case_weights({});
 }
 
 void set_case_weights(const CaseWeights& weights) {

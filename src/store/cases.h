@@ -1,6 +1,6 @@
 #pragma once
 
-// The cases of the data matrix: which stored rows are current, and what they weigh.
+// The cases of the data matrix: which stored rows are current, what they weigh and which blocks they form.
 
 #include <cstdint>
 #include <optional>
@@ -37,13 +37,21 @@ struct CaseWeights {
   double WSum = 0;                  ///< total weight of the current cases; their number without weights
 };
 
+/// Runs of consecutive stored rows, found by dblock.
+struct DataBlocks {
+  Array<int> DBlckPtr;  ///< the block of each stored row, from 0; it never decreases
+  int BNOC = 0;         ///< number of blocks; 0 when there are none
+};
+
 namespace detail {
 inline DataMatrix data_matrix;
 inline CaseWeights case_weights;
+inline DataBlocks data_blocks;
 }  // namespace detail
 
 inline const DataMatrix& data_matrix = detail::data_matrix;
 inline const CaseWeights& case_weights = detail::case_weights;
+inline const DataBlocks& data_blocks = detail::data_blocks;
 
 /// Declares a data matrix of `rows` stored rows, all of them current, in columns with room for `room`.
 void set_stored_rows(int rows, int room);
@@ -54,7 +62,10 @@ void map_cases(CaseMapping mapping, Array<int> rows);
 /// Makes all stored rows current again.
 void unmap_cases();
 
-/// Deletes all namelists, variables and cases. The weights and the dependents are the caller's concern.
+/// Replaces the blocks; without block numbers there are none.
+void set_data_blocks(Array<int> block_numbers);
+
+/// Deletes all namelists, variables, cases, blocks and weights. The dependents are the caller's concern.
 void clear_dm();
 
 void set_case_weights(const CaseWeights& weights);

@@ -1,0 +1,103 @@
+#include "data/description.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "base/output.h"
+
+namespace zub {
+namespace {
+
+constexpr std::size_t none = std::string_view::npos;
+
+bool is_control(char c) { return static_cast<unsigned char>(c) < ' ' || c == '\x7f'; }
+bool is_quote(char c) { return c == '"' || c == '`'; }
+
+/// Blanks every bracket that is not one of a properly nested pair.
+void blank_unbalanced_brackets(std::string& text) {
+  constexpr std::string_view opening = "([{<";
+  constexpr std::string_view closing = ")]}>";
+  std::vector<char*> still_open;
+  for (char& c : text) {
+    if (opening.find(c) != none) still_open.push_back(&c);
+    const std::size_t kind = closing.find(c);
+    if (kind == none) continue;
+    const auto is_partner = [&](const char* bracket) { return *bracket == opening[kind]; };
+    if (std::none_of(still_open.begin(), still_open.end(), is_partner)) {
+      c = ' ';
+      continue;
+    }
+    for (; !is_partner(still_open.back()); still_open.pop_back()) *still_open.back() = ' ';
+    still_open.pop_back();
+  }
+  for (char* bracket : still_open) *bracket = ' ';
+}
+
+std::string column_reference(Index number, ColumnStyle style) {
+  switch (style) {
+    case ColumnStyle::spaced: return formatted("c%d ", number);
+    case ColumnStyle::two_places: return formatted("c%-2d", number);
+    case ColumnStyle::three_places: return formatted("c%-3d", number);
+    case ColumnStyle::plain: break;
+  }
+  return formatted("c%d", number);
+}
+
+}  // namespace
+
+DescriptionWriter::DescriptionWriter(OutputFile& out, std::string_view data_file, Index records,
+                                     std::string_view written_by)
+    : out_(out) {
+  if (!written_by.empty()) out_.print("# data written by %s command.\n", written_by);
+  out_.write("nvar(\n");
+  element("dfile", quoted_for_command(data_file));
+  element("noc", formatted("%d", records));
+}
+
+void DescriptionWriter::column(std::string_view declaration, std::string_view comment) {
+  out_.print("  %s = %s,", declaration, column_reference(++columns_, style_));
+  if (!comment.empty()) out_.print(" # %s", comment);
+  out_.newline();
+}
+
+void DescriptionWriter::element(std::string_view name, std::string_view value) {
+  out_.print("  %s = %s,\n", name, value);
+}
+
+void DescriptionWriter::finish() {
+  out_.write(");\n");
+  printf1("ZUB description written to: %s\n", out_.name());
+}
+
+std::string format_part(const NumberFormat& format) {
+  return formatted("[%d.%d]", format.signed_width(), format.decimals);
+}
+
+std::string storage_part(VariableId id) { return formatted("<%d>", static_cast<int>(variable(id).VSLen)); }
+
+std::string label_part(VariableId id) {
+  std::string label = variable(id).VLabel;
+  if (label.empty()) return label;
+  std::replace_if(label.begin(), label.end(), is_quote, ' ');
+  blank_unbalanced_brackets(label);
+  return formatted("(%s)", quoted_for_command(label));
+}
+
+std::string declaration(VariableId id) {
+  return formatted("%s %s%s%s", variable(id).VName, storage_part(id), format_part(variable(id).VPFmt),
+                   label_part(id));
+}
+
+std::string quoted_for_command(std::string_view text) {
+  std::string plain(text);
+  std::replace_if(plain.begin(), plain.end(), is_control, ' ');
+  if (plain.find_first_of(" #;\"`") == none) return plain;
+  std::string quoted = "\"";
+  for (const char c : plain) {
+    // A double quote can stand only between quotes of the other kind.
+    quoted += c == '"' ? std::string_view("\"`\"`\"") : std::string_view(&c, 1);
+  }
+  return quoted + '"';
+}
+
+}  // namespace zub

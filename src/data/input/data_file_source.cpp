@@ -1,0 +1,136 @@
+#include "data/input/data_file_source.h"
+
+#include <algorithm>
+
+#include "base/output.h"
+#include "data/input/short_number.h"
+
+namespace zub {
+
+DataFileSource::DataFileSource(DataFiles files, RecordFields fields)
+    : reader_(std::move(files)), fields_(std::move(fields)) {}
+
+RecordStatus DataFileSource::read(RecordValues& values) {
+  if (const RecordStatus status = reader_.next(); status != RecordStatus::ready) return status;
+  copy_record(reader_.record());
+  const std::optional<int> unreadable =
+      fields_.fixed_format ? read_fixed_format(values.VCJVal) : read_free_format(values.VCJVal);
+  if (!unreadable) return RecordStatus::ready;
+  printf1("Can't read c%d in data file %s, record %d.\n", *unreadable, reader_.file_name(),
+          reader_.records_in_file());
+  return RecordStatus::failed;
+}
+
+void DataFileSource::copy_record(std::string_view record) {
+  RBufALen = std::ssize(record);
+  if (RBuf.size() < record.size() + short_number_reach) RBuf.resize(2 * record.size() + short_number_reach);
+  const auto end = std::copy(record.begin(), record.end(), RBuf.begin());
+  *end = '\n';
+
+  const DataFiles& files = reader_.files();
+  if (files.NMRec > 1 || files.DRecLen > 0 || record.find('\r') != std::string_view::npos) {
+    const auto is_line_end = [](char c) { return c == '\n' || c == '\r'; };
+    std::replace_if(RBuf.begin(), end, is_line_end, fields_.separators.chosen().value_or(' '));
+  }
+  if (fields_.strings.empty()) return;
+  RSBuf.assign(RBuf.begin(), end);
+  if (fields_.fixed_format) return;
+  for (const VariableId id : fields_.strings) clear_str(id);
+}
+
+/// Blanks the field of a string variable, so that its text is not taken for columns.
+void DataFileSource::clear_str(VariableId id) {
+  const Index first = std::min<Index>(variable(id).VStrN, RBufALen);
+  std::fill_n(RBuf.begin() + first, std::min(string_width(variable(id).VSLen), RBufALen - first), ' ');
+}
+
+std::string_view DataFileSource::text(VariableId id) const {
+  return std::string_view(RSBuf).substr(std::min<Index>(variable(id).VStrN, RBufALen));
+}
+
+// In free format `at` is where the next field, or the run of separators before it, begins. It lies behind
+// the line feed that follows the record once the last field has been passed.
+
+std::optional<int> DataFileSource::read_free_format(std::span<double> VCJVal) {
+  const Separators& separators = fields_.separators;
+  const bool skip_runs = !separators.chosen();
+  const bool quick = !separators.occur_in_numbers();
+  const char* at = RBuf.data();
+  const char* const end = at + RBufALen;
+  int next_column = 1;
+  for (const NeededColumn& column : fields_.columns) {
+    if (column.number != next_column) at = skip_fields(at, column.number - next_column);
+    next_column = column.number + 1;
+    if (at > end) return column.number;
+    while (separators.sep_char(*at) && skip_runs) ++at;
+
+    const ShortNumber number = read_short_number(at);
+    if (number.end && quick && (number.end == end || separators.sep_char(*number.end))) [[likely]] {
+      VCJVal[column.number] = number.value;
+      at = number.end + 1;
+      continue;
+    }
+    if (at == end && skip_runs) return column.number;
+    const char* const field_end = end_of_field(at);
+    const std::optional<double> value = convert({at, field_end});
+    if (!value) return column.number;
+    VCJVal[column.number] = *value;
+    at = field_end + 1;
+  }
+  return std::nullopt;
+}
+
+const char* DataFileSource::skip_fields(const char* at, int count) const {
+  const Separators& separators = fields_.separators;
+  for (const char* const end = RBuf.data() + RBufALen; count > 0 && at <= end; --count) {
+    while (separators.sep_char(*at) && !separators.chosen()) ++at;
+    at = end_of_field(at) + 1;
+  }
+  return at;
+}
+
+const char* DataFileSource::end_of_field(const char* at) const {
+  Scanner scan({at, RBuf.data() + RBufALen});
+  return at + fields_.separators.skip_dval(scan).size();
+}
+
+std::optional<int> DataFileSource::read_fixed_format(std::span<double> VCJVal) {
+  for (const NeededColumn& column : fields_.columns) {
+    std::string_view field;
+    if (column.first <= RBufALen) {
+      if (column.last > RBufALen) return column.number;
+      field = {RBuf.data() + column.first - 1, RBuf.data() + column.last};
+    }
+    const std::optional<double> value = convert(field);
+    if (!value) return column.number;
+    VCJVal[column.number] = *value;
+  }
+  return std::nullopt;
+}
+
+/// The number in a field or the code that stands for it; nothing for text that is not accepted.
+std::optional<double> DataFileSource::convert(std::string_view field) {
+  const auto [value, kind] = dscan(field, fields_.separators, fields_.codes);
+  if (kind == FieldKind::number) return value;
+  if (kind == FieldKind::general && !fields_.codes.MGenFlg) return std::nullopt;
+  missing_.count(kind);
+  return value;
+}
+
+std::optional<Index> DataFileSource::physical_records() const {
+  if (reader_.files().NMRec == 1 || fields_.columns.empty()) return std::nullopt;
+  return reader_.records_in_all();
+}
+
+void DataFileSource::prn_mval() const {
+  if (!missing_.any()) return printf1("Missing values in data file(s): none.\n");
+  const MissingValueCodes& codes = fields_.codes;
+  printf1("\nMissing values  numerical code\n");
+  print_rule(30);
+  printf1("Blank %8d      %lg\n", missing_.MBlnkN, codes.MBlnkVal);
+  printf1("Star %9d      %lg\n", missing_.MStarN, codes.MStarVal);
+  printf1("Point %8d      %lg\n", missing_.MPntN, codes.MPntVal);
+  if (codes.MGenFlg) printf1("General %6d      %lg\n", missing_.MGenN, codes.MGenVal);
+}
+
+}  // namespace zub

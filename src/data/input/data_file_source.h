@@ -1,0 +1,59 @@
+#pragma once
+
+// Data files as a source of records: their columns as numbers, and their string fields.
+
+#include <optional>
+#include <vector>
+
+#include "data/input/record_reader.h"
+#include "data/input/record_source.h"
+
+namespace zub {
+
+/// A column that some expression refers to.
+struct NeededColumn {
+  int number;     ///< n of cn
+  int first = 0;  ///< in fixed format its first character, counted from 1
+  int last = 0;   ///< and its last
+};
+
+/// What to take from each record.
+struct RecordFields {
+  std::vector<NeededColumn> columns;  ///< in ascending order
+  VariableList strings;               ///< the variables defined as str(a,b)
+  bool fixed_format = false;
+  Separators separators;
+  MissingValueCodes codes;
+};
+
+class DataFileSource final : public RecordSource {
+ public:
+  DataFileSource(DataFiles files, RecordFields fields);
+
+  RecordStatus read(RecordValues& values) override;
+  std::string_view text(VariableId id) const override;
+  bool has_more() override { return reader_.has_more(); }
+  std::optional<Index> physical_records() const override;
+  void prn_mval() const override;
+
+ private:
+  void copy_record(std::string_view record);
+  void clear_str(VariableId id);
+
+  // These give the number of the column that cannot be read, if there is one.
+  std::optional<int> read_free_format(std::span<double> VCJVal);
+  std::optional<int> read_fixed_format(std::span<double> VCJVal);
+
+  const char* skip_fields(const char* at, int count) const;
+  const char* end_of_field(const char* at) const;
+  std::optional<double> convert(std::string_view field);
+
+  RecordReader reader_;
+  RecordFields fields_;
+  MissingValueCounts missing_;
+  Array<char> RBuf;    ///< the record, a line feed and room for looking ahead
+  Index RBufALen = 0;  ///< the length of the record
+  std::string RSBuf;   ///< the record before its string fields were blanked
+};
+
+}  // namespace zub

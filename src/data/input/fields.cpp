@@ -1,0 +1,61 @@
+#include "data/input/fields.h"
+
+namespace zub {
+namespace {
+
+FieldValue missing_value(std::string_view field, const MissingValueCodes& codes) {
+  if (field.starts_with('-') || field.starts_with('+')) field.remove_prefix(1);
+  if (field.empty()) return {codes.MBlnkVal, FieldKind::blank};
+  if (field.find_first_not_of('.') == std::string_view::npos) return {codes.MPntVal, FieldKind::point};
+  const std::size_t other = field.find_first_not_of("0123456789.");
+  if (other != std::string_view::npos && field[other] == '*') return {codes.MStarVal, FieldKind::star};
+  return {codes.MGenVal, FieldKind::general};
+}
+
+}  // namespace
+
+Separators::Separators() {
+  for (const unsigned char c : {' ', '\t', ',', ';'}) is_separator_[c] = true;
+}
+
+Separators::Separators(char ISEPC) : ISEPC_(ISEPC) {
+  is_separator_[static_cast<unsigned char>(ISEPC)] = true;
+}
+
+void Separators::skip_sep(Scanner& scan) const {
+  if (ISEPC_) {
+    scan.accept(*ISEPC_);
+  } else {
+    scan.take_while([this](char c) { return sep_char(c); });
+  }
+}
+
+std::string_view Separators::skip_dval(Scanner& scan) const {
+  const std::string_view text = scan.rest();
+  std::size_t length = 0;
+  for (bool quoted = false; length < text.size() && (quoted || !sep_char(text[length])); ++length) {
+    if (text[length] == '"') quoted = !quoted;
+  }
+  return scan.take(length);
+}
+
+void MissingValueCounts::count(FieldKind kind) {
+  MBlnkN += kind == FieldKind::blank;
+  MStarN += kind == FieldKind::star;
+  MPntN += kind == FieldKind::point;
+  MGenN += kind == FieldKind::general;
+}
+
+FieldValue dscan(std::string_view text, const Separators& separators, const MissingValueCodes& codes) {
+  Scanner scan(text);
+  scan.take_while([](char c) { return c == ' '; });
+  std::string_view field = scan.take_while([&](char c) { return !separators.sep_char(c); });
+  while (field.ends_with(' ')) field.remove_suffix(1);
+
+  Scanner digits(field);
+  const std::optional<double> number = digits.real();
+  if (!number || !digits.at_end()) return missing_value(field, codes);
+  return {*number == 0 ? 0.0 : *number, FieldKind::number};  // "-0" is plain zero
+}
+
+}  // namespace zub
