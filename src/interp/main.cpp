@@ -1,6 +1,3 @@
-#include "interp/banner.h"
+#include "interp/program.h"
 
-int main() {
-  zub::prn_head();
-  zub::prn_end();
-}
+int main(int argc, char* argv[]) { return zub::run_program(std::span(argv, argc).subspan(argc > 0 ? 1 : 0)); }

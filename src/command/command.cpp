@@ -1,0 +1,126 @@
+#include "command/command.h"
+
+#include "command/keywords.h"
+#include "command/parameter_values.h"
+
+namespace zub {
+namespace {
+
+using parameter::syntax_error;
+
+Status read_parameter_list(Scanner& scan, ParameterStore& pm, CommandFiles& files) {
+  if (!scan.accept('(')) return Status::ok;
+  while (!scan.accept(')')) {
+    if (failed(parameter::read_item(scan, pm, files))) return Status::failed;
+    scan.accept(',');
+  }
+  return Status::ok;
+}
+
+bool read_two_numbers(Scanner& scan, ParameterStore& pm) {
+  const auto a = scan.real();
+  const auto b = a && scan.accept(',') ? scan.real() : std::nullopt;
+  if (!b) return false;
+  pm.PMRHSA = *a;
+  pm.PMRHSB = *b;
+  return true;
+}
+
+bool read_range(Scanner& scan, ParameterStore& pm) {
+  const auto range = parameter::read_range(scan);
+  if (!range) return false;
+  pm.PMRHSA = range->from;
+  pm.PMRHSD = range->step;
+  pm.PMRHSB = range->to;
+  return true;
+}
+
+bool read_numbers(Scanner& scan, ParameterStore& pm) {
+  do {
+    const auto value = parameter::read_real(scan);
+    if (!value) return false;
+    pm.PMRHSX.push_back(*value);
+  } while (scan.accept(','));
+  return scan.rest().find(',') == std::string_view::npos;
+}
+
+/// Reads the right-hand side, which begins with the '=' at `start`.
+Status read_right_side(const Scanner& start, Rhs kind, ParameterStore& pm, CommandFiles& files) {
+  const auto syntax_is = [&](bool valid) -> Status { return valid ? Status::ok : syntax_error(start); };
+  Scanner scan = start;
+  if (!scan.accept('=') || scan.at_end()) return syntax_error(start);
+  const std::string_view text = scan.rest();
+  switch (kind) {
+    case Rhs::none: break;
+    case Rhs::output_file:
+      if (text.size() > parameter::max_file_name) break;
+      pm.PMFd.file = files.open_output(text, pm.PMAP != 0 ? WriteMode::append : WriteMode::replace);
+      return pm.PMFd ? Status::ok : Status::failed;
+    case Rhs::input_file:
+      if (text.size() > parameter::max_file_name) break;
+      pm.PMFdInput = files.open_input(text);
+      return pm.PMFdInput ? Status::ok : Status::failed;
+    case Rhs::integer: {
+      const auto value = scan.integer();
+      pm.PMRHSI = value.value_or(0);
+      return syntax_is(value.has_value());
+    }
+    case Rhs::variables: return parameter::get_var(scan, pm) ? syntax_is(scan.at_end()) : Status::failed;
+    case Rhs::two_numbers: return syntax_is(read_two_numbers(scan, pm));
+    case Rhs::range: return syntax_is(read_range(scan, pm));
+    case Rhs::numbers: return syntax_is(read_numbers(scan, pm));
+    case Rhs::string: pm.PMRHSTR = text; return Status::ok;
+  }
+  return syntax_error(start);
+}
+
+}  // namespace
+
+bool Command::extend_word(std::string_view suffix) {
+  if (!arguments().starts_with(suffix)) return false;
+  word_length_ += suffix.size();
+  return true;
+}
+
+bool Command::check_cmd(Echo echo) const {
+  Scanner scan(text_);
+  const std::string_view word = scan.take_until("(=");
+  const bool has_list = scan.peek() == '(';
+  const bool list_is_open = has_list && !scan.group();
+  const std::string_view rest = scan.rest();
+  const bool well_formed = !list_is_open && (rest.empty() || (rest.size() > 1 && rest[0] == '='));
+
+  if (echo == Echo::full) {
+    printf1("%s\n", text_);
+  } else if (list_is_open) {
+    printf1("%s(...\n", word);
+  } else {
+    printf1("%s%s%s\n", word, has_list ? "(...)" : "",
+            echo == Echo::word_only && rest.starts_with('=') ? "=..." : rest);
+  }
+  if (!well_formed) p_err(Message::syntax);
+  return well_formed;
+}
+
+const ParameterStore* Command::parm(std::string_view text, Rhs kind, Need need) {
+  ParameterStore& pm = *stores_.emplace_back(std::make_unique<ParameterStore>());
+  Scanner scan(text);
+  if (failed(read_parameter_list(scan, pm, files_))) return nullptr;
+  pm.PMRHSFlg = !scan.at_end();
+  if (pm.PMRHSFlg) return failed(read_right_side(scan, kind, pm, files_)) ? nullptr : &pm;
+  if (need == Need::optional) return &pm;
+  printf1("Error: need right-hand side of command.\n");
+  return nullptr;
+}
+
+Status Command::decline() {
+  declined_ = true;
+  return Status::ok;
+}
+
+Status Command::p_clean(Status status) {
+  stores_.clear();
+  return files_.p_fclose(status);
+}
+
+}  // namespace zub

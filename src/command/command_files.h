@@ -1,0 +1,32 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "base/files.h"
+#include "base/status.h"
+
+namespace zub {
+
+/// The files that one command has opened. They stay open until the command is finished.
+class CommandFiles {
+ public:
+  /// These print "Error: can't open: name" and give null when they fail. They also fail when a file would be
+  /// both read and written, since it would be lost before it is read.
+  OutputFile* open_output(std::string_view path, WriteMode mode = WriteMode::replace);
+  InputFile* open_input(std::string_view path);
+
+  /// Closes the files of a command that ended with `status`. After a success, output files that were not
+  /// written to are emptied; after a failure they stay as they were. A failed read or write is reported and
+  /// turns a success into a failure.
+  Status p_fclose(Status status);
+
+ private:
+  bool written_under_any_name(const OutputFile& file) const;
+
+  std::vector<std::unique_ptr<OutputFile>> outputs_;
+  std::vector<std::unique_ptr<InputFile>> inputs_;
+};
+
+}  // namespace zub

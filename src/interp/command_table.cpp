@@ -1,0 +1,55 @@
+#include "interp/command_table.h"
+
+#include "interp/general_commands.h"
+
+namespace zub {
+namespace {
+
+// A word comes before every shorter word that it begins with.
+// clang-format off
+constexpr CommandWord words[] = {
+    {"$", shell_escape},
+    // a
+    // b
+    // c
+    // d
+    {"data1", data1, Match::exact},
+    {"data", data, Match::exact},
+    // e
+    // f
+    // g
+    // h
+    // i
+    {"ierr", ierr, Match::exact},
+    // l
+    // m
+    {"mem", mem_use, Match::exact, Rule::when_tracing},
+    {"mach", machp, Match::exact},
+    // n
+    {"nlist", nlist},
+    // p
+    {"print(", prn_txt, Match::prefix, Rule::never},
+    // q
+    // r
+    // s
+    {"silent=", set_silent, Match::prefix, Rule::never},
+    {"silent", show_silent},
+    // t
+    {"time", prntime, Match::exact},
+    // w
+    // x
+};
+// clang-format on
+
+}  // namespace
+
+std::span<const CommandWord> command_table() { return words; }
+
+const CommandWord* find_command(std::string_view text) {
+  for (const CommandWord& row : words) {
+    if (row.match == Match::exact ? text == row.word : text.starts_with(row.word)) return &row;
+  }
+  return nullptr;
+}
+
+}  // namespace zub

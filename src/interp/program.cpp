@@ -1,0 +1,101 @@
+#include "interp/program.h"
+
+#include <cstdlib>
+#include <new>
+
+#include "base/constants.h"
+#include "base/messages.h"
+#include "interp/command_sources.h"
+#include "interp/dispatcher.h"
+#include "interp/options.h"
+#include "store/cases.h"
+#include "store/dependents.h"
+#include "store/matrices.h"
+
+namespace zub {
+namespace {
+
+/// Prints the program's name and version with the date and time.
+void prn_head() {
+  standard_output().print("ZUB. Zubanalysis (%3.1fa). ", VERSION);
+  prn_time(results());
+}
+
+/// Prints the memory figures and the closing line.
+void prn_end() {
+  const MemoryAccount& memory = memory_account();
+  standard_output().print("Current memory: %d bytes. Max memory used: %d bytes.\n", memory.MemReq,
+                          memory.MxMReq);
+  printf1("End of program. ");
+  prn_time(results());
+}
+
+Status start_up(const RunOptions& options) {
+  interpreter = {.CmdBufL = options.CmdBufL, .IERRFlg = options.IERRFlg};
+  const char* table = "variables";
+  try {
+    alloc_vmax(options.MaxNV);
+    table = "matrices";
+    alloc_mat(options.MaxMat);
+  } catch (const std::bad_alloc&) {
+    return fail("Insufficient memory for %s.\n", table);
+  }
+  printf1("Current memory: %d bytes.\n\n", memory_account().MxMReq);
+  return Status::ok;
+}
+
+Status run_arguments(const RunOptions& options) {
+  for (const std::string_view text : options.commands) {
+    if (z_exec(text) != Execution::ok) return Status::failed;
+  }
+  return Status::ok;
+}
+
+void run_interactively() {
+  standard_output().print("Starting interactive mode. Max length of command buffer: %d\n",
+                          interpreter.CmdBufL - 10);
+  while (const auto text = read_from_prompt()) {
+    if (text->starts_with("quit") || text->starts_with("exit")) break;
+    z_exec(*text);
+  }
+}
+
+/// Releases everything that outlives a command.
+Status clear_zub() {
+  discard_case_dependents(false);
+  discard_dependent(DependentKind::archive, false);
+  clear_dm();
+  mat_free();
+  return Status::ok;
+}
+
+Status run(std::span<char*> arguments) {
+  prn_head();
+  if (arguments.empty()) {
+    printf1("Syntax: zub commands ...\n");
+    return Status::ok;
+  }
+  const auto options = read_options(arguments);
+  if (!options || failed(start_up(*options))) return Status::failed;
+
+  Status status = run_arguments(*options);
+  set_output_level(OutputLevel::normal);
+  if (options->I_Flag) {
+    run_interactively();
+    status = Status::ok;
+  }
+  if (failed(clear_zub())) status = Status::failed;
+  prn_end();
+  return status;
+}
+
+}  // namespace
+
+int run_program(std::span<char*> arguments) {
+  const Status status = run(arguments);
+  if (standard_output_arrived()) return failed(status) ? EXIT_FAILURE : EXIT_SUCCESS;
+  printfe("Error: can't write: %s\n", "standard output");
+  return EXIT_FAILURE;
+}
+
+}  // namespace zub
