@@ -1,0 +1,57 @@
+#pragma once
+
+// Cholesky factors and inverses of symmetric matrices. Factoring costs n^3/3 operations, inverting n^3.
+
+#include <optional>
+#include <span>
+
+#include "base/matrix.h"
+
+namespace zub {
+
+/// A symmetric or lower-triangular matrix as its lower triangle with the diagonal, row after row.
+/// Element (i, j) lies at `packed_index(i, j)`.
+using PackedSymmetric = Array<double>;
+
+/// The lower triangle of a square matrix.
+PackedSymmetric pack_lower_triangle(const Matrix& a);
+
+/// The packed matrix of order `n` in full, with zeros above the diagonal.
+Matrix unpack_lower_triangle(Index n, std::span<const double> packed);
+
+/// The packed matrix of order `n` in full, with both triangles.
+Matrix unpack_symmetric(Index n, std::span<const double> packed);
+
+/// Replaces the packed matrix A of order `n` by its Cholesky factor L, A = L L'. Returns 0, or the row
+/// (counted from 1) whose squared pivot is below `EPSI1`. That test is absolute.
+[[nodiscard]] Index decomp(Index n, std::span<double> a);
+
+/// Replaces `b` by the solution of L L' x = b, for the packed factor that `decomp` left.
+void cholesky_solve(std::span<const double> factor, std::span<double> b);
+
+/// Replaces the upper triangle of the symmetric `a` by the factor R with A = R'R, and leaves the rest alone.
+/// Returns 0, or the order of the first leading minor that is not positive.
+[[nodiscard]] Index dpofa(Matrix& a);
+
+/// The inverse of R'R, in both triangles, for the factor R in the upper triangle of the square `r`. Nothing
+/// when a diagonal element of R is 0.
+std::optional<Matrix> dpodi(const Matrix& r);
+
+/// mantissa * 10^exponent with the mantissa in [1, 10), or 0.
+struct Determinant {
+  double mantissa = 1;
+  Index exponent = 0;
+};
+
+/// The determinant of R'R for a triangular factor R.
+Determinant cholesky_determinant(const Matrix& r);
+
+/// Inverts the packed positive semi-definite matrix of order `n` by sweeping its pivots in order, and returns
+/// the rank. A pivot is skipped when it, or through it an earlier one, would keep no more than the share
+/// `EPSI1` of its diagonal element; its row and column become 0, and the rest is the inverse of the rest.
+[[nodiscard]] Index syminv(Index n, std::span<double> a);
+
+/// The same for a full matrix: the lower triangle is read, and both are written.
+[[nodiscard]] Index syminv(Matrix& a);
+
+}  // namespace zub
