@@ -84,6 +84,12 @@ void OutputFile::overwrite(std::int64_t position, std::string_view bytes) {
   intact_ = intact_ && pwrite(descriptor_, bytes.data(), bytes.size(), position) == std::ssize(bytes);
 }
 
+void OutputFile::replace_contents(std::string_view text) {
+  has_old_contents_ = false;
+  deliver(text);
+  intact_ = intact_ && ftruncate(descriptor_, std::ssize(text)) == 0;
+}
+
 Status OutputFile::check() {
   flush();
   if (intact_) return Status::ok;

@@ -48,6 +48,10 @@ class OutputFile final : public Writer {
   /// Replaces bytes written earlier, such as a count in a header. Not for files opened to append.
   void overwrite(std::int64_t position, std::string_view bytes);
 
+  /// As the first thing written to a regular file: puts `text` over the old contents and only then cuts
+  /// off the rest, so that a full disk cannot leave the file empty.
+  void replace_contents(std::string_view text);
+
   /// Flushes; when this or an earlier write has failed, prints "Error: can't write: name" (once).
   Status check();
 

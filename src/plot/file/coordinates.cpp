@@ -1,0 +1,71 @@
+#include "plot/file/coordinates.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/conversion.h"
+
+namespace zub {
+namespace {
+
+constexpr double farthest_point = 1e7;
+
+double log_range(const PlotAxis& axis) { return std::log(axis.PA2) - std::log(axis.PA1); }
+
+double unlimited_position(const PlotAxis& axis, double value) {
+  if (!axis.PSLog) return (value - axis.PA1) / axis.range() * PtMM * axis.mm;
+  if (value <= 0) return 0;
+  return (std::log(value) - std::log(axis.PA1)) / log_range(axis) * PtMM * axis.mm;
+}
+
+int in_five_characters(double value) { return std::clamp(saturated_int(value), -9999, 99999); }
+
+Point origin_of(const PlotCoordinates& system) {
+  return {static_cast<double>(system.XOrg), static_cast<double>(system.YOrg)};
+}
+
+}  // namespace
+
+double drawable(double points) { return std::clamp(points, -farthest_point, farthest_point); }
+
+Point drawable(Point point) { return {drawable(point.x), drawable(point.y)}; }
+
+double PlotAxis::position(double value) const { return drawable(unlimited_position(*this, value)); }
+
+double PlotAxis::extent(double value) const {
+  return drawable(PSLog ? unlimited_position(*this, value) : value / range() * PtMM * mm);
+}
+
+double PlotAxis::moved(double value, double distance) const {
+  if (!PSLog) return value + distance * range() / mm;
+  return (value > 0 ? value : PA1) * std::exp(distance * log_range(*this) / mm);
+}
+
+Point PageTransform::shift_to(const PlotCoordinates& system) const {
+  return origin_of(system) - nominal_origin_;
+}
+
+void PageTransform::enter(const PlotCoordinates& system) {
+  origin_ = to_page(shift_to(system));
+  nominal_origin_ = origin_of(system);
+  const auto [cosine, sine] = unit_step(system.ROTFac);
+  const Point turned_x = cosine * x_step_ + sine * y_step_;
+  const Point turned_y = cosine * y_step_ - sine * x_step_;
+  x_step_ = system.SCALXFac * turned_x;
+  y_step_ = system.SCALYFac * turned_y;
+}
+
+BoundingBox BoundingBox::around(Point page) {
+  constexpr double noise = 1e-6;  // a rotation by 90 degrees is not exact
+  return {in_five_characters(std::floor(page.x + noise)), in_five_characters(std::floor(page.y + noise)),
+          in_five_characters(std::ceil(page.x - noise)), in_five_characters(std::ceil(page.y - noise))};
+}
+
+void BoundingBox::include(const BoundingBox& other) {
+  BBLX = in_five_characters(std::min(BBLX, other.BBLX));
+  BBLY = in_five_characters(std::min(BBLY, other.BBLY));
+  BBUX = in_five_characters(std::max(BBUX, other.BBUX));
+  BBUY = in_five_characters(std::max(BBUY, other.BBUY));
+}
+
+}  // namespace zub

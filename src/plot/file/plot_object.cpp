@@ -1,0 +1,158 @@
+#include "plot/file/plot_object.h"
+
+#include <algorithm>
+#include <array>
+
+#include "plot/file/format.h"
+
+namespace zub {
+namespace {
+
+double LWCSMax = 0;  ///< the widest axis line of the run, in mm
+
+/// How each symbol is drawn: up to three steps, each written behind the coordinates of the centre.
+constexpr std::array<std::array<std::string_view, 3>, 17> symbol_steps = {{
+    {" circle invers ", " m cross\n"},
+    {" circle invers ", " m xsym\n"},
+    {" circle invers ", " m cross xsym\n"},
+    {" circle invers ", " circle stroke\n"},
+    {" circle fill\n"},
+    {" circle invers ", " circle stroke ", " m cross\n"},
+    {" circle invers ", " circle stroke ", " m xsym\n"},
+    {" m square stroke grestore\n"},
+    {" m square fill grestore\n"},
+    {" m trian1 stroke grestore\n"},
+    {" m trian1 fill grestore\n"},
+    {" m trian2 stroke grestore\n"},
+    {" m trian2 fill grestore\n"},
+    {" m square stroke grestore cross\n"},
+    {" m rhomb stroke grestore\n"},
+    {" m rhomb fill grestore\n"},
+    {" m rhomb stroke grestore cross\n"},
+}};
+
+}  // namespace
+
+void note_axis_width(double mm) { LWCSMax = std::max(LWCSMax, mm); }
+
+PlotObject::~PlotObject() {
+  while (open_gsaves_ > 0) grestore();
+}
+
+Status PlotObject::finish() {
+  while (open_gsaves_ > 0) grestore();
+  return flush_plot_file();
+}
+
+void PlotObject::gsave() {
+  out_.write("gsave\n");
+  ++open_gsaves_;
+}
+
+void PlotObject::grestore() {
+  out_.write("grestore\n");
+  --open_gsaves_;
+  known_solid_ = false;
+}
+
+void PlotObject::ps_ltyp(int type) {
+  print("%s 0 setdash\n", dash_array(type));
+  known_solid_ = dash_array(type) == dash_array(solid_line);
+}
+
+void PlotObject::ps_lwidth(double mm) { print("%4.2f setlinewidth\n", mm_to_points(mm)); }
+
+void PlotObject::set_clip() {
+  const double inset = mm_to_points(LWCSMax);
+  const Point corner = plot_coordinates().corner();
+  polyline({{{inset, inset}, {inset, corner.y}, corner, {corner.x, inset}}});
+  out_.write("closepath\nclip\nnewpath\n");
+}
+
+std::string_view PlotObject::text_of(Point point) {
+  static constexpr Conversion coordinate{.letter = 'f', .width = 5, .precision = 2};
+  pair_.clear();
+  append_real(pair_, coordinate, drawable(point.x));
+  pair_ += ' ';
+  append_real(pair_, coordinate, drawable(point.y));
+  return pair_;
+}
+
+void PlotObject::translate(Point origin) {
+  if (is_number(origin)) print("%s translate\n", text_of(origin));
+}
+
+void PlotObject::add_to_path(Point point, PathStep step) {
+  move_is_due_ = move_is_due_ || step == PathStep::move;
+  if (!is_number(point)) return;
+  out_.write(text_of(point));
+  out_.write(move_is_due_ ? " m\n" : " l\n");
+  move_is_due_ = false;
+}
+
+void PlotObject::polyline(std::span<const Point> points) {
+  move_is_due_ = true;
+  for (const Point point : points) line_to(point);
+}
+
+void PlotObject::ps_fill(double gray) {
+  if (is_gray_level(gray)) print(" %4.2f setgray fill ", gray);
+}
+
+void PlotObject::fill_and_keep(double gray) {
+  gsave();
+  ps_fill(gray);
+  grestore();
+}
+
+void PlotObject::begin_symbols(double half_size) {
+  if (!known_solid_) ps_ltyp(solid_line);
+  symbol_size_ = drawable(half_size);
+  print("/ssiz %4.2f def\n", symbol_size_);
+}
+
+void PlotObject::ps_sym(int number, Point centre) {
+  if (!is_plot_symbol(number) || !is_number(centre)) return;
+  const std::string_view position = text_of(centre);
+  print("%%#symbol: %d %s %5.2f\n", number, position, symbol_size_);
+  for (const std::string_view step : symbol_steps[number - 1]) {
+    if (step.empty()) break;
+    out_.write(position);
+    out_.write(step);
+  }
+}
+
+void PlotObject::plot_str(Point position, std::string_view text, double size, TextAlignment alignment,
+                          int rotation) {
+  if (!is_number(position)) return;
+  const std::string line = on_one_line(text);
+  size = drawable(size);
+  print("%%#text: %s %5.2f %d %d %s\n", text_of(position), size, static_cast<int>(alignment), rotation, line);
+  gsave();
+  translate(position);
+  out_.write("0 0 m\n");
+  if (rotation != 0) print("%d rotate\n", rotation);
+  write_text(out_, line, size, alignment);
+  grestore();
+}
+
+void PlotObject::ps_nlab(int number, Point centre, double size, LabelBox box) {
+  // The proportions of the digits, in units of the size.
+  constexpr double half_digit_height = 0.9 / 1.9;
+  const double half_text_width = (0.6 + 0.7 * ((number > 9) + (number > 99))) / 1.9;
+  constexpr double box_margin = 1.6;
+
+  const double unit = mm_to_points(size);
+  if (box == LabelBox::white) {
+    const auto [w, h] = box_margin * unit * Point{half_text_width, half_digit_height};
+    gsave();
+    ps_lwidth(0);
+    polyline({{centre + Point{-w, -h}, centre + Point{-w, h}, centre + Point{w, h}, centre + Point{w, -h}}});
+    ps_fill(1);
+    grestore();
+  }
+  plot_str(centre - Point{0, half_digit_height * unit}, formatted("%d", number), font_points(size),
+           TextAlignment::centre);
+}
+
+}  // namespace zub

@@ -1,0 +1,113 @@
+#pragma once
+
+// The drawing primitives. A command that draws checks `check_ps`, computes all that can fail, and then:
+//
+//   PlotObject object(command_text);
+//   object.gsave();
+//   object.set_clip();
+//   object.ps_ltyp(1);
+//   object.polyline(points);
+//   object.stroke();
+//   return object.finish();
+//
+// Positions are plot coordinates (see `to_plot`) unless said otherwise. Points that are not numbers are
+// left out.
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "base/status.h"
+#include "base/writer.h"
+#include "plot/file/plot_file.h"
+#include "plot/file/text.h"
+
+namespace zub {
+
+inline constexpr int solid_line = 1;      ///< the line type without dashes
+inline constexpr int last_line_type = 9;  ///< the dashed types are 2 to this
+
+/// Whether `number` is that of a plot symbol.
+constexpr bool is_plot_symbol(int number) { return number >= 1 && number <= 17; }
+
+/// Whether `level` lies between black, 0, and white, 1.
+constexpr bool is_gray_level(double level) { return level >= 0 && level <= 1; }
+
+enum class PathStep { move, line };
+enum class LabelBox { none, white };
+
+/// Keeps the clipping paths of the rest of the run clear of an axis line `mm` wide.
+void note_axis_width(double mm);
+
+/// One numbered object of the plot file, while it is being written.
+class PlotObject {
+ public:
+  /// Writes the header with the next object number.
+  explicit PlotObject(std::string_view title) : out_(write_object_header(title)) {}
+  PlotObject(const PlotObject&) = delete;
+  PlotObject& operator=(const PlotObject&) = delete;
+
+  /// Closes every `gsave` that is still open, so that nothing reaches later objects.
+  ~PlotObject();
+
+  /// Ends the object at once, and fails with a message when the file cannot be written.
+  Status finish();
+
+  /// Writes any other PostScript.
+  template <class... Args>
+  void print(Format<Args...> format, const Args&... args) {
+    out_.print<Args...>(format, args...);
+  }
+
+  void gsave();
+  void grestore();
+
+  void ps_ltyp(int type);     ///< sets the line type
+  void ps_lwidth(double mm);  ///< sets the line width
+  void set_clip();            ///< confines drawing to the plot area, until `grestore`
+  void translate(Point origin);
+
+  void move_to(Point point) { add_to_path(point, PathStep::move); }
+  void line_to(Point point) { add_to_path(point, PathStep::line); }
+  void add_to_path(Point point, PathStep step);
+
+  /// Adds a point given in user coordinates to the path.
+  void ps_2dplot(Point user, PathStep step) { add_to_path(to_plot(user), step); }
+
+  /// Adds a move to the first point and lines to the others.
+  void polyline(std::span<const Point> points);
+
+  void stroke() { out_.write("stroke\n"); }
+
+  /// Fills the path, and leaves the line of the file open. Nothing unless `gray` is a gray level.
+  void ps_fill(double gray);
+
+  /// Fills the path, which stays to be stroked.
+  void fill_and_keep(double gray);
+
+  /// Prepares for symbols that reach `half_size` points from their centre. They are drawn solid.
+  void begin_symbols(double half_size);
+
+  /// Draws plot symbol `number`, if there is one, in the size given to `begin_symbols`.
+  void ps_sym(int number, Point centre);
+
+  /// Draws a text of `size` points, turned counterclockwise by `rotation` degrees.
+  void plot_str(Point position, std::string_view text, double size, TextAlignment alignment,
+                int rotation = 0);
+
+  /// Draws a whole number of `size` mm centred on a position.
+  void ps_nlab(int number, Point centre, double size, LabelBox box);
+
+ private:
+  /// The text of a pair of coordinates. It is valid until the next call.
+  std::string_view text_of(Point point);
+
+  Writer& out_;
+  int open_gsaves_ = 0;
+  bool known_solid_ = false;  ///< the object itself has set solid lines
+  bool move_is_due_ = false;  ///< the point that should have begun the subpath was left out
+  double symbol_size_ = 0;
+  std::string pair_;
+};
+
+}  // namespace zub
