@@ -1,7 +1,6 @@
 #pragma once
 
-#include <optional>
-
+#include "base/array.h"
 #include "numeric/minimise/settings.h"
 
 namespace zub {
@@ -28,5 +27,8 @@ EstimationOptions set_mldef(const ParameterStore& pm,
 
 /// Completes the options with what follows from the algorithm and the kind of estimation.
 void set_mlopt(EstimationOptions& options);
+
+/// Reports the options of an estimation of `NParm` parameters.
+void ml_init(const EstimationOptions& options, Index NParm);
 
 }  // namespace zub

@@ -21,6 +21,10 @@ constexpr bool is_ces(Minimiser algorithm) {
   return algorithm == Minimiser::quadratic_model || algorithm == Minimiser::tensor_model;
 }
 
+constexpr bool needs_values_only(Minimiser algorithm) {
+  return algorithm == Minimiser::direct_search || algorithm == Minimiser::simplex;
+}
+
 constexpr bool is_newton(Minimiser algorithm) {
   return algorithm == Minimiser::newton || algorithm == Minimiser::newton_curvature;
 }

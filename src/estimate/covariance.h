@@ -1,0 +1,20 @@
+#pragma once
+
+#include <optional>
+
+#include "estimate/model_objective.h"
+#include "estimate/options.h"
+#include "numeric/minimise/minimise.h"
+
+namespace zub {
+
+struct FreeCovariance {
+  std::optional<Matrix> matrix;  ///< of the free coordinates; nothing unless its inverse is positive definite
+  double CValG;                  ///< the norm of the model's own gradient at the estimates
+};
+
+/// The covariance matrix of the type `CCTyp` at the minimum; nothing after an evaluation error.
+std::optional<FreeCovariance> estimate_covariance(ModelObjective& objective, const EstimationOptions& options,
+                                                  const Minimum& minimum);
+
+}  // namespace zub

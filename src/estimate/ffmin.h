@@ -1,0 +1,26 @@
+#pragma once
+
+#include <optional>
+
+#include "estimate/constraints.h"
+#include "estimate/estimates.h"
+#include "estimate/model_objective.h"
+#include "estimate/options.h"
+#include "numeric/minimise/minimise.h"
+
+namespace zub {
+
+/// The estimates, and how they were found.
+struct EstimationState : Estimates {
+  int Iter = 0;  ///< number of iterations
+  EvaluationCounts counts;
+  FinalMeasures measures;
+  Matrix unit_gradients;  ///< for mpgrad=; empty when not asked for or not to be had
+};
+
+/// Carries an estimation from the start values, which `constraints` holds, to the estimates and their
+/// covariances, and writes its course to the protocol. Nothing after an error, which has been reported.
+std::optional<EstimationState> ffmin(const ParameterStore& pm, ModelFunction& model,
+                                     const EstimationOptions& options, const ParameterConstraints& constraints);
+
+}  // namespace zub

@@ -1,0 +1,99 @@
+#include "estimate/reports.h"
+
+#include "base/output.h"
+#include "base/tables.h"
+#include "command/parameters.h"
+#include "numeric/problem_counters.h"
+
+namespace zub {
+namespace {
+
+bool is_likelihood(EstimationKind kind) { return kind == EstimationKind::maximum_likelihood; }
+
+std::string_view problem_text(Convergence outcome, EstimationKind kind) {
+  switch (outcome) {
+    using enum Convergence;
+    case reached: break;
+    case no_improvement: return is_likelihood(kind) ? "cannot increase log likelihood." : "cannot decrease function.";
+    case iteration_limit: return "reached max number of iterations.";
+    case not_positive_definite: return "final hessian (or outer product) not positive definite.";
+    case step_search_failed: return "step size search failed.";
+    case no_eigenvalues: return "cannot calculate eigenvalues and vectors of the hessian.";
+    case no_descent: return "search vector is no descent direction.";
+    case step_search_limit: return "exceeded max iterations in step size search.";
+  }
+  return {};
+}
+
+void print_measure(std::string_view label, std::optional<double> value) {
+  if (value) printf1("\n%s: %lg", label, *value);
+}
+
+void write_parameters(Writer& out, const NumberFormat& format, const Estimates& estimates) {
+  for (Index k = 0; k < std::ssize(estimates.Par); ++k) {
+    out.number(format, estimates.Par[k]);
+    if (estimates.covariance) out.number(format, estimates.standard_error(k).value_or(0));
+    out.newline();
+  }
+}
+
+}  // namespace
+
+void prot_init(const ParameterStore& pm, const ModelFunction& model, std::span<const double> start) {
+  if (!pm.PMProtFd) return;
+  printf1("Protocol will be written to: %s\n", pm.PMProtFd->name());
+  Writer& out = *pm.PMProtFd;
+  model.write_protocol_title(out);
+  out.print("Number of model parameters: %d\nStarting values.\n", start.size());
+  for (Index k = 0; k < std::ssize(start); ++k) out.print("%3d  %s\n", k + 1, pm.PMPFmt(start[k]));
+  out.newline();
+  model.write_protocol_layout(out);
+}
+
+void deliver_results(const ParameterStore& pm, EstimationState& state) {
+  if (pm.PMPPFd) write_parameters(*pm.PMPPFd, pm.PMTFmt, state);
+  if (pm.PMCovFd && state.covariance) mprd(*pm.PMCovFd, state.covariance->full(), pm.PMMFmt);
+
+  pm.results.mp_putlog(state.FMax);
+  pm.results.mp_putgrad(std::move(state.unit_gradients));
+  pm.results.mp_putpar(state.Par);
+  if (pm.results.is_requested(ResultKind::mpcov)) {
+    const Index n = std::ssize(state.Par);
+    pm.results.mp_putcov(state.covariance ? state.covariance->full() : Matrix(n, n));
+  }
+}
+
+void prn_mlres(const EstimationOptions& options, const EstimationState& state) {
+  const bool converged = state.LConv == Convergence::reached;
+  const auto& [NumF, NumFG, NumFH] = state.counts;
+  printf1("\nConvergence %sreached in %d iterations.\n", converged ? "" : "not ", state.Iter);
+  printf1("Number of function evaluations: %d (%d,%d)\n", NumF, NumFG, NumFH);
+  if (!converged) printf1("\nProblem: %s\n", problem_text(state.LConv, options.kind));
+
+  const FinalMeasures& measures = state.measures;
+  print_measure(is_likelihood(options.kind) ? "Maximum of log likelihood" : "Minimum of function", state.FMax);
+  print_measure("Variance of final function values", measures.CValV);
+  if (is_usable(state.LConv)) {
+    if (measures.CValG != 0.0) print_measure("Norm of final gradient vector", measures.CValG);
+    print_measure("Last absolute change of function value", measures.CValF);
+    print_measure("Last relative change in parameters", measures.CValP);
+    print_measure("Final scaled gradient", measures.TOLSGF);
+    print_measure("Final scaled parameter change", measures.TOLSPF);
+  }
+  printf1("\n\n");
+  prn_npflg();
+}
+
+void prn_ml1res(const ParameterStore& pm, EstimationKind kind, const Estimates& estimates) {
+  const std::string_view name = is_likelihood(kind) ? "Log likelihood" : "Function";
+  printf1("%s (starting values): %s\n", name, pm.PMTFmt(estimates.FMax1));
+  printf1("%s (final estimates): %s\n\n", name, pm.PMTFmt(estimates.FMax));
+
+  const bool wrote_covariance = pm.PMCovFd && estimates.covariance;
+  if (pm.PMPPFd) printf1("Parameter estimates written to: %s\n", pm.PMPPFd->name());
+  if (wrote_covariance) printf1("Covariance matrix written to: %s\n", pm.PMCovFd->name());
+  if (pm.PMPPFd || wrote_covariance) newline();
+  pm.results.mp_info();
+}
+
+}  // namespace zub
