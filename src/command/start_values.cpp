@@ -7,7 +7,8 @@
 namespace zub {
 namespace {
 
-void add(StartValues& start, double value, std::optional<double> lower = {}, std::optional<double> upper = {}) {
+void add(StartValues& start, double value, std::optional<double> lower = {},
+         std::optional<double> upper = {}) {
   start.values.push_back(value);
   start.lower.push_back(lower.value_or(value - 1));
   start.upper.push_back(upper.value_or(value + 1));
@@ -37,7 +38,8 @@ Status read_file(const std::string& path, Index n, StartValues& start) {
 std::optional<StartValues> get_dsv(const ParameterStore& pm, Index n) {
   StartValues start;
   if (!pm.PMXX.empty()) {
-    for (Index i = 0; i < std::min(n, std::ssize(pm.PMXX)); ++i) add(start, pm.PMXX[i], pm.PMXA[i], pm.PMXB[i]);
+    for (Index i = 0; i < std::min(n, std::ssize(pm.PMXX)); ++i)
+      add(start, pm.PMXX[i], pm.PMXA[i], pm.PMXB[i]);
     printf1("Got %d starting value(s) from xp parameter.\n", start.values.size());
   } else if (pm.PMDSVName && failed(read_file(*pm.PMDSVName, n, start))) {
     return std::nullopt;

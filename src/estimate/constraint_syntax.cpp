@@ -53,7 +53,8 @@ std::optional<ParameterEquations> get_con(std::span<const std::string> items, In
     printf1("Con: ");
     const Fault fault = read_equation(scan, equations.ConR.row(i), equations.ConD[i]);
     if (fault == Fault::none) continue;
-    return fail("\nError: %s\n%s", items[i], fault == Fault::parameter_index ? "Error in parameter index.\n" : "");
+    return fail("\nError: %s\n%s", items[i],
+                fault == Fault::parameter_index ? "Error in parameter index.\n" : "");
   }
   return equations;
 }

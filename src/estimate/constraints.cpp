@@ -55,7 +55,8 @@ bool are_met(const ParameterEquations& equations, std::span<const double> parame
   return true;
 }
 
-std::optional<Array<double>> shortest_solution(const ParameterEquations& equations, const Protocol& protocol) {
+std::optional<Array<double>> shortest_solution(const ParameterEquations& equations,
+                                               const Protocol& protocol) {
   printf1("Try to find consistent starting values.\n");
   const auto factors = lhhfti(equations.ConR, EPSI1);
   printf1("Rank of constraints: %d\n", factors.rank());

@@ -9,8 +9,8 @@
 
 namespace zub {
 
-/// Linear equality constraints, as the map b = ParS + Q x from the free coordinates x, on which the algorithms
-/// work, to all parameters b. Without constraints it is the identity.
+/// Linear equality constraints, as the map b = ParS + Q x from the free coordinates x, on which the
+/// algorithms work, to all parameters b. Without constraints it is the identity.
 class ParameterConstraints {
  public:
   /// No constraints.

@@ -17,8 +17,8 @@ std::optional<ParameterConstraints> constrain(const ParameterStore& pm, Array<do
 
 }  // namespace
 
-std::optional<Estimates> run_estimation(const ParameterStore& pm, ModelFunction& model, EstimationOptions options,
-                                        const ModelSteps& steps) {
+std::optional<Estimates> run_estimation(const ParameterStore& pm, ModelFunction& model,
+                                        EstimationOptions options, const ModelSteps& steps) {
   set_mlopt(options);
   ml_init(options, model.NParm());
   if (steps.after_options) steps.after_options(options);

@@ -38,7 +38,7 @@ struct ModelSteps {
 /// Estimates `model`: reports the options, gets the start values, begins the protocol, reads the constraints,
 /// minimises, computes the covariances, writes the result files and matrices, and reports. A search that does
 /// not converge is no failure: see `Estimates::LConv`.
-std::optional<Estimates> run_estimation(const ParameterStore& pm, ModelFunction& model, EstimationOptions options,
-                                        const ModelSteps& steps);
+std::optional<Estimates> run_estimation(const ParameterStore& pm, ModelFunction& model,
+                                        EstimationOptions options, const ModelSteps& steps);
 
 }  // namespace zub

@@ -4,6 +4,7 @@
 #include "command/parameters.h"
 #include "estimate/covariance.h"
 #include "estimate/progress_table.h"
+#include "numeric/integration/settings.h"
 #include "numeric/problem_counters.h"
 
 namespace zub {
@@ -107,8 +108,10 @@ class Estimation {
 }  // namespace
 
 std::optional<EstimationState> ffmin(const ParameterStore& pm, ModelFunction& model,
-                                     const EstimationOptions& options, const ParameterConstraints& constraints) {
+                                     const EstimationOptions& options,
+                                     const ParameterConstraints& constraints) {
   clear_npflg();
+  set_integration_used(false);
   try {
     if (auto state = Estimation(pm, model, options, constraints).run()) return state;
   } catch (const std::bad_alloc&) {

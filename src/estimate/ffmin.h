@@ -21,6 +21,7 @@ struct EstimationState : Estimates {
 /// Carries an estimation from the start values, which `constraints` holds, to the estimates and their
 /// covariances, and writes its course to the protocol. Nothing after an error, which has been reported.
 std::optional<EstimationState> ffmin(const ParameterStore& pm, ModelFunction& model,
-                                     const EstimationOptions& options, const ParameterConstraints& constraints);
+                                     const EstimationOptions& options,
+                                     const ParameterConstraints& constraints);
 
 }  // namespace zub

@@ -19,8 +19,8 @@ enum class Range { within, clamped, not_a_number };
 /// Clamps all sums to the range from `OFMin` to `OFMax`, and tells the worst that it met.
 Range checkov(ModelSums& sums) {
   Range worst = Range::within;
-  for (const std::span<double> part :
-       {std::span(&sums.FTmp, 1), std::span(sums.Grad), std::span(sums.hessian.Diag), std::span(sums.hessian.Hess)}) {
+  for (const std::span<double> part : {std::span(&sums.FTmp, 1), std::span(sums.Grad),
+                                       std::span(sums.hessian.Diag), std::span(sums.hessian.Hess)}) {
     for (double& sum : part) {
       if (std::isnan(sum)) return Range::not_a_number;
       if (sum > OFMin && sum < OFMax) continue;
@@ -43,7 +43,8 @@ std::optional<Evaluation> ModelObjective::at(std::span<const double> x, Evaluati
   evaluation->hessian.scale(scale_);
 
   const auto& [value, gradient, hessian] = *evaluation;
-  if (!std::isfinite(value) || !all_finite(gradient) || !all_finite(hessian.Diag) || !all_finite(hessian.Hess)) {
+  if (!std::isfinite(value) || !all_finite(gradient) || !all_finite(hessian.Diag) ||
+      !all_finite(hessian.Hess)) {
     return numerical_overflow();
   }
   return evaluation;

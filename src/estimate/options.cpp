@@ -99,7 +99,8 @@ void set_mlopt(EstimationOptions& options) {
 
 void ml_init(const EstimationOptions& options, Index NParm) {
   const Minimiser algorithm = options.MINA;
-  printf1("%s\nAlgorithm %d: %s\n\n", title(options.kind), static_cast<int>(algorithm), algorithm_name(options));
+  printf1("%s\nAlgorithm %d: %s\n\n", title(options.kind), static_cast<int>(algorithm),
+          algorithm_name(options));
   printf1("Number of model parameters: %d\n", NParm);
   if (options.CCTyp != CovarianceType::none) {
     printf1("Type of covariance matrix: %d\n", static_cast<int>(options.CCTyp));
@@ -109,7 +110,8 @@ void ml_init(const EstimationOptions& options, Index NParm) {
   if (algorithm == Minimiser::direct_search) printf1("Step length reduction factor: %lg\n", options.SRed);
   print_criterion(options);
   if (is_newton(algorithm)) printf1("Mue of Armijo condition: %lg\n", options.AMue);
-  if (!needs_values_only(algorithm) && !is_ces(algorithm)) printf1("Minimum of step size value: %lg\n", options.SMin);
+  if (!needs_values_only(algorithm) && !is_ces(algorithm))
+    printf1("Minimum of step size value: %lg\n", options.SMin);
   printf1("Scaling factor: %lg\n\n", options.DScal);
 }
 

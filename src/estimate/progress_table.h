@@ -23,7 +23,9 @@ class ProgressTable final : public MinimiserObserver {
 
   Writer* details() override { return details_.file(); }
   void show(std::string_view title, double value) override { details_.prval(title, value); }
-  void show(std::string_view title, std::span<const double> values) override { details_.prvec(title, values); }
+  void show(std::string_view title, std::span<const double> values) override {
+    details_.prvec(title, values);
+  }
   void show(std::string_view title, const Matrix& matrix) override { details_.prmat(title, matrix); }
   void show(std::string_view title, const SplitPackedSymmetric& matrix) override {
     details_.prhess(title, matrix);

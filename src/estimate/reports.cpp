@@ -3,6 +3,7 @@
 #include "base/output.h"
 #include "base/tables.h"
 #include "command/parameters.h"
+#include "numeric/integration/settings.h"
 #include "numeric/problem_counters.h"
 
 namespace zub {
@@ -14,7 +15,8 @@ std::string_view problem_text(Convergence outcome, EstimationKind kind) {
   switch (outcome) {
     using enum Convergence;
     case reached: break;
-    case no_improvement: return is_likelihood(kind) ? "cannot increase log likelihood." : "cannot decrease function.";
+    case no_improvement:
+      return is_likelihood(kind) ? "cannot increase log likelihood." : "cannot decrease function.";
     case iteration_limit: return "reached max number of iterations.";
     case not_positive_definite: return "final hessian (or outer product) not positive definite.";
     case step_search_failed: return "step size search failed.";
@@ -68,10 +70,12 @@ void prn_mlres(const EstimationOptions& options, const EstimationState& state) {
   const auto& [NumF, NumFG, NumFH] = state.counts;
   printf1("\nConvergence %sreached in %d iterations.\n", converged ? "" : "not ", state.Iter);
   printf1("Number of function evaluations: %d (%d,%d)\n", NumF, NumFG, NumFH);
+  ni_info();
   if (!converged) printf1("\nProblem: %s\n", problem_text(state.LConv, options.kind));
 
   const FinalMeasures& measures = state.measures;
-  print_measure(is_likelihood(options.kind) ? "Maximum of log likelihood" : "Minimum of function", state.FMax);
+  print_measure(is_likelihood(options.kind) ? "Maximum of log likelihood" : "Minimum of function",
+                state.FMax);
   print_measure("Variance of final function values", measures.CValV);
   if (is_usable(state.LConv)) {
     if (measures.CValG != 0.0) print_measure("Norm of final gradient vector", measures.CValG);

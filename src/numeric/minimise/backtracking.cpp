@@ -38,7 +38,8 @@ double shortened(double slope, const Rejected& latest, const std::optional<Rejec
 }  // namespace
 
 std::optional<BacktrackResult> lnsrch(Objective& objective, const ValuedPoint& origin,
-                                      std::span<const double> gradient, Array<double> step, StepLimits limits) {
+                                      std::span<const double> gradient, Array<double> step,
+                                      StepLimits limits) {
   const double length = dnrm2(step);
   if (length > limits.STEPMX) step = scaled(limits.STEPMX / length, step);
   const double slope = ddot(gradient, step);

@@ -17,10 +17,11 @@ struct BacktrackResult {
   bool max_step_taken = false;  ///< it lies the longest allowed step away
 };
 
-/// Searches from `origin` along `step`, backtracking by quadratic and cubic interpolation (Dennis and Schnabel
-/// 1983, algorithm A6.3.1). Nothing after an evaluation error.
+/// Searches from `origin` along `step`, backtracking by quadratic and cubic interpolation (Dennis and
+/// Schnabel 1983, algorithm A6.3.1). Nothing after an evaluation error.
 std::optional<BacktrackResult> lnsrch(Objective& objective, const points::ValuedPoint& origin,
-                                      std::span<const double> gradient, Array<double> step, StepLimits limits);
+                                      std::span<const double> gradient, Array<double> step,
+                                      StepLimits limits);
 
 /// The largest change of a coordinate, relative to its size in `x` if that exceeds 1.
 double relative_length(std::span<const double> step, std::span<const double> x);

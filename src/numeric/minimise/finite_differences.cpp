@@ -33,7 +33,8 @@ std::optional<Array<double>> fstofd(Objective& objective, const ValuedPoint& poi
   const auto near = neighbours(objective, point.x, std::sqrt(rnoise));
   if (!near) return std::nullopt;
   Array<double> gradient(point.x.size());
-  for (Index i = 0; i < std::ssize(gradient); ++i) gradient[i] = (near->value[i] - point.value) / near->step[i];
+  for (Index i = 0; i < std::ssize(gradient); ++i)
+    gradient[i] = (near->value[i] - point.value) / near->step[i];
   return gradient;
 }
 

@@ -12,6 +12,7 @@ namespace zub {
 std::optional<Array<double>> fstofd(Objective& objective, const points::ValuedPoint& point, double rnoise);
 
 /// The Hessian by second differences: n + n (n + 1) / 2 evaluations.
-std::optional<SplitPackedSymmetric> sndofd(Objective& objective, const points::ValuedPoint& point, double rnoise);
+std::optional<SplitPackedSymmetric> sndofd(Objective& objective, const points::ValuedPoint& point,
+                                           double rnoise);
 
 }  // namespace zub

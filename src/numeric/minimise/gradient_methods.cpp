@@ -117,7 +117,8 @@ class GradientSearch : MinimisationProblem {
       if (trials > settings.MxIt1) return Search::too_many_trials;
       if (!(alpha * length > settings.SMin)) {
         if (restarted_) {
-          observer.remark("Line search failed (smin=%lg alpha=%lg step=%lg).\n", settings.SMin, alpha, length);
+          observer.remark("Line search failed (smin=%lg alpha=%lg step=%lg).\n", settings.SMin, alpha,
+                          length);
         }
         return Search::step_too_short;
       }

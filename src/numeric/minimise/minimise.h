@@ -1,7 +1,7 @@
 #pragma once
 
-// Unconstrained minimisation of a function of several arguments. Every algorithm begins at `start` and answers
-// nothing when the function could not be evaluated.
+// Unconstrained minimisation of a function of several arguments. Every algorithm begins at `start` and
+// answers nothing when the function could not be evaluated.
 
 #include <optional>
 

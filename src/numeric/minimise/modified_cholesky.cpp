@@ -15,8 +15,8 @@ namespace {
 /// How small a pivot may be relative to the largest diagonal element.
 const double tau = std::cbrt(EPSI);
 
-/// The elimination of Schnabel and Eskow. Only its perturbations are of interest, so it keeps just the block of
-/// rows and columns from `next_` on that is still to be factored, with both triangles.
+/// The elimination of Schnabel and Eskow. Only its perturbations are of interest, so it keeps just the block
+/// of rows and columns from `next_` on that is still to be factored, with both triangles.
 class PerturbedElimination {
  public:
   explicit PerturbedElimination(Matrix H) : H_(std::move(H)), n_(H_.rows()) {

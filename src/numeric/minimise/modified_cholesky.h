@@ -1,7 +1,7 @@
 #pragma once
 
-// Cholesky factors of Hessians that need not be positive definite. A factor L is the lower triangle of a square
-// matrix.
+// Cholesky factors of Hessians that need not be positive definite. A factor L is the lower triangle of a
+// square matrix.
 
 #include <optional>
 #include <span>

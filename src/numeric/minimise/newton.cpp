@@ -2,8 +2,8 @@
 #include <cmath>
 
 #include "numeric/linalg/cholesky.h"
-#include "numeric/linalg/vectors.h"
 #include "numeric/linalg/symmetric_eigen.h"
+#include "numeric/linalg/vectors.h"
 #include "numeric/minimise/minimise.h"
 #include "numeric/minimise/points.h"
 
@@ -22,7 +22,9 @@ std::optional<Point> chinv(const Evaluation& here) {
 }
 
 /// The size of a change relative to `reference`, or its absolute size when that is 0.
-double relative(double change, double reference) { return std::abs(change) / (reference != 0 ? reference : 1); }
+double relative(double change, double reference) {
+  return std::abs(change) / (reference != 0 ? reference : 1);
+}
 
 /// The curve x + t Srch + sqrt(t) bend, along which a step size t is sought.
 struct SearchPath {

@@ -29,8 +29,8 @@ class SearchDirections {
   virtual bool is_scaled() const = 0;
 };
 
-/// Shanno's (1978) form of conjugate gradients: the identity, scaled and given one BFGS update for the step of
-/// the last Beale restart and one for the latest step. O(n) time and storage.
+/// Shanno's (1978) form of conjugate gradients: the identity, scaled and given one BFGS update for the step
+/// of the last Beale restart and one for the latest step. O(n) time and storage.
 class ConjugateDirections final : public SearchDirections {
  public:
   void reset() override { restart_.reset(); }

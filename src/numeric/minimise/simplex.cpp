@@ -73,7 +73,7 @@ class SimplexSearch : MinimisationProblem {
       }
       result_.measures.CValV = variance();
       observer.iteration({++result_.Iter, last_value_, *result_.measures.CValV});
-    } while (result_.Iter < settings.MxIter && *result_.measures.CValV > settings.TOLV);
+    } while (result_.Iter<settings.MxIter&& * result_.measures.CValV> settings.TOLV);
     return Status::ok;
   }
 
@@ -126,8 +126,12 @@ class SimplexSearch : MinimisationProblem {
     return best;
   }
 
-  Index lowest() const { return std::ranges::min_element(vertices_, {}, &ValuedPoint::value) - vertices_.begin(); }
-  Index highest() const { return std::ranges::max_element(vertices_, {}, &ValuedPoint::value) - vertices_.begin(); }
+  Index lowest() const {
+    return std::ranges::min_element(vertices_, {}, &ValuedPoint::value) - vertices_.begin();
+  }
+  Index highest() const {
+    return std::ranges::max_element(vertices_, {}, &ValuedPoint::value) - vertices_.begin();
+  }
 
   Point centroid_without(Index left_out) const {
     const Index n = std::ssize(vertices_) - 1;

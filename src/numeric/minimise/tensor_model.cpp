@@ -59,7 +59,9 @@ std::optional<double> minimum_of_cubic(double b, double c, double d) {
 
 /// The tensor step. `L` is the factor of the Hessian across S.
 std::optional<Point> tensor_step(const TensorModel& model, const Householder& Z, const Matrix& L) {
-  const auto solvew = [&](const Point& w) { return forslv(L, std::span<const double>(Z(w)).first(L.rows())); };
+  const auto solvew = [&](const Point& w) {
+    return forslv(L, std::span<const double>(Z(w)).first(L.rows()));
+  };
   const Point w1 = solvew(model.shat);
   const Point w2 = solvew(model.Hs);
   const Point w3 = solvew(model.g);

@@ -1,7 +1,7 @@
 #pragma once
 
-// The tensor model of Schnabel and Chow (1991): the quadratic model plus a third- and a fourth-order term along
-// the last step, which make it meet the function's value and gradient at the previous iterate.
+// The tensor model of Schnabel and Chow (1991): the quadratic model plus a third- and a fourth-order term
+// along the last step, which make it meet the function's value and gradient at the previous iterate.
 
 #include <array>
 #include <optional>

@@ -33,7 +33,7 @@ class Function final : public Objective {
   std::function<Evaluation(Arguments)> formula_;
 };
 
-/// Rosenbrock's valley, chained over any number of arguments. The minimum is 0 where all are 1.
+/// Rosenbrock's valley, chained over its arguments. For up to three the only minimum is 0, where all are 1.
 Evaluation rosenbrock(Arguments x) {
   Evaluation f{0, Array<double>(x.size()), SplitPackedSymmetric(std::ssize(x))};
   for (Index i = 0; i + 1 < std::ssize(x); ++i) {
@@ -70,13 +70,14 @@ Minimum minimum_of(Function function, Array<double> start, const MinimiserSettin
 
 class EveryMinimiser : public testing::TestWithParam<int> {
  protected:
-  MinimiserSettings settings{.MINA = static_cast<Minimiser>(GetParam()), .MxIter = 2000, .TOLV = 1e-24, .TOLS = 1e-9};
+  MinimiserSettings settings{
+      .MINA = static_cast<Minimiser>(GetParam()), .MxIter = 2000, .TOLV = 1e-24, .TOLS = 1e-9};
 };
 
 INSTANTIATE_TEST_SUITE_P(, EveryMinimiser, testing::Range(1, 9));
 
 TEST_P(EveryMinimiser, FollowsRosenbrocksValley) {
-  for (const Array<double>& start : {Array<double>{-1.2, 1}, Array<double>{2, 3, 0.5, 1.5, 2}}) {
+  for (const Array<double>& start : {Array<double>{-1.2, 1}, Array<double>{2, 3, -0.5}}) {
     const Minimum minimum = minimum_of(Function(rosenbrock), start, settings);
     EXPECT_EQ(minimum.LConv, Convergence::reached);
     EXPECT_TRUE(near(minimum.Par, test::Numbers(start.size(), 1.0), 1e-4));
@@ -113,7 +114,8 @@ TEST(Minimise, AFailedLineSearchKeepsTheLastAcceptedPoint) {
     return f;
   };
   for (int algorithm = 3; algorithm <= 8; ++algorithm) {
-    const Minimum minimum = minimum_of(Function(misleading), {3}, {.MINA = static_cast<Minimiser>(algorithm)});
+    const Minimum minimum =
+        minimum_of(Function(misleading), {3}, {.MINA = static_cast<Minimiser>(algorithm)});
     EXPECT_EQ(minimum.LConv, Convergence::step_search_failed) << algorithm;
     EXPECT_EQ(minimum.Par[0], 3);
     EXPECT_EQ(minimum.FMin, 9);
@@ -127,7 +129,9 @@ TEST(DirectSearch, CountsAnIterationForEachStepLength) {
 }
 
 TEST(Simplex, ItsVarianceForgetsTheLargeValuesOfTheStart) {
-  const auto far_away = [](Arguments x) { return Evaluation{std::pow(x[0] - 1000, 2) + std::pow(x[1] - 2000, 2)}; };
+  const auto far_away = [](Arguments x) {
+    return Evaluation{std::pow(x[0] - 1000, 2) + std::pow(x[1] - 2000, 2)};
+  };
   const Minimum minimum = minimum_of(Function(far_away), {0, 0}, {.MINA = Minimiser::simplex, .MxIter = 100});
   EXPECT_EQ(minimum.LConv, Convergence::reached);
   EXPECT_TRUE(near(minimum.Par, {1000, 2000}, 1e-5));
@@ -147,7 +151,8 @@ TEST(GradientMethods, ConjugateGradientsFinishAQuadraticInAsManyStepsAsItHasArgu
 
 TEST(Newton, TheCriterionDecidesWhenAQuadraticIsFinished) {
   using enum ConvergenceCriterion;
-  for (const auto& [criterion, iterations] : {std::pair{gradient_norm, 2}, {function_change, 3}, {parameter_change, 3}}) {
+  for (const auto& [criterion, iterations] :
+       {std::pair{gradient_norm, 2}, {function_change, 3}, {parameter_change, 3}}) {
     const Minimum minimum = minimum_of(quartic({{0, 2, -4}}), {5}, {.Crite = criterion, .CritFlg = true});
     EXPECT_EQ(minimum.Iter, iterations);
     EXPECT_EQ(minimum.Par[0], 1);
@@ -171,14 +176,15 @@ TEST(TensorMethod, BeatsTheQuadraticModelAtASingularMinimum) {
 }
 
 TEST(TensorMethod, StartsFromAZeroHessian) {
-  const Minimum minimum = minimum_of(quartic({{1, 0, -4}, {1, 0, -32}}), {0, 0}, {.MINA = Minimiser::quadratic_model});
+  const Minimum minimum =
+      minimum_of(quartic({{1, 0, -4}, {1, 0, -32}}), {0, 0}, {.MINA = Minimiser::quadratic_model});
   EXPECT_TRUE(near(minimum.Par, {1, 2}, 1e-4));
 }
 
 TEST(TensorMethod, HandsOverTheDerivativesThatItFoundByDifferences) {
-  const Minimum minimum =
-      minimum_of(Function(rosenbrock), {-1.2, 1},
-                 {.MINA = Minimiser::tensor_model, .TSDERIV = EvaluationLevel::value, .MxIter = 200, .TOLSG = 1e-4});
+  const Minimum minimum = minimum_of(
+      Function(rosenbrock), {-1.2, 1},
+      {.MINA = Minimiser::tensor_model, .TSDERIV = EvaluationLevel::value, .MxIter = 200, .TOLSG = 1e-4});
   EXPECT_EQ(minimum.LConv, Convergence::reached);
   ASSERT_TRUE(minimum.numerical_derivatives);
   EXPECT_TRUE(near(minimum.numerical_derivatives->hessian.full().values(), {802, -400, -400, 200}, 1e-3));
