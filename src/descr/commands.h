@@ -1,0 +1,52 @@
+#pragma once
+
+// The commands of descriptive statistics and smoothing.
+
+#include "command/command.h"
+
+namespace zub {
+
+/// dstat: minimum, maximum, mean, standard deviation and sum of each variable.
+Status dstat(Command& command);
+
+/// quant: eleven quantiles of each variable.
+Status quant(Command& command);
+
+/// cov and corr: the covariance or the correlation matrix.
+Status pcov(Command& command);
+Status pcorr(Command& command);
+
+/// atab: frequencies and means over classes of a variable.
+Status atab(Command& command);
+
+/// ineq: measures of inequality.
+Status ineq(Command& command);
+
+/// segr: measures of segregation.
+Status segr(Command& command);
+
+/// freq, freq1 and freq2: the joint distribution, one distribution per variable, and the two-way table.
+Status freq(Command& command);
+Status freq1(Command& command);
+Status freq2(Command& command);
+
+/// dma: principal components, factors, dual scaling and correspondence analysis.
+Status dma(Command& command);
+
+/// sma and smd: moving averages and running medians.
+Status sma(Command& command);
+Status smd(Command& command);
+
+/// spl: interpolating and smoothing splines.
+Status spl(Command& command);
+
+/// npreg: nonparametric regression.
+Status npreg(Command& command);
+
+/// scplot: scatterplots, plain, with sunflowers or with smoothed curves.
+Status scplot(Command& command);
+
+/// brr: a design for balanced repeated replication.
+Status brr(Command& command);
+
+}  // namespace zub
