@@ -26,7 +26,8 @@ Array<double> raw_weights() { return case_weights.WIVar ? get_column(*case_weigh
 ReportedQuantiles reported_quantiles(Array<double> values) {
   sortd(values);
   ReportedQuantiles quantiles;
-  std::ranges::transform(reported_probabilities, quantiles.begin(), [&](double p) { return quantf(values, p); });
+  std::ranges::transform(reported_probabilities, quantiles.begin(),
+                         [&](double p) { return quantf(values, p); });
   return quantiles;
 }
 

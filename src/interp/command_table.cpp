@@ -1,5 +1,6 @@
 #include "interp/command_table.h"
 
+#include "descr/commands.h"
 #include "interp/general_commands.h"
 
 namespace zub {
@@ -10,17 +11,26 @@ namespace {
 constexpr CommandWord words[] = {
     {"$", shell_escape},
     // a
+    {"atab", atab},
     // b
+    {"brr", brr},
     // c
+    {"cov", pcov},
+    {"corr", pcorr},
     // d
     {"data1", data1, Match::exact},
     {"data", data, Match::exact},
+    {"dstat", dstat},
     // e
     // f
+    {"freq1", freq1},
+    {"freq2", freq2},
+    {"freq", freq},
     // g
     // h
     // i
     {"ierr", ierr, Match::exact},
+    {"ineq", ineq},
     // l
     // m
     {"mem", mem_use, Match::exact, Rule::when_tracing},
@@ -30,10 +40,12 @@ constexpr CommandWord words[] = {
     // p
     {"print(", prn_txt, Match::prefix, Rule::never},
     // q
+    {"quant", quant},
     // r
     // s
     {"silent=", set_silent, Match::prefix, Rule::never},
     {"silent", show_silent},
+    {"segr", segr},
     // t
     {"time", prntime, Match::exact},
     // w

@@ -14,7 +14,8 @@ constexpr int max_power = 11;
 /// Coefficients, the constant term first. There is room for the product of two elements of a field.
 using Polynomial = std::array<int, 2 * max_power>;
 
-/// GF(secu^power): the polynomials with coefficients modulo `secu`, taken modulo a polynomial of degree `power`.
+/// GF(secu^power): the polynomials with coefficients modulo `secu`, taken modulo a polynomial of degree
+/// `power`.
 struct GaloisField {
   int secu;
   int power;
@@ -110,8 +111,8 @@ std::optional<ReplicationDesign> brr_gen(int strata, int secu) {
   trace_polynomial("Generating polynomial:     ", field->generator);
   trace_polynomial("Polynomial for arithmetic: ", field->modulus);
 
-  // The first stratum takes the constant terms of the generator's powers, and each other one those of the stratum
-  // before, shifted round by one place. The last replicate stays 0.
+  // The first stratum takes the constant terms of the generator's powers, and each other one those of the
+  // stratum before, shifted round by one place. The last replicate stays 0.
   ReplicationDesign design(strata, field->size());
   const int period = field->size() - 1;
   constexpr Polynomial one{1};

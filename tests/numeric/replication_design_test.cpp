@@ -17,7 +17,8 @@ TEST(ReplicationDesign, TheLargestDesignOfEveryFieldIsBalanced) {
       for (int other = 1; other < strata; ++other) {
         std::vector<Index> pairs(secu * secu);
         for (Index r = 0; r < design.cols(); ++r) ++pairs[design(0, r) * secu + design(other, r)];
-        ASSERT_EQ(pairs, std::vector<Index>(secu * secu, design.cols() / (secu * secu))) << secu << '^' << power;
+        ASSERT_EQ(pairs, std::vector<Index>(secu * secu, design.cols() / (secu * secu)))
+            << secu << '^' << power;
       }
     }
   }

@@ -32,7 +32,8 @@ CrossProducts cross_products(const VariableList& list) {
   Array<double> means;
   for (const VariableId id : list) means.push_back(xmean(get_column(id), weights));
 
-  CrossProducts products{PackedSymmetric(packed_size(n)), std::accumulate(weights.begin(), weights.end(), 0.0)};
+  CrossProducts products{PackedSymmetric(packed_size(n)),
+                         std::accumulate(weights.begin(), weights.end(), 0.0)};
   Matrix deviations(n, batch);
   Array<double> weighted;
   for (Index first = 0; first < data_matrix.NOC; first += batch) {

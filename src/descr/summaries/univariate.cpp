@@ -37,7 +37,8 @@ Array<Summary> summarise_group(const VariableList& list, const CaseSelection& se
 }
 
 void write_summary(Writer& out, const NumberFormat& format, const Summary& summary) {
-  out.numbers(format, std::array{summary.range.minimum, summary.range.maximum, summary.mean, summary.deviation});
+  out.numbers(format,
+              std::array{summary.range.minimum, summary.range.maximum, summary.mean, summary.deviation});
   out.print("%16.4lf\n", summary.sum);
 }
 
@@ -46,7 +47,8 @@ void print_summaries(const ParameterStore& pm, const VariableList& list, std::sp
   newline();
   prn_hvar();
   prn_hlabel();
-  for (const char* head : {" Minimum", "  Maximum", "     Mean", " Std.Dev."}) print_head(format.width - 8, head);
+  for (const char* head : {" Minimum", "  Maximum", "     Mean", " Std.Dev."})
+    print_head(format.width - 8, head);
   printf1("    Sum of values\n");
   print_rule(name_and_label_width() + 4 * format.width + 20);
   for (Index i = 0; i < std::ssize(list); ++i) {
@@ -63,7 +65,8 @@ void print_summaries(const ParameterStore& pm, const VariableList& list, std::sp
 Status describe(const ParameterStore& pm) {
   const VariableList list = listed_or_all(pm);
   pm.selection.prn_sve();
-  if (pm.selection.SVEFlg() && case_weights.WIVar) return fail("\nCannot use case weights with sel option.\n");
+  if (pm.selection.SVEFlg() && case_weights.WIVar)
+    return fail("\nCannot use case weights with sel option.\n");
   prn_cwt();
 
   std::vector<std::optional<VariableId>> groups(pm.PM1VIdx.begin(), pm.PM1VIdx.end());

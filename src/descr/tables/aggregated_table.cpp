@@ -18,7 +18,8 @@ struct ValueClass {
   std::array<double, 2> means{};  ///< of X and Y
 };
 
-/// Classifies the cases by the first of the columns. A value goes to the first class whose upper limit exceeds it.
+/// Classifies the cases by the first of the columns. A value goes to the first class whose upper limit
+/// exceeds it.
 Array<ValueClass> aggregate(std::span<const double> limits, std::span<const Array<double>> columns,
                             std::span<const double> weights) {
   Array<ValueClass> classes(limits.size() + 1);
@@ -28,7 +29,8 @@ Array<ValueClass> aggregate(std::span<const double> limits, std::span<const Arra
     highest_so_far.push_back(j == 0 ? limits[j] : std::max(limits[j], highest_so_far.back()));
   }
   for (Index i = 0; i < std::ssize(weights); ++i) {
-    ValueClass& home = classes[std::ranges::upper_bound(highest_so_far, columns[0][i]) - highest_so_far.begin()];
+    ValueClass& home =
+        classes[std::ranges::upper_bound(highest_so_far, columns[0][i]) - highest_so_far.begin()];
     ++home.count;
     home.weight += weights[i];
     for (Index j = 0; j < std::ssize(columns); ++j) home.means[j] += weights[i] * columns[j][i];

@@ -42,8 +42,8 @@ void write_categories(Writer& out, const CategoryTable& table, double total, int
   }
 }
 
-void print_distribution(const ParameterStore& pm, std::span<const VariableId> list, const CategoryTable& table,
-                        double total) {
+void print_distribution(const ParameterStore& pm, std::span<const VariableId> list,
+                        const CategoryTable& table, double total) {
   const int width = std::max(get_mxvlen(pm.PMVIdx), pm.PMFmt.or_default(3, 0).width);
   const Index values_width = std::ssize(list) * (width + 1);
   const Index table_width = values_width + 42;

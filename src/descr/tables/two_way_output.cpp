@@ -72,7 +72,8 @@ void print_measures(const TwoWayTable& table, std::string_view x_name, std::stri
   const auto share = [&](Index cells) {
     return per_cent(static_cast<double>(cells), static_cast<double>(table.cells.size()));
   };
-  printf1("Number of cells with less than 5 elements: %3d (%4.1lf %%)\n", test.small_cells, share(test.small_cells));
+  printf1("Number of cells with less than 5 elements: %3d (%4.1lf %%)\n", test.small_cells,
+          share(test.small_cells));
   printf1("Cells with expected frequency less than 5: %3d (%4.1lf %%)\n", test.small_expectations,
           share(test.small_expectations));
   printf1("Degrees of freedom: %d\n\n", test.df);

@@ -27,7 +27,8 @@ struct Prediction {
   bool rows_filled = true;  ///< no row total is 0
 };
 
-Prediction prediction(const Matrix& cells, std::span<const double> row_totals, std::span<const double> col_totals) {
+Prediction prediction(const Matrix& cells, std::span<const double> row_totals,
+                      std::span<const double> col_totals) {
   Prediction result{.mode = std::ranges::max(col_totals), .column_squares = ddot(col_totals, col_totals)};
   for (Index i = 0; i < cells.rows(); ++i) {
     result.row_modes += std::ranges::max(cells.row(i));
@@ -167,7 +168,8 @@ ChiSquare chi_square(const TwoWayTable& table) {
 Measures association_measures(const TwoWayTable& table, double pearson) {
   const double n = table.sums.total;
   const auto shorter_side = static_cast<double>(std::min(table.cells.rows(), table.cells.cols()));
-  Measures measures{{"Phi", std::sqrt(pearson / n)}, {"Cramer's V", std::sqrt(pearson / (n * (shorter_side - 1)))}};
+  Measures measures{{"Phi", std::sqrt(pearson / n)},
+                    {"Cramer's V", std::sqrt(pearson / (n * (shorter_side - 1)))}};
   if (const double share = pearson / (pearson + n); share > EPSI1) {
     measures.push_back({"Contingency coefficient", std::sqrt(share)});
   }

@@ -47,8 +47,8 @@ struct AssociationMeasure {
   double value;
 };
 
-/// The measures that are defined for such a table, given its positive Pearson statistic. Those that can only be
-/// positive are left out when they are 0.
+/// The measures that are defined for such a table, given its positive Pearson statistic. Those that can only
+/// be positive are left out when they are 0.
 std::vector<AssociationMeasure> association_measures(const TwoWayTable& table, double pearson);
 
 }  // namespace zub::descr
