@@ -18,7 +18,7 @@ constexpr double sufficient_flattening = 0.9;
 /// The function along the search line, at the step size `alpha`.
 struct LinePoint {
   double alpha;
-  double value;
+  double rise;  ///< of the value, from the origin of the search
   double slope;
 };
 
@@ -26,7 +26,7 @@ struct LinePoint {
 /// the interval that they enclose, or else well beyond them on the side to which the function falls.
 double interpolate(const LinePoint& previous, const LinePoint& trial) {
   const double width = trial.alpha - previous.alpha;
-  const double excess = previous.slope + trial.slope - 3 * (trial.value - previous.value) / width;
+  const double excess = previous.slope + trial.slope - 3 * (trial.rise - previous.rise) / width;
   const double root =
       std::copysign(std::sqrt(std::max(excess * excess - previous.slope * trial.slope, 0.0)), width);
   const double alpha =
@@ -105,7 +105,7 @@ class GradientSearch : MinimisationProblem {
 
   /// Moves along `direction_` to a point that meets the Wolfe conditions.
   Search line_search() {
-    const LinePoint origin{0, here_.value, ddot(direction_, here_.gradient)};
+    const LinePoint origin{0, 0, ddot(direction_, here_.gradient)};
     const double length = dnrm2(direction_);
     double alpha = first_step_size(origin.slope);
     observer.remark("Begin line search: alpha = %lg dg=%lg dg1=%lg\n", alpha,
@@ -126,7 +126,7 @@ class GradientSearch : MinimisationProblem {
       Point x = moved(x_, alpha, direction_);
       auto there = objective.at(x, EvaluationLevel::gradient);
       if (!there) return Search::error;
-      const LinePoint trial{alpha, there->value, ddot(direction_, there->gradient)};
+      const LinePoint trial = line_point(origin, alpha, *there);
       if (is_acceptable(origin, trial, trials)) {
         last_step_size_ = alpha;
         last_slope_ = origin.slope;
@@ -134,15 +134,25 @@ class GradientSearch : MinimisationProblem {
         return Search::accepted;
       }
 
-      const bool beyond_a_hump = trial.value > origin.value && trial.slope < 0;
+      const bool beyond_a_hump = trial.rise > 0 && trial.slope < 0;
       alpha = beyond_a_hump ? alpha / 3 : interpolate(previous, trial);
       previous = beyond_a_hump ? origin : trial;
     }
   }
 
+  /// Near the minimum the values differ only by rounding errors, while the slopes are still accurate. The
+  /// rise is then taken from the slopes (Hager and Zhang 2005).
+  LinePoint line_point(const LinePoint& origin, double alpha, const Evaluation& there) const {
+    const double slope = ddot(direction_, there.gradient);
+    const double measured = there.value - here_.value;
+    const double inferred = alpha * (origin.slope + slope) / 2;
+    const bool in_noise = std::max(std::abs(measured), std::abs(inferred)) <= EPSI2 * std::abs(here_.value);
+    return {alpha, in_noise ? inferred : measured, slope};
+  }
+
   bool is_acceptable(const LinePoint& origin, const LinePoint& trial, int trials) const {
     const double flattening = std::abs(trial.slope / origin.slope);
-    if (trial.value > origin.value + sufficient_decrease * trial.alpha * origin.slope) return false;
+    if (trial.rise > sufficient_decrease * trial.alpha * origin.slope) return false;
     if (!(flattening <= sufficient_flattening)) return false;
     // Conjugate directions need an accurate minimum along the line, so at least one interpolation.
     return settings.MINA == Minimiser::bfgs || trials > 1 || flattening <= EPSI1;

@@ -105,7 +105,8 @@ class SimplexSearch : MinimisationProblem {
     return Status::ok;
   }
 
-  Status shrink_towards(const Point centre) {
+  /// `centre` is a copy, since it is one of the vertices that are replaced.
+  Status shrink_towards(Point centre) {
     for (ValuedPoint& vertex : vertices_) {
       if (failed(place(vertex, between(centre, vertex.x, 0.5)))) return Status::failed;
     }

@@ -142,6 +142,20 @@ TEST(GradientMethods, LimitTheTrialsOfALineSearch) {
   EXPECT_EQ(minimum.LConv, Convergence::step_search_limit);
 }
 
+TEST(GradientMethods, GoOnBySlopesWhenTheValuesDrownInRounding) {
+  const auto noisy = [](Arguments x) {
+    Evaluation f = rosenbrock(x);
+    f.value += 1e6 + 1e-8 * std::sin(1e12 * x[0]);
+    return f;
+  };
+  for (const Minimiser algorithm : {Minimiser::conjugate_gradients, Minimiser::bfgs}) {
+    const Minimum minimum =
+        minimum_of(Function(noisy), {-1.2, 1}, {.MINA = algorithm, .MxIter = 100, .TOLG = 1e-7});
+    EXPECT_EQ(minimum.LConv, Convergence::reached);
+    EXPECT_TRUE(near(minimum.Par, {1, 1}, 1e-6));
+  }
+}
+
 TEST(GradientMethods, ConjugateGradientsFinishAQuadraticInAsManyStepsAsItHasArguments) {
   const Minimum minimum = minimum_of(quartic({{0, 1, 1}, {0, 5, 2}, {0, 30, -3}, {0, 200, 4}}), {0, 0, 0, 0},
                                      {.MINA = Minimiser::conjugate_gradients});
