@@ -164,4 +164,6 @@ bool s_smd(std::span<double> y, std::string_view spec, EndRule rule) {
   return true;
 }
 
+bool is_compound_smoother(std::string_view spec) { return read_smoother(spec).has_value(); }
+
 }  // namespace zub

@@ -23,4 +23,7 @@ void s_sma(std::span<double> y, std::span<const double> weights, int repeat, End
 /// when `spec` is not such a text; it is not looked at for fewer than two values.
 [[nodiscard]] bool s_smd(std::span<double> y, std::string_view spec, EndRule rule);
 
+/// Whether `s_smd` understands `spec`.
+bool is_compound_smoother(std::string_view spec);
+
 }  // namespace zub
