@@ -21,6 +21,7 @@ constexpr CommandWord words[] = {
     {"data1", data1, Match::exact},
     {"data", data, Match::exact},
     {"dstat", dstat},
+    {"dma", dma},
     // e
     // f
     {"freq1", freq1},
@@ -37,6 +38,7 @@ constexpr CommandWord words[] = {
     {"mach", machp, Match::exact},
     // n
     {"nlist", nlist},
+    {"npreg", npreg},
     // p
     {"print(", prn_txt, Match::prefix, Rule::never},
     // q
@@ -46,6 +48,10 @@ constexpr CommandWord words[] = {
     {"silent=", set_silent, Match::prefix, Rule::never},
     {"silent", show_silent},
     {"segr", segr},
+    {"sma", sma},
+    {"smd", smd},
+    {"spl", spl},
+    {"scplot", scplot},
     // t
     {"time", prntime, Match::exact},
     // w

@@ -74,7 +74,8 @@ void report_coordinates(std::string_view name, const TableSide& side, std::span<
   for (const char* head : {"Mass", "PC1", "PC2", "SC1", "SC2"}) printf1(" %*s", format.width, head);
   newline();
   for (Index i = 0; i < side.scores.rows(); ++i) {
-    const std::array row{side.masses[i], principal[i].x, principal[i].y, side.scores(i, 0), side.scores(i, 1)};
+    const std::array row{side.masses[i], principal[i].x, principal[i].y, side.scores(i, 0),
+                         side.scores(i, 1)};
     printf1("%3d ", i + 1);
     write_row(results(), format, row);
     if (file) write_row(*file, format, row);
@@ -98,10 +99,12 @@ Status correspondence_analysis(DmaInput& input) {
   const ParameterStore& pm = input.pm;
   const Margins sums = margins_of(input.data);
   dma_prn2(input, sums);
-  if (!(sums.total > 0) || input.data.rows() < 2 || input.data.cols() < 2) return fail("Error: invalid table.\n");
+  if (!(sums.total > 0) || input.data.rows() < 2 || input.data.cols() < 2)
+    return fail("Error: invalid table.\n");
   const auto table = standardised_residuals(std::move(input.data), sums.total);
   if (!table) return empty_row_or_column();
-  print_on_request(input, "Standardized residuals", is_wide(table->cells) ? table->cells.transposed() : table->cells);
+  print_on_request(input, "Standardized residuals",
+                   is_wide(table->cells) ? table->cells.transposed() : table->cells);
   const auto result = report_dimensions(*table, input.format);
   if (!result) return Status::failed;
 

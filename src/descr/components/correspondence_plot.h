@@ -7,8 +7,8 @@
 
 namespace zub::descr {
 
-/// Writes the commands that draw the row and column points of a correspondence analysis into a plot file, which is
-/// named like `out` with ".ps" appended.
+/// Writes the commands that draw the row and column points of a correspondence analysis into a plot file,
+/// which is named like `out` with ".ps" appended.
 void dma_pcf(OutputFile& out, std::span<const Point> rows, std::span<const Point> cols);
 
 }  // namespace zub::descr

@@ -55,7 +55,7 @@ Status analyse(const ParameterStore& pm) {
   }
   newline();
 
-  const NumberFormat format = pm.PMFmt.width >= narrowest_format ? pm.PMFmt : makefmt(10, 4);
+  const NumberFormat format = pm.PMFmt.width >= narrowest_format ? NumberFormat(pm.PMFmt) : makefmt(10, 4);
   DmaInput input{pm, variables, format, get_rows(variables)};
   return algorithm.run(input);
 }
@@ -63,7 +63,8 @@ Status analyse(const ParameterStore& pm) {
 }  // namespace
 
 Status dma(Command& command) {
-  return run_on_data(command, {"Data matrix analysis.", Need::optional, Rhs::output_file, Echo::word_only}, analyse);
+  return run_on_data(command, {"Data matrix analysis.", Need::optional, Rhs::output_file, Echo::word_only},
+                     analyse);
 }
 
 }  // namespace zub

@@ -12,7 +12,8 @@ namespace zub::descr {
 namespace {
 
 /// Decomposes the symmetric matrix and prints the eigenvalues.
-std::optional<SymmetricEigensystem> eigensystem(const DmaInput& input, std::string_view title, const Matrix& matrix) {
+std::optional<SymmetricEigensystem> eigensystem(const DmaInput& input, std::string_view title,
+                                                const Matrix& matrix) {
   print_on_request(input, title, matrix);
   auto system = evecf(matrix);
   if (!system) return fail("No success in eigenvalue calculation.\n");
@@ -37,7 +38,8 @@ Matrix leading_columns(const DmaInput& input, const Matrix& vectors) {
   return leading;
 }
 
-void report_vectors(const DmaInput& input, std::string_view title, std::string_view what, const Matrix& vectors) {
+void report_vectors(const DmaInput& input, std::string_view title, std::string_view what,
+                    const Matrix& vectors) {
   const Matrix leading = leading_columns(input, vectors);
   print_on_request(input, title, leading);
   if (!input.pm.PMF1d) return;
@@ -60,7 +62,8 @@ std::optional<SymmetricEigensystem> report_components(const DmaInput& input, con
 std::optional<SymmetricEigensystem> report_factors(const DmaInput& input, const Matrix& matrix) {
   auto system = eigensystem(input, "Correlation matrix", matrix);
   if (!system) return std::nullopt;
-  report_vectors(input, "Rescaled eigenvectors/factor loadings", "Eigenvectors/factor loadings", dma_scal(*system));
+  report_vectors(input, "Rescaled eigenvectors/factor loadings", "Eigenvectors/factor loadings",
+                 dma_scal(*system));
   return system;
 }
 
@@ -93,6 +96,8 @@ Status factors_of_data(DmaInput& input) {
   return Status::ok;
 }
 
-Status factors_of_matrix(DmaInput& input) { return report_factors(input, input.data) ? Status::ok : Status::failed; }
+Status factors_of_matrix(DmaInput& input) {
+  return report_factors(input, input.data) ? Status::ok : Status::failed;
+}
 
 }  // namespace zub::descr

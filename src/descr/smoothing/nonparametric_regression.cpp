@@ -77,7 +77,8 @@ WindowStatistics window_shares(const Scatter& scatter, double width) {
 }
 
 /// Describes the file of `npreg1`.
-void npreg2(const ParameterStore& pm, const NumberFormat& format, Index records, const WindowStatistics& statistics) {
+void npreg2(const ParameterStore& pm, const NumberFormat& format, Index records,
+            const WindowStatistics& statistics) {
   DescriptionWriter description(*pm.PMZUBFd, pm.PMF1d->name(), records, "npreg");
   const auto real = [&](std::string_view name) { return formatted("%-5s%s", name, format_part(format)); };
   description.set_style(ColumnStyle::two_places);
@@ -90,7 +91,8 @@ void npreg2(const ParameterStore& pm, const NumberFormat& format, Index records,
 }
 
 /// Writes a line for each point of x= whose window holds any cases.
-void npreg1(const ParameterStore& pm, const Scatter& sorted, double width, const WindowStatistics& statistics) {
+void npreg1(const ParameterStore& pm, const Scatter& sorted, double width,
+            const WindowStatistics& statistics) {
   OutputFile& out = *pm.PMF1d;
   const NumberFormat format = pm.PMFmt.or_default(10, 4);
   Index records = 0;

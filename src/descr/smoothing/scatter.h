@@ -22,8 +22,8 @@ Array<double> lowess_curve(const ParameterStore& pm, const Scatter& sorted, doub
 /// The size of the windows of running midmeans, from r=; fails with a message when there are too few points.
 std::optional<int> midmean_window(const ParameterStore& pm, const Scatter& scatter);
 
-/// Writes a line for each point to the file of df=, if there is one, and reports that: the point's number, x, y and
-/// its entries in the `curves`.
+/// Writes a line for each point to the file of df=, if there is one, and reports that: the point's number, x,
+/// y and its entries in the `curves`.
 void write_curves(const ParameterStore& pm, const Scatter& scatter,
                   std::initializer_list<std::span<const double>> curves);
 

@@ -63,7 +63,8 @@ Array<Sunflower> scplot2(const ParameterStore& pm, const Scatter& scatter) {
   const CategoryTable filled = *cfreq(cells);
   Array<Sunflower> sunflowers;
   for (Index k = 0; k < filled.size(); ++k) {
-    sunflowers.push_back({{across.centre_of(filled.cats(k, 1)), up.centre_of(filled.cats(k, 0))}, filled.counts[k]});
+    sunflowers.push_back(
+        {{across.centre_of(filled.cats(k, 1)), up.centre_of(filled.cats(k, 0))}, filled.counts[k]});
   }
   return sunflowers;
 }
@@ -79,7 +80,9 @@ std::vector<Array<Point>> midmean_lines(const ParameterStore& pm, const Scatter&
   printf1("Midmeans: r = %d\n", window);
   const RunningMidmeans midmeans = rmidmean(sorted.x, sorted.y, window);
   write_midmeans(pm, sorted, midmeans);
-  const auto line = [&](const Array<double>& y) { return points_of(midmeans.x, nnsmooth(y, std::max(pm.PMNS, 1))); };
+  const auto line = [&](const Array<double>& y) {
+    return points_of(midmeans.x, nnsmooth(y, std::max(pm.PMNS, 1)));
+  };
   return {line(midmeans.y), line(midmeans.lower), line(midmeans.upper)};
 }
 
@@ -111,7 +114,8 @@ void scplot2a(PlotObject& object, const Sunflower& sunflower, double petal_lengt
   } else {
     for (Index i = 0; i < sunflower.count; ++i) {
       const double angle = pi / 2 + 2 * pi * static_cast<double>(i) / static_cast<double>(sunflower.count);
-      object.print("%6.2lf %6.2lf m\n0 0 l\nstroke\n", petal_length * std::cos(angle), petal_length * std::sin(angle));
+      object.print("%6.2lf %6.2lf m\n0 0 l\nstroke\n", petal_length * std::cos(angle),
+                   petal_length * std::sin(angle));
     }
   }
   object.grestore();
@@ -119,7 +123,8 @@ void scplot2a(PlotObject& object, const Sunflower& sunflower, double petal_lengt
 
 /// Draws a curve.
 void scplot1(PlotObject& object, std::span<const Point> curve) {
-  for (const Point& point : curve) object.ps_2dplot(point, &point == curve.data() ? PathStep::move : PathStep::line);
+  for (const Point& point : curve)
+    object.ps_2dplot(point, &point == curve.data() ? PathStep::move : PathStep::line);
   object.stroke();
 }
 
@@ -136,7 +141,8 @@ Status draw(const Picture& picture, const ParameterStore& pm, std::string_view t
     object.grestore();
   }
   if (!picture.sunflowers.empty()) object.begin_symbols(mm_to_points(pm.PMFS / 5));
-  for (const Sunflower& sunflower : picture.sunflowers) scplot2a(object, sunflower, mm_to_points(pm.PMFSS / 2));
+  for (const Sunflower& sunflower : picture.sunflowers)
+    scplot2a(object, sunflower, mm_to_points(pm.PMFSS / 2));
   for (const Array<Point>& curve : picture.curves) scplot1(object, curve);
   return object.finish();
 }

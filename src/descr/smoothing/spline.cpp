@@ -34,7 +34,8 @@ std::optional<SplineData> read_points(const VariableList& list) {
 }
 
 SplineOptions read_options(const ParameterStore& pm) {
-  SplineOptions options{.degree = std::max(pm.PMDEG, 2), .smoothing = std::max(0.0, pm.PMSIG), .max_knots = pm.PMMax};
+  SplineOptions options{
+      .degree = std::max(pm.PMDEG, 2), .smoothing = std::max(0.0, pm.PMSIG), .max_knots = pm.PMMax};
   if (pm.MxIter.value_or(0) >= 1) options.max_iterations = *pm.MxIter;
   const Index n = data_matrix.NOC;
   const Index fewest_knots = 3 * options.degree + 1;
@@ -59,8 +60,8 @@ Status report_fit(const SplineFit& fit) {
   return Status::ok;
 }
 
-/// The points of rx=a(d)b within the spline's interval. As a, d and b are single-precision numbers, a point counts
-/// as an end when it is one to that precision.
+/// The points of rx=a(d)b within the spline's interval. As a, d and b are single-precision numbers, a point
+/// counts as an end when it is one to that precision.
 Array<double> grid_points(double a, double d, double b, const BSpline& spline) {
   constexpr double overhang = 1e-6;
   const double rounding = std::min(FLT_EPSILON * (std::abs(a) + std::abs(b)), d / 2);
@@ -70,11 +71,13 @@ Array<double> grid_points(double a, double d, double b, const BSpline& spline) {
   const auto count = checked_int(last - first + 1);
   if (!count) throw std::bad_alloc();
   Array<double> points(*count);
-  for (Index i = 0; i < std::ssize(points); ++i) points[i] = std::min(a + (first + static_cast<double>(i)) * d, b);
+  for (Index i = 0; i < std::ssize(points); ++i)
+    points[i] = std::min(a + (first + static_cast<double>(i)) * d, b);
   return points;
 }
 
-void write_at_points(Writer& out, const NumberFormat& format, const BSpline& spline, std::span<const double> x) {
+void write_at_points(Writer& out, const NumberFormat& format, const BSpline& spline,
+                     std::span<const double> x) {
   for (Index i = 0; i < std::ssize(x); ++i) {
     out.print("%6d ", i + 1);
     out.number(format, x[i]);
@@ -98,7 +101,8 @@ Status fit_spline(const ParameterStore& pm) {
   }
   const SplineOptions options = read_options(pm);
   printf1("Degree: %d. Smoothing factor: %lg\n", options.degree, options.smoothing);
-  printf1("Max number of iterations: %d\nMax number of knots: %d\n", options.max_iterations, options.max_knots);
+  printf1("Max number of iterations: %d\nMax number of knots: %d\n", options.max_iterations,
+          options.max_knots);
   const auto data = read_points(pm.PMVIdx);
   if (!data) return Status::failed;
 

@@ -36,7 +36,8 @@ Array<double> BSpline::spld(double x) const {
     basis(l, x, values);
     derivatives[degree - d] = std::inner_product(values.begin(), values.end(), local.begin(), 0.0);
     for (Index j = 0; j < d; ++j) {
-      local[j] = static_cast<double>(d) * (local[j + 1] - local[j]) / (knots[l + 1 + j] - knots[l + 1 + j - d]);
+      local[j] =
+          static_cast<double>(d) * (local[j + 1] - local[j]) / (knots[l + 1 + j] - knots[l + 1 + j - d]);
     }
   }
   return derivatives;

@@ -20,11 +20,12 @@ struct BSpline {
   double start() const { return knots[degree]; }
   double end() const { return knots[size()]; }
 
-  /// The l with knots[l] <= x < knots[l + 1]; at and beyond the ends, the first or last interval of the spline.
+  /// The l with knots[l] <= x < knots[l + 1]; at and beyond the ends, the first or last interval of the
+  /// spline.
   Index interv(double x) const;
 
-  /// The values at `x` of the B-splines that are not 0 in interval `l`: for k + 1 values, those from l - k to l.
-  /// Fewer values are those of a lower degree.
+  /// The values at `x` of the B-splines that are not 0 in interval `l`: for k + 1 values, those from l - k to
+  /// l. Fewer values are those of a lower degree.
   void basis(Index l, double x, std::span<double> values) const;
 
   /// The value at `x` and the derivatives of order 1 to k.

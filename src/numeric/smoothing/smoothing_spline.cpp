@@ -16,8 +16,8 @@ struct WeightedPoints {
   std::span<const double> x, y, w;
 };
 
-/// `count` knots for a spline of degree `k` over `x`. They lie at data points, symmetrically and as evenly by rank
-/// as can be, the longer intervals outermost.
+/// `count` knots for a spline of degree `k` over `x`. They lie at data points, symmetrically and as evenly by
+/// rank as can be, the longer intervals outermost.
 Array<double> place_knots(std::span<const double> x, Index k, Index count) {
   const Index steps = std::ssize(x) - 1;
   const Index intervals = count - 2 * k - 1;
@@ -78,8 +78,8 @@ class SplineProblem {
   Array<Index> first_;  ///< and which is the first of them
 };
 
-/// The quadratic form of the coefficients that sums the squared jumps of the highest derivative at the interior
-/// knots, each made free of scale by the lengths of the two intervals beside it.
+/// The quadratic form of the coefficients that sums the squared jumps of the highest derivative at the
+/// interior knots, each made free of scale by the lengths of the two intervals beside it.
 SymmetricBand jump_penalty(const BSpline& spline) {
   const Index k = spline.degree;
   const Array<double>& t = spline.knots;
@@ -103,8 +103,8 @@ SymmetricBand jump_penalty(const BSpline& spline) {
 bool meets(double residual_sum, double target) { return std::abs(residual_sum - target) < 0.01 * target; }
 
 /// The factor of A + P/p, raising `p` while rounding leaves that sum indefinite.
-std::optional<SymmetricBand> penalised_factor(const SymmetricBand& normal_matrix, const SymmetricBand& penalty,
-                                              double& p) {
+std::optional<SymmetricBand> penalised_factor(const SymmetricBand& normal_matrix,
+                                              const SymmetricBand& penalty, double& p) {
   for (; p > 0 && std::isfinite(p); p *= 10) {
     SymmetricBand sum = normal_matrix;
     sum.add(1 / p, penalty);
@@ -113,8 +113,8 @@ std::optional<SymmetricBand> penalised_factor(const SymmetricBand& normal_matrix
   return std::nullopt;
 }
 
-/// Begins with a heavy penalty 1/p, and relaxes it by Newton's method on the reciprocal root of the residual sum,
-/// which is concave and nearly linear in p.
+/// Begins with a heavy penalty 1/p, and relaxes it by Newton's method on the reciprocal root of the residual
+/// sum, which is concave and nearly linear in p.
 SplineOutcome penalise(const SplineProblem& problem, const SplineOptions& options, BSpline& spline) {
   const double target = options.smoothing;
   const SymmetricBand penalty = jump_penalty(spline);
@@ -147,7 +147,8 @@ std::optional<SplineOutcome> fault_of(const WeightedPoints& points, const Spline
 }
 
 /// Fits with the knots that `spline` has; nothing when they are too few.
-std::optional<SplineOutcome> fit(const WeightedPoints& points, const SplineOptions& options, BSpline& spline) {
+std::optional<SplineOutcome> fit(const WeightedPoints& points, const SplineOptions& options,
+                                 BSpline& spline) {
   const SplineProblem problem(points, spline);
   SymmetricBand factor = problem.normal_matrix;
   if (!factor.bandet()) return SplineOutcome::singular;

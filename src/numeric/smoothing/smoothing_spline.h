@@ -34,9 +34,10 @@ struct SplineFit {
   BSpline spline;  ///< meaningless after a failure
 };
 
-/// Fits a spline to points with strictly increasing `x` and positive weights `w` (Dierckx 1975). It adds knots until
-/// the least-squares spline fits well enough, and then penalises the jumps of the highest derivative until the
-/// residual sum is within 1 per cent of its target. Each trial takes time in proportion to the number of points.
+/// Fits a spline to points with strictly increasing `x` and positive weights `w` (Dierckx 1975). It adds
+/// knots until the least-squares spline fits well enough, and then penalises the jumps of the highest
+/// derivative until the residual sum is within 1 per cent of its target. Each trial takes time in proportion
+/// to the number of points.
 SplineFit splf(std::span<const double> x, std::span<const double> y, std::span<const double> w,
                const SplineOptions& options);
 
