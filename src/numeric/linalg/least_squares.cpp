@@ -65,7 +65,11 @@ Array<double> CompleteOrthogonalFactors::standard_form(std::span<const double> g
   for (Index i = rank() - 1; i >= 0; --i) row_reflections_[i].apply(triangle_.row(i), form);
 
   const std::span<double> null_part = std::span(form).subspan(rank());
-  if (dnrm2(null_part) <= EPSI1 * dnrm2(g)) dclear(null_part);
+  const double length = dnrm2(g);
+  if (dnrm2(null_part) <= EPSI1 * length) dclear(null_part);
+  for (double& element : null_part) {
+    if (std::abs(element) <= EPSI2 * length) element = 0;
+  }
   dtrsl(triangle_, Triangle::upper, std::span(form).first(rank()), Transpose::yes);
   return form;
 }
