@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/matrix.h"
-#include "numeric/linalg/lsei.h"
+#include "numeric/linalg/lsei_code.h"
 
 namespace zub {
 

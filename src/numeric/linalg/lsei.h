@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/matrix.h"
+#include "numeric/linalg/lsei_code.h"
 
 namespace zub {
 
@@ -15,15 +16,6 @@ struct LseiSystem {
 
   /// The number of unknowns.
   Index n() const { return w.cols() - 1; }
-};
-
-/// How a constrained least-squares problem ended. Some messages show the numbers.
-enum class LseiCode {
-  solved = 0,
-  contradictory_equalities = -1,  ///< x meets them as well as it can, and is valid
-  incompatible_inequalities = -2,
-  contradictory_and_incompatible = -3,
-  iteration_limit = -5,
 };
 
 enum class LseiCovariance { no, yes };
