@@ -4,19 +4,45 @@
 
 #include "base/constants.h"
 #include "base/messages.h"
+#include "expr/evaluator.h"
 #include "store/data_access.h"
 
 namespace zub {
+namespace {
+
+bool selects(double value) { return std::abs(value) > EPSI1; }
+
+void report_failure(EvalError error, Index current_case) {
+  printf1("Error (%d): can't evaluate sel expression in case %d (ignored).\n", static_cast<int>(error),
+          current_case + 1);
+}
+
+}  // namespace
+
+CaseSelection::CaseSelection(std::string text, ExprCode code)
+    : SVESTR(std::move(text)), evaluator_(std::make_shared<Evaluator>(std::move(code))) {}
 
 void CaseSelection::prn_sve() const {
   if (SVEFlg()) printf1("Case selection: %s\n", SVESTR);
 }
 
-bool CaseSelection::eval_sve(Index) const { return !SVEFlg(); }
+bool CaseSelection::eval_sve(Index current_case) const {
+  if (!SVEFlg()) return true;
+  const auto [value, error] = evaluator_->v_eval1(current_case);
+  if (failed(error)) report_failure(error, current_case);
+  return !failed(error) && selects(value);
+}
 
 Order CaseSelection::cases() const {
   Order selected = identity_order(data_matrix.NOC);
-  if (SVEFlg()) std::erase_if(selected, [this](int i) { return !eval_sve(i); });
+  if (!SVEFlg()) return selected;
+  Array<double> values(data_matrix.NOC);
+  Index first = 0;
+  while (const UnitError stop = evaluator_->evaluate(first, std::span(values).subspan(first))) {
+    report_failure(stop.error, stop.unit);
+    first = stop.unit + 1;
+  }
+  std::erase_if(selected, [&](int i) { return !selects(values[i]); });
   return selected;
 }
 

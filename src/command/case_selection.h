@@ -9,11 +9,18 @@
 
 namespace zub {
 
+class Evaluator;
+
 /// The cases that sel= lets take part in a command; without it, all current cases.
 class CaseSelection {
  public:
+  CaseSelection() = default;
+
+  /// `text` is the parameter as written, and `code` its compiled expression.
+  CaseSelection(std::string text, ExprCode code);
+
   /// Whether the command has a selection.
-  bool SVEFlg() const { return code_ != nullptr; }
+  bool SVEFlg() const { return evaluator_ != nullptr; }
 
   /// Prints the line that shows the selection, if there is one.
   void prn_sve() const;
@@ -43,7 +50,7 @@ class CaseSelection {
 
  private:
   std::string SVESTR;  ///< the parameter as written
-  std::shared_ptr<const ExprCode> code_;
+  std::shared_ptr<Evaluator> evaluator_;
 };
 
 }  // namespace zub

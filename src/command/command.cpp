@@ -2,6 +2,7 @@
 
 #include "command/keywords.h"
 #include "command/parameter_values.h"
+#include "expr/operators/random.h"
 
 namespace zub {
 namespace {
@@ -44,6 +45,22 @@ bool read_numbers(Scanner& scan, ParameterStore& pm) {
   return scan.rest().find(',') == std::string_view::npos;
 }
 
+Status read_function(std::string_view text, Intervals intervals, ParameterStore& pm) {
+  pm.function = get_func(text, intervals);
+  return pm.function ? Status::ok : Status::failed;
+}
+
+Status read_expression(std::string_view text, ParameterStore& pm) {
+  ParseResult parsed = v_parse(text);
+  if (!parsed.ok()) {
+    printf1("Syntax error (%d) in right-hand side expression.\n", parsed.number());
+    parsed.explain();
+    return Status::failed;
+  }
+  pm.expression = std::move(parsed.code);
+  return Status::ok;
+}
+
 /// Reads the right-hand side, which begins with the '=' at `start`.
 Status read_right_side(const Scanner& start, Rhs kind, ParameterStore& pm, CommandFiles& files) {
   const auto syntax_is = [&](bool valid) -> Status { return valid ? Status::ok : syntax_error(start); };
@@ -70,6 +87,9 @@ Status read_right_side(const Scanner& start, Rhs kind, ParameterStore& pm, Comma
     case Rhs::range: return syntax_is(read_range(scan, pm));
     case Rhs::numbers: return syntax_is(read_numbers(scan, pm));
     case Rhs::string: pm.PMRHSTR = text; return Status::ok;
+    case Rhs::function: return read_function(text, Intervals::refused, pm);
+    case Rhs::interval_function: return read_function(text, Intervals::allowed, pm);
+    case Rhs::expression: return read_expression(text, pm);
   }
   return syntax_error(start);
 }
@@ -120,6 +140,7 @@ Status Command::decline() {
 
 Status Command::p_clean(Status status) {
   stores_.clear();
+  rdmn_free();
   return files_.p_fclose(status);
 }
 

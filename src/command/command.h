@@ -22,14 +22,17 @@ enum class Echo {
 /// The kinds of right-hand side, with the members of the parameter store that receive them.
 enum class Rhs {
   none,
-  output_file,  ///< `PMFd`; appended to with ap=1
-  input_file,   ///< `PMFdInput`
-  integer,      ///< `PMRHSI`
-  variables,    ///< `PMVIdx` and `PMZIdx`
-  two_numbers,  ///< a,b in `PMRHSA` and `PMRHSB`
-  range,        ///< a(d)b in `PMRHSA`, `PMRHSD` and `PMRHSB`
-  numbers,      ///< `PMRHSX`
-  string,       ///< `PMRHSTR`
+  output_file,        ///< `PMFd`; appended to with ap=1
+  input_file,         ///< `PMFdInput`
+  integer,            ///< `PMRHSI`
+  variables,          ///< `PMVIdx` and `PMZIdx`
+  two_numbers,        ///< a,b in `PMRHSA` and `PMRHSB`
+  range,              ///< a(d)b in `PMRHSA`, `PMRHSD` and `PMRHSB`
+  numbers,            ///< `PMRHSX`
+  string,             ///< `PMRHSTR`
+  function,           ///< `function`
+  interval_function,  ///< `function`, which may hold interval terms
+  expression,         ///< `expression`
 };
 
 /// Whether a command must have a right-hand side.

@@ -242,6 +242,17 @@ Read smoother_text(Item& item) {
   return done_if(!item.pm.smoother->empty() && item.scan.accept(']'));
 }
 
+Read case_selection(Item& item) {
+  ParseResult parsed = v_parse(item.scan.skip_expr());
+  if (!parsed.ok()) {
+    printf1("Syntax error (%d) in sel expression.\n", parsed.number());
+    parsed.explain();
+    return Read::reported;
+  }
+  item.pm.selection = CaseSelection(item.text(), std::move(parsed.code));
+  return Read::done;
+}
+
 Read record_selection(Item& item) {
   item.pm.vsel = item.scan.skip_expr();
   return Read::done;
@@ -414,6 +425,7 @@ constexpr Keyword keywords[] = {
     {"scost=", existing_matrix<&P::PMSCOSTMAT>},
     {"screen", flag<&P::SCRNFlg>},
     {"seed=", number<&P::PMSEED>},
+    {"sel=", case_selection},
     {"sepc=", separator},
     {"sig=", number<&P::PMSIG>},
     {"sk=", key_columns},

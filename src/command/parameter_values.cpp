@@ -14,16 +14,6 @@ constexpr std::size_t max_short_list = 10;
 constexpr std::size_t max_patterns = 20;
 constexpr std::size_t max_merge_files = 50;
 constexpr std::size_t max_model_texts = 50;
-constexpr double max_range_steps = 100000;
-
-/// Reads entries with commas between them. The list ends before the comma of an entry that does not read,
-/// which is left for the next parameter; false when that is the first.
-template <class ReadEntry>
-bool read_list(Scanner& scan, ReadEntry read_entry) {
-  if (!read_entry(scan)) return false;
-  for (Scanner ahead = scan; ahead.accept(',') && read_entry(ahead);) scan = ahead;
-  return true;
-}
 
 /// Empty when not even one reads.
 std::vector<int> read_integers(Scanner& scan) {
@@ -47,42 +37,6 @@ std::optional<std::pair<double, double>> read_bounds(Scanner& scan) {
   const auto upper = lower && scan.accept(',') ? read_real(scan) : std::nullopt;
   if (!upper) return std::nullopt;
   return std::pair(*lower, *upper);
-}
-
-bool may_follow(PointList kind, const Array<double>& points, double x) {
-  if (points.empty()) return kind == PointList::values || (kind == PointList::levels ? x < 1 : x >= 0);
-  if (kind == PointList::times) return x > points.back();
-  return kind != PointList::levels || (x < points.back() && x > 0);
-}
-
-bool range_fits(PointList kind, const Range& range) {
-  if (range.step <= EPSI1 || std::abs(range.to - range.from) <= EPSI1) return false;
-  switch (kind) {
-    case PointList::values: break;
-    case PointList::times: return range.to > range.from;
-    case PointList::shades: return range.to <= 1;
-    case PointList::levels: return range.to >= EPSI1 && range.to < range.from;
-  }
-  return true;
-}
-
-/// Appends the points of a range behind its first.
-bool expand(const Range& range, Array<double>& points) {
-  const double steps = std::floor(std::abs(range.to - range.from) / range.step + EPSI1);
-  if (steps < 1 || steps > max_range_steps) {
-    printf1("Error: exceeded limits of t/tp/x/gss/qo/qt parameter.\n");
-    printf1("or there might be an error in the increment.\n");
-    return false;
-  }
-  const double step = range.to < range.from ? -range.step : range.step;
-  for (int i = 0; i < steps; ++i) points.push_back(points.back() + step);
-  const double last = range.from + steps * step;
-  if (std::abs(last - range.to) <= EPSI1) {
-    points.back() = range.to;
-  } else if (last < range.to) {
-    points.push_back(range.to);
-  }
-  return true;
 }
 
 std::optional<int> read_pattern_element(Scanner& scan) {
@@ -140,44 +94,14 @@ bool read_dvar_option(Scanner& scan, VariableDescriptionOptions& options) {
 
 }  // namespace
 
-std::optional<double> read_real(Scanner& scan) {
-  const auto value = scan.real();
-  if (value) scan.skip_dbl();
-  return value;
-}
-
-std::optional<Range> read_range(Scanner& scan) {
-  const auto from = scan.real();
-  const auto step = from && scan.accept('(') ? scan.real() : std::nullopt;
-  const auto to = step && scan.accept(')') ? read_real(scan) : std::nullopt;
-  if (!to) return std::nullopt;
-  return Range{*from, *step, *to};
-}
-
 void prn_perr(std::string_view text) {
   constexpr int shown = 20;
   printf1("Error: %.*s%s\n", shown, text, text.size() > shown ? " ..." : "");
 }
 
 Read get_tp(Item& item, PointList kind) {
-  Array<double>& points = item.pm.PMTP;
-  points.clear();
   item.pm.PMQOFlg = item.pm.PMQTFlg = false;
-  bool valid = true;
-  const bool any = read_list(item.scan, [&](Scanner& entry) {
-    Scanner at_number = entry;
-    const auto x = read_real(entry);
-    if (!x) return false;
-    valid = may_follow(kind, points, *x);
-    points.push_back(*x);
-    if (valid && entry.peek() == '(') {
-      const auto range = read_range(at_number);
-      valid = range && range_fits(kind, *range) && expand(*range, points);
-      entry = at_number;
-    }
-    return valid;
-  });
-  return done_if(any && valid);
+  return done_if(read_points(item.scan, kind, item.pm.PMTP));
 }
 
 Read get_cn(Item& item) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "base/number_lists.h"
 #include "base/scanner.h"
 #include "command/command_files.h"
 #include "command/parameters.h"
@@ -35,28 +36,10 @@ constexpr Read done_if(bool success) { return success ? Read::done : Read::refus
 
 inline constexpr std::size_t max_file_name = 120;
 
-/// Reads a real number, and passes whatever other characters of a number cling to it.
-std::optional<double> read_real(Scanner& scan);
-
-struct Range {
-  double from, step, to;
-};
-
-/// Reads a(d)b.
-std::optional<Range> read_range(Scanner& scan);
-
 /// Prints "Error: " and the beginning of `text`.
 void prn_perr(std::string_view text);
 
 // Lists of numbers.
-
-/// What a list of points must look like.
-enum class PointList {
-  values,  ///< any numbers
-  times,   ///< from 0 on, increasing
-  shades,  ///< from 0 on; a range ends at 1 at most
-  levels,  ///< between 1 and 0, decreasing
-};
 
 /// Numbers and ranges a(d)b.
 Read get_tp(Item& item, PointList kind);

@@ -14,6 +14,7 @@
 #include "base/number_format.h"
 #include "command/case_selection.h"
 #include "command/result_matrices.h"
+#include "expr/function/user_function.h"
 #include "store/matrices.h"
 #include "store/variables.h"
 
@@ -87,15 +88,17 @@ struct VariableDescriptionOptions {
 
 struct ParameterStore {
   // The right-hand side; the handler says which kind it takes.
-  bool PMRHSFlg = false;           ///< there is one
-  ParameterFile PMFd;              ///< an output file
-  InputFile* PMFdInput = nullptr;  ///< an input file
-  int PMRHSI = 0;                  ///< an integer
-  double PMRHSA = 0;               ///< a of the pair a,b or of the range a(d)b
-  double PMRHSB = 0;               ///< b
-  double PMRHSD = 0;               ///< d
-  Array<double> PMRHSX;            ///< a list of numbers
-  std::string PMRHSTR;             ///< a string
+  bool PMRHSFlg = false;                 ///< there is one
+  ParameterFile PMFd;                    ///< an output file
+  InputFile* PMFdInput = nullptr;        ///< an input file
+  int PMRHSI = 0;                        ///< an integer
+  double PMRHSA = 0;                     ///< a of the pair a,b or of the range a(d)b
+  double PMRHSB = 0;                     ///< b
+  double PMRHSD = 0;                     ///< d
+  Array<double> PMRHSX;                  ///< a list of numbers
+  std::string PMRHSTR;                   ///< a string
+  std::optional<UserFunction> function;  ///< a function definition
+  ExprCode expression;                   ///< an expression
 
   // Lists of variables.
   VariableList PMVIdx;   ///< v=, keep=, drop= or the right-hand side

@@ -1,6 +1,7 @@
 #include "interp/command_table.h"
 
 #include "descr/commands.h"
+#include "function/commands.h"
 #include "interp/general_commands.h"
 
 namespace zub {
@@ -23,6 +24,8 @@ constexpr CommandWord words[] = {
     {"dstat", dstat},
     {"dma", dma},
     // e
+    {"evalfi", evalfi},
+    {"evalf", evalf},
     // f
     {"freq1", freq1},
     {"freq2", freq2},
@@ -41,6 +44,7 @@ constexpr CommandWord words[] = {
     {"npreg", npreg},
     // p
     {"print(", prn_txt, Match::prefix, Rule::never},
+    {"parse=", z_parse},
     // q
     {"quant", quant},
     // r

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "base/constants.h"
+#include "expr/compiler.h"
 #include "interp/interpreter_state.h"
 #include "store/cases.h"
 #include "store/namelists.h"
@@ -90,6 +91,20 @@ Status prn_txt(Command& command) {
   const auto text = Scanner(command.arguments()).group();
   if (!text) return fail(Message::syntax);
   printf1("%s\n", *text);
+  return Status::ok;
+}
+
+Status z_parse(Command& command) {
+  if (!command.check_cmd(Echo::full)) return Status::failed;
+  const ParseResult parsed =
+      v_parse(command.arguments(), {.intervals = Intervals::allowed, .MatExprFlg = true});
+  if (parsed.ok()) {
+    parse(parsed.code);
+    printf1("Dimension: %d x %d\n", parsed.code.MatExprRow, parsed.code.MatExprCol);
+  } else {
+    printf1("Syntax error (%d).\n", parsed.number());
+    parsed.explain();
+  }
   return Status::ok;
 }
 

@@ -25,6 +25,9 @@ Status prntime(Command& command);
 /// print(text)
 Status prn_txt(Command& command);
 
+/// parse=expression: shows how an expression compiles.
+Status z_parse(Command& command);
+
 /// data and data1: the size of the data matrix; the second also lists the variables and namelists.
 Status data(Command& command);
 Status data1(Command& command);

@@ -5,6 +5,7 @@
 
 #include "base/constants.h"
 #include "base/messages.h"
+#include "expr/derivatives.h"
 #include "interp/command_sources.h"
 #include "interp/dispatcher.h"
 #include "interp/options.h"
@@ -37,6 +38,7 @@ Status start_up(const RunOptions& options) {
     alloc_vmax(options.MaxNV);
     table = "matrices";
     alloc_mat(options.MaxMat);
+    set_maxstd(options.MaxSTD);
   } catch (const std::bad_alloc&) {
     return fail("Insufficient memory for %s.\n", table);
   }

@@ -1,0 +1,15 @@
+#pragma once
+
+// The commands that work on a user-defined function.
+
+#include "command/command.h"
+
+namespace zub {
+
+/// evalf, evalf1, evalf2: the value of a function, with its first or second derivatives.
+Status evalf(Command& command);
+
+/// evalfi, evalfi1: intervals that contain the values, and the first derivatives, over a box of arguments.
+Status evalfi(Command& command);
+
+}  // namespace zub
