@@ -12,4 +12,10 @@ Status evalf(Command& command);
 /// evalfi, evalfi1: intervals that contain the values, and the first derivatives, over a box of arguments.
 Status evalfi(Command& command);
 
+/// int: the integral of a function of one argument.
+Status z_int(Command& command);
+
+/// niset: chooses the method of numerical integration and its error goals.
+Status niset(Command& command);
+
 }  // namespace zub

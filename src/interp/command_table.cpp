@@ -35,6 +35,7 @@ constexpr CommandWord words[] = {
     // i
     {"ierr", ierr, Match::exact},
     {"ineq", ineq},
+    {"int", z_int},
     // l
     // m
     {"mem", mem_use, Match::exact, Rule::when_tracing},
@@ -42,6 +43,7 @@ constexpr CommandWord words[] = {
     // n
     {"nlist", nlist},
     {"npreg", npreg},
+    {"niset", niset},
     // p
     {"print(", prn_txt, Match::prefix, Rule::never},
     {"parse=", z_parse},

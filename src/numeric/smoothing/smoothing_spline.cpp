@@ -12,6 +12,8 @@
 namespace zub {
 namespace {
 
+constexpr double tolerance = 0.01;  ///< the share by which a residual sum may miss its target
+
 struct WeightedPoints {
   std::span<const double> x, y, w;
 };
@@ -67,7 +69,7 @@ class SplineProblem {
     return sum;
   }
 
-  double largest_weight() const { return std::ranges::max(points_.w); }
+  const WeightedPoints& points() const { return points_; }
 
   SymmetricBand normal_matrix;  ///< one diagonal wider than it needs, to take the penalty
   Array<double> right_side;
@@ -100,7 +102,9 @@ SymmetricBand jump_penalty(const BSpline& spline) {
   return penalty;
 }
 
-bool meets(double residual_sum, double target) { return std::abs(residual_sum - target) < 0.01 * target; }
+bool meets(double residual_sum, double target) {
+  return std::abs(residual_sum - target) < tolerance * target;
+}
 
 /// The factor of A + P/p, raising `p` while rounding leaves that sum indefinite.
 std::optional<SymmetricBand> penalised_factor(const SymmetricBand& normal_matrix,
@@ -113,20 +117,35 @@ std::optional<SymmetricBand> penalised_factor(const SymmetricBand& normal_matrix
   return std::nullopt;
 }
 
+/// The residual sum of the least-squares polynomial, which is the spline without interior knots.
+double polynomial_residual_sum(const WeightedPoints& points, Index degree) {
+  const SplineProblem problem(points, {degree, place_knots(points.x, degree, 2 * degree + 2)});
+  SymmetricBand factor = problem.normal_matrix;
+  return factor.bandet() ? problem.residual_sum(factor.bansol(problem.right_side)) : 0;
+}
+
 /// Begins with a heavy penalty 1/p, and relaxes it by Newton's method on the reciprocal root of the residual
 /// sum, which is concave and nearly linear in p.
 SplineOutcome penalise(const SplineProblem& problem, const SplineOptions& options, BSpline& spline) {
+  constexpr int max_stiffenings = 20;
   const double target = options.smoothing;
+  const double stiffest_sum = polynomial_residual_sum(problem.points(), spline.degree);
   const SymmetricBand penalty = jump_penalty(spline);
-  double p = 0.0001 / problem.largest_weight();
-  for (int iteration = 1;; ++iteration) {
+  double p = 0.0001 / std::ranges::max(problem.points().w);
+  for (int steps = 0, stiffenings = 0;;) {
     const auto factor = penalised_factor(problem.normal_matrix, penalty, p);
     if (!factor) return SplineOutcome::singular;
     spline.coefficients = factor->bansol(problem.right_side);
     const double sum = problem.residual_sum(spline.coefficients);
     if (meets(sum, target)) return SplineOutcome::smoothing;
-    if (sum < target) return iteration == 1 ? SplineOutcome::polynomial : SplineOutcome::overshot;
-    if (iteration >= options.max_iterations) return SplineOutcome::too_many_iterations;
+    if (sum < target) {
+      if (steps > 0) return SplineOutcome::overshot;
+      if (sum >= (1 - tolerance) * stiffest_sum || ++stiffenings > max_stiffenings)
+        return SplineOutcome::polynomial;
+      p /= 10;  // with many points, the first penalty was not heavy enough
+      continue;
+    }
+    if (++steps >= options.max_iterations) return SplineOutcome::too_many_iterations;
 
     const Array<double> pull = penalty.times(spline.coefficients);
     const double slope = -2 * ddot(pull, factor->bansol(pull)) / (p * p * p);  // of the residual sum, by p
