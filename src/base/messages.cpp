@@ -103,6 +103,11 @@ Status ignored(Message message) {
   return Status::ok;
 }
 
+Status ignored(std::string_view reason) {
+  printf1("%s (command ignored).\n", reason);
+  return Status::ok;
+}
+
 void gerr_exit(int check) {
   printfe("ERROR %d. CAN'T CONTINUE.\n", check);
   printfe("PLEASE REPORT THIS ERROR TO THE PROGRAM'S AUTHOR.\n");

@@ -93,6 +93,9 @@ Failure p_vterr(int type);
 /// Says why a command does nothing, which is not a failure: `return ignored(Message::no_data_matrix);`
 Status ignored(Message message);
 
+/// The same in the caller's own words: "`reason` (command ignored)."
+Status ignored(std::string_view reason);
+
 /// Ends the program because of an inconsistency that no input should be able to cause.
 [[noreturn]] void gerr_exit(int check);
 

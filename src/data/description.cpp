@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/output.h"
+#include "base/scanner.h"
 
 namespace zub {
 namespace {
@@ -69,6 +70,12 @@ void DescriptionWriter::finish() {
   printf1("ZUB description written to: %s\n", out_.name());
 }
 
+std::string name_part(VariableId id) {
+  std::string name = variable(id).VName;
+  std::transform(name.begin(), name.end(), name.begin(), get_vnchar);
+  return name;
+}
+
 std::string format_part(const NumberFormat& format) {
   return formatted("[%d.%d]", format.signed_width(), format.decimals);
 }
@@ -84,7 +91,7 @@ std::string label_part(VariableId id) {
 }
 
 std::string declaration(VariableId id) {
-  return formatted("%s %s%s%s", variable(id).VName, storage_part(id), format_part(variable(id).VPFmt),
+  return formatted("%s %s%s%s", name_part(id), storage_part(id), format_part(variable(id).VPFmt),
                    label_part(id));
 }
 

@@ -52,6 +52,9 @@ class DescriptionWriter {
   Index columns_ = 0;
 };
 
+/// The name of a variable; '_' stands for any character that only a foreign file can put into a name.
+std::string name_part(VariableId id);
+
 /// "[10.4]"
 std::string format_part(const NumberFormat& format);
 

@@ -19,7 +19,6 @@ bool NewVariables::allocate(Index rows) {
 
 void NewVariables::keep() {
   older_variables_ = variable_table.NVAR();
-  older_label_width_ = variable_table.VLabelLen;
 }
 
 void NewVariables::create_data_matrix(int rows) {
@@ -31,7 +30,6 @@ void NewVariables::create_data_matrix(int rows) {
 
 void NewVariables::discard() {
   clear_avar(older_variables_);
-  set_label_width(older_label_width_);
 }
 
 }  // namespace zub

@@ -36,7 +36,6 @@ class NewVariables {
 
  private:
   int older_variables_ = variable_table.NVAR();
-  int older_label_width_ = variable_table.VLabelLen;
 };
 
 }  // namespace zub

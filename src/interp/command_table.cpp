@@ -1,5 +1,6 @@
 #include "interp/command_table.h"
 
+#include "data/commands.h"
 #include "descr/commands.h"
 #include "function/commands.h"
 #include "interp/general_commands.h"
@@ -16,6 +17,9 @@ constexpr CommandWord words[] = {
     // b
     {"brr", brr},
     // c
+    {"clearnl", clearnl},
+    {"clear", clear},
+    {"cwt", cwt},
     {"cov", pcov},
     {"corr", pcorr},
     // d
@@ -23,6 +27,7 @@ constexpr CommandWord words[] = {
     {"data", data, Match::exact},
     {"dstat", dstat},
     {"dma", dma},
+    {"dblock", dblock},
     // e
     {"evalfi", evalfi},
     {"evalf", evalf},
@@ -41,15 +46,23 @@ constexpr CommandWord words[] = {
     {"mem", mem_use, Match::exact, Rule::when_tracing},
     {"mach", machp, Match::exact},
     // n
+    {"nvar(", new_var},
     {"nlist", nlist},
     {"npreg", npreg},
     {"niset", niset},
     // p
     {"print(", prn_txt, Match::prefix, Rule::never},
     {"parse=", z_parse},
+    {"ndvar", ndvar},
+    // p
+    {"print(", prn_txt, Match::prefix, Rule::never},
+    {"pdata", pdata},
     // q
     {"quant", quant},
     // r
+    {"rsys", rd_sys},
+    {"recode", recode},
+    {"repsel", repsel},
     // s
     {"silent=", set_silent, Match::prefix, Rule::never},
     {"silent", show_silent},
@@ -60,7 +73,9 @@ constexpr CommandWord words[] = {
     {"scplot", scplot},
     // t
     {"time", prntime, Match::exact},
+    {"tsel=", tsel},
     // w
+    {"wsys", wr_sys},
     // x
 };
 // clang-format on

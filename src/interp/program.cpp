@@ -6,11 +6,11 @@
 #include "base/constants.h"
 #include "base/messages.h"
 #include "expr/derivatives.h"
+#include "data/commands.h"
 #include "interp/command_sources.h"
 #include "interp/dispatcher.h"
 #include "interp/options.h"
 #include "store/cases.h"
-#include "store/dependents.h"
 #include "store/matrices.h"
 
 namespace zub {
@@ -64,9 +64,7 @@ void run_interactively() {
 
 /// Releases everything that outlives a command.
 Status clear_zub() {
-  discard_case_dependents(false);
-  discard_dependent(DependentKind::archive, false);
-  clear_dm();
+  clear_a();
   mat_free();
   return Status::ok;
 }

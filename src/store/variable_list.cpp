@@ -72,6 +72,13 @@ std::optional<ParsedList> get_nvia(Scanner& scan) {
   return list;
 }
 
+std::optional<VariableList> read_plain_list(Scanner& scan) {
+  std::optional<ParsedList> list = get_nvia(scan);
+  if (!list) return std::nullopt;
+  if (!list->bracketed.empty()) return fail(Message::brackets_in_list);
+  return std::move(list->plain);
+}
+
 VariableList variables_between(VariableId first, VariableId last) {
   const VariableList& order = variable_table.order;
   const auto from = std::find(order.begin(), order.end(), first);

@@ -23,6 +23,9 @@ std::optional<ParsedList> get_nvi(Scanner& scan);
 /// Like `get_nvi`, but reports a faulty list and counts an empty one as faulty.
 std::optional<ParsedList> get_nvia(Scanner& scan);
 
+/// Like `get_nvia`, but also refuses entries in parentheses.
+std::optional<VariableList> read_plain_list(Scanner& scan);
+
 /// The variables from `first` to `last` in definition order; none when `last` was defined before `first`.
 VariableList variables_between(VariableId first, VariableId last);
 

@@ -81,6 +81,10 @@ int get_mxvlen(std::span<const VariableId> list) {
   return static_cast<int>(longest);
 }
 
+bool is_listed(VariableId id, std::span<const VariableId> list) {
+  return std::find(list.begin(), list.end(), id) != list.end();
+}
+
 bool contains_type(std::span<const VariableId> list, VariableType type) {
   return std::any_of(list.begin(), list.end(), [type](VariableId id) { return variable(id).VTyp == type; });
 }

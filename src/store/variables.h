@@ -105,6 +105,8 @@ void clear_avar(int count);
 /// The length of the longest name in the list; 0 for an empty list.
 int get_mxvlen(std::span<const VariableId> list);
 
+bool is_listed(VariableId id, std::span<const VariableId> list);
+
 /// Whether the list holds a variable of this type.
 bool contains_type(std::span<const VariableId> list, VariableType type);
 

@@ -64,11 +64,13 @@ std::optional<int> DataFileSource::read_free_format(std::span<double> VCJVal) {
     if (at > end) return column.number;
     while (separators.sep_char(*at) && skip_runs) ++at;
 
-    const ShortNumber number = read_short_number(at);
-    if (number.end && quick && (number.end == end || separators.sep_char(*number.end))) [[likely]] {
-      VCJVal[column.number] = number.value;
-      at = number.end + 1;
-      continue;
+    const char* const short_end = at + short_number_length(at);
+    if (quick && (short_end == end || (short_end < end && separators.sep_char(*short_end)))) [[likely]] {
+      if (const std::optional<double> value = short_number(at, short_end - at)) [[likely]] {
+        VCJVal[column.number] = *value;
+        at = short_end + 1;
+        continue;
+      }
     }
     if (at == end && skip_runs) return column.number;
     const char* const field_end = end_of_field(at);
@@ -110,6 +112,11 @@ std::optional<int> DataFileSource::read_fixed_format(std::span<double> VCJVal) {
 
 /// The number in a field or the code that stands for it; nothing for text that is not accepted.
 std::optional<double> DataFileSource::convert(std::string_view field) {
+  while (field.starts_with(' ')) field.remove_prefix(1);
+  if (!field.empty() && !fields_.separators.occur_in_numbers()) {
+    if (const std::optional<double> value = short_number(field.data(), field.size())) return value;
+    if (const std::optional<double> value = whole_field_as_number(field)) return value;
+  }
   const auto [value, kind] = dscan(field, fields_.separators, fields_.codes);
   if (kind == FieldKind::number) return value;
   if (kind == FieldKind::general && !fields_.codes.MGenFlg) return std::nullopt;

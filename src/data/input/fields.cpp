@@ -46,16 +46,21 @@ void MissingValueCounts::count(FieldKind kind) {
   MGenN += kind == FieldKind::general;
 }
 
+std::optional<double> whole_field_as_number(std::string_view field) {
+  Scanner scan(field);
+  if (is_blank(scan.peek())) return std::nullopt;
+  const std::optional<double> number = scan.real();
+  if (!number || !scan.at_end()) return std::nullopt;
+  return *number == 0 ? 0.0 : *number;  // "-0" is plain zero
+}
+
 FieldValue dscan(std::string_view text, const Separators& separators, const MissingValueCodes& codes) {
   Scanner scan(text);
   scan.take_while([](char c) { return c == ' '; });
   std::string_view field = scan.take_while([&](char c) { return !separators.sep_char(c); });
   while (field.ends_with(' ')) field.remove_suffix(1);
-
-  Scanner digits(field);
-  const std::optional<double> number = digits.real();
-  if (!number || !digits.at_end()) return missing_value(field, codes);
-  return {*number == 0 ? 0.0 : *number, FieldKind::number};  // "-0" is plain zero
+  const std::optional<double> number = whole_field_as_number(field);
+  return number ? FieldValue{*number, FieldKind::number} : missing_value(field, codes);
 }
 
 }  // namespace zub

@@ -74,8 +74,11 @@ struct FieldValue {
   FieldKind kind;
 };
 
+/// The value of a text that is one decimal number and nothing else, correctly rounded.
+std::optional<double> whole_field_as_number(std::string_view field);
+
 /// Converts the field that begins `text`, after any blanks, and ends at the first separator. It is a number
-/// only when all of it, blanks apart, is one decimal number; that is correctly rounded.
+/// only when all of it, blanks apart, is one.
 FieldValue dscan(std::string_view text, const Separators& separators = {},
                  const MissingValueCodes& codes = {});
 

@@ -1,23 +1,22 @@
 #pragma once
 
-// The quick way to read the numbers that fill most data files: up to seven digits, with or without a minus
-// sign and a decimal point. Eight characters are treated at once as the bytes of one integer, so that no
-// branch depends on the sign or the length of a number, which the processor could not predict.
+// The quick way to read the numbers that fill most data files: a minus sign or none, and then up to eight
+// digits and decimal points. Eight characters are treated at once as the bytes of one integer, so that no
+// branch depends on the sign or the length of a number, which the processor could not predict. Only single
+// digits take a way of their own: they tend to fill whole columns.
 
 #include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <optional>
+
+#include "base/scanner.h"
 
 namespace zub {
 
-/// `read_short_number` looks at this many characters, however short the number is.
+/// The functions below look at this many characters, however short the number is.
 inline constexpr std::size_t short_number_reach = 10;
-
-struct ShortNumber {
-  double value;
-  const char* end;  ///< the first character that was not read; null when there is no digit
-};
 
 namespace detail {
 
@@ -30,6 +29,11 @@ inline std::uint64_t load_characters(const char* text) {
   return std::endian::native == std::endian::little ? word : __builtin_bswap64(word);
 }
 
+/// The highest bit of each byte that exceeds `limit`, which is below 128.
+constexpr std::uint64_t bytes_above(std::uint64_t bytes, std::uint8_t limit) {
+  return (((bytes & in_every_byte(0x7F)) + in_every_byte(0x7F - limit)) | bytes) & in_every_byte(0x80);
+}
+
 /// The number whose eight digits are the bytes of `digits`: neighbours are joined to two, four and eight.
 constexpr std::int64_t joined_digits(std::uint64_t digits) {
   digits = ((digits * (10 << 8 | 1)) >> 8) & 0x00FF00FF00FF00FFU;
@@ -39,28 +43,36 @@ constexpr std::int64_t joined_digits(std::uint64_t digits) {
 
 }  // namespace detail
 
-/// Reads as much of the number at `text` as fits into seven characters behind the sign; the caller must
-/// check that the field ends there. The digits and the power of ten are exact, so their quotient is
-/// correctly rounded.
-inline ShortNumber read_short_number(const char* text) {
+/// The length of the number at `text`, if it is a short one; otherwise anything from 1 to 9.
+inline unsigned short_number_length(const char* text) {
   using namespace detail;
-  static constexpr std::array<double, 8> powers_of_ten = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7};
-  constexpr std::uint64_t last_byte = std::uint64_t{0x80} << 56;
+  if (text[1] < '-') return 1;
+  const std::uint64_t rest = load_characters(text + 1);
+  const std::uint64_t foreign = bytes_above(rest, '9') | (bytes_above(rest, '-' - 1) ^ in_every_byte(0x80));
+  return 1 + std::countr_zero(foreign) / 8U;
+}
 
-  const std::int64_t negative = *text == '-';
-  text += negative;
-  const std::uint64_t bytes = load_characters(text) ^ in_every_byte('0');
-  const std::uint64_t above_nine = ((bytes + in_every_byte(0x7F - 9)) | bytes) & in_every_byte(0x80);
-  const unsigned whole_digits = std::countr_zero(above_nine | last_byte) / 8U;
-  const unsigned has_point = (text[whole_digits] == '.') & (whole_digits < 7);
-  const unsigned length = std::countr_zero((above_nine & (above_nine - has_point)) | last_byte) / 8U;
-  const unsigned digit_count = length - has_point;
-  if (digit_count == 0) return {0, nullptr};
+/// The value of the first `length` characters; nothing unless they are a short number. The digits and the
+/// power of ten are exact, so their quotient is correctly rounded.
+inline std::optional<double> short_number(const char* text, std::size_t length) {
+  using namespace detail;
+  static constexpr std::array<double, 8> divisor_for_point_at = {1e7, 1e6, 1e5, 1e4, 1e3, 1e2, 1e1, 1};
 
-  const std::uint64_t before_point = (std::uint64_t{1} << 8 * whole_digits) - 1;
-  const std::uint64_t digits = (bytes & before_point) | ((bytes >> 8) & ~before_point);
-  const std::int64_t units = joined_digits(digits << (64 - 8 * digit_count)) * (1 - 2 * negative);
-  return {static_cast<double>(units) / powers_of_ten[digit_count - whole_digits], text + length};
+  if (length == 1 && is_digit(*text)) return *text - '0';
+  const int negative = *text == '-';
+  length -= negative;
+  if (length < 1 || length > 8) return std::nullopt;
+  const std::uint64_t bytes = (load_characters(text + negative) ^ in_every_byte('0')) << (64 - 8 * length);
+  const std::uint64_t point = bytes_above(bytes, 9) >> 7;  // 1 in the byte that is no digit
+  const std::uint64_t has_point = point != 0;
+  const std::uint64_t point_byte = point * 0xFF;
+  if ((point & (point - 1)) != 0 || (bytes & point_byte) != point * ('.' ^ '0') || length == has_point) {
+    return std::nullopt;
+  }
+  const std::uint64_t whole_part = point - has_point;
+  const std::uint64_t digits = ((bytes & whole_part) << 8) | (bytes & ~(whole_part | point_byte));
+  const int point_at = std::countr_zero(point | std::uint64_t{1} << 63) / 8;
+  return static_cast<double>(joined_digits(digits) * (1 - 2 * negative)) / divisor_for_point_at[point_at];
 }
 
 }  // namespace zub

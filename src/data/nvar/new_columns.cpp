@@ -1,0 +1,78 @@
+#include "data/nvar/new_columns.h"
+
+#include "store/data_access.h"
+
+namespace zub {
+
+NewColumns::NewColumns(const VariableList& variables, const RecordFeed& feed)
+    : feed_(feed), variables_(variables) {
+  for (const VariableId id : variables) {
+    Variable& entry = modify_variable(id);
+    switch (entry.VTyp) {
+      case VariableType::string: strings_.push_back(id); break;
+      case VariableType::constant: entry.VDPtr.put(0, *as_constant(*entry.code)); break;
+      case VariableType::whole_column: whole_column_.push_back({id, &entry.VDPtr, Evaluator(entry.code)}); break;
+      default: add_ordinary(id);
+    }
+  }
+}
+
+void NewColumns::add_ordinary(VariableId id) {
+  Variable& entry = modify_variable(id);
+  if (entry.VTypA) copied_.push_back({&entry.VDPtr, &feed_.values().AVVAL[id]});
+  if (!entry.code) return;
+  if (const auto number = as_record_column(*entry.code)) {
+    copied_.push_back({&entry.VDPtr, &feed_.values().VCJVal[*number]});
+  } else {
+    computed_.push_back({id, &entry.VDPtr, Evaluator(entry.code)});
+  }
+}
+
+std::optional<DefinitionError> NewColumns::store(Index row, const EvalContext& context) {
+  for (const VariableId id : strings_) put_str(feed_.source()->text(id), id, row);
+  for (const Copied& target : copied_) target.column->put(row, *target.value);
+  for (Computed& target : computed_) {
+    const EvalResult result = target.definition.v_eval1(row, context);
+    if (failed(result.error)) return DefinitionError{target.id, result.error};
+    target.column->put(row, result.value);
+  }
+  return std::nullopt;
+}
+
+Status NewColumns::store_or_report(Index row, std::string_view case_kind) {
+  const std::optional<DefinitionError> fault = store(row, feed_.context());
+  if (!fault) return Status::ok;
+  printf1("Can't evaluate variable %s for %s %d.\n", variable(fault->id).VName, case_kind, row + 1);
+  if (feed_.source()) printf1("Evaluation based on data file record %d.\n", feed_.records());
+  prn_emsg2(fault->error);
+  return Status::failed;
+}
+
+Status NewColumns::put_t4var(CaseRange range) {
+  EvalContext context = feed_.context();
+  context.VCJVal = {};  // the records of these rows are gone
+  for (Computed& target : whole_column_) {
+    const EvalError error = target.definition.v_eval2(range, target.id, context);
+    if (!failed(error)) continue;
+    printf1("\nCan't evaluate variable %s in block containing cases %d - %d.\n", variable(target.id).VName,
+            range.first + 1, range.last);
+    prn_emsg2(error);
+    return Status::failed;
+  }
+  return Status::ok;
+}
+
+void NewColumns::cpy_dmrow(Index from, Index to) {
+  if (from == to) return;
+  for (const VariableId id : variables_) put_data(get_data(id, from), id, to);
+  for (const VariableId id : strings_) put_str(get_str(id, from), id, to);
+}
+
+void NewColumns::put_no_match(Index row, double code) {
+  for (const VariableId id : variables_) {
+    if (variable(id).VTyp != VariableType::constant || feed_.records() == 0) put_data(code, id, row);
+  }
+  for (const VariableId id : strings_) put_str("", id, row);
+}
+
+}  // namespace zub

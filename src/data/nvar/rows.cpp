@@ -1,0 +1,186 @@
+#include "data/nvar/rows.h"
+
+#include <algorithm>
+
+#include "data/nvar/record_keys.h"
+#include "store/data_access.h"
+
+namespace zub {
+namespace {
+
+/// Whether the rows are all taken. With noc= that saves reading the record that would be one too many.
+bool is_full(const NvarPlan& plan, Index rows) {
+  return rows == plan.options.VTNOC || (rows == plan.capacity && !plan.writer);
+}
+
+/// Writes the first `count` rows to the file.
+void prn_gdf(NvarPlan& plan, RecordFeed& feed, Index count) {
+  for (Index row = 0; row < count; ++row) plan.writer->write_case(row);
+  feed.set_records_written(plan.writer->written().count);
+}
+
+/// The existing cases from `first` on, which have received no record.
+Order cases_from(Index first) {
+  Order cases(std::max<Index>(data_matrix.NOCDM - first, 0));
+  std::iota(cases.begin(), cases.end(), static_cast<int>(first));
+  return cases;
+}
+
+void put_no_match(const NvarPlan& plan, NewColumns& columns, const Order& cases) {
+  for (const int row : cases) columns.put_no_match(row, plan.options.codes.MMatchVal);
+}
+
+/// Computes the whole-column variables. They see the no-match code in the `unmatched` cases, and get it too.
+Status complete_columns(const NvarPlan& plan, NewColumns& columns, Index rows, const Order& unmatched) {
+  put_no_match(plan, columns, unmatched);
+  if (rows == 0 || !contains_type(plan.variables, VariableType::whole_column)) return Status::ok;
+  if (failed(columns.put_t4var({.last = rows}))) return Status::failed;
+  put_no_match(plan, columns, unmatched);
+  return Status::ok;
+}
+
+/// Whether vsel, if there is one, chooses a stored row; nothing after an error.
+std::optional<bool> tst_vsel(NvarPlan& plan, const RecordFeed& feed, Index row) {
+  return plan.vsel ? feed.passes(*plan.vsel, "vsel", row) : true;
+}
+
+/// Moves on to the next record that vsel chooses, and stores it in `row`. break= ends the records.
+RecordStatus store_next(NvarPlan& plan, RecordFeed& feed, NewColumns& columns, Index row) {
+  for (std::optional<bool> selected = false; !*selected;) {
+    if (const RecordStatus status = feed.next(row); status != RecordStatus::ready) return status;
+    if (failed(columns.store_or_report(row))) return RecordStatus::failed;
+    selected = tst_vsel(plan, feed, row);
+    if (!selected) return RecordStatus::failed;
+  }
+  if (!plan.stop) return RecordStatus::ready;
+  const std::optional<bool> stops = feed.passes(*plan.stop, "break", row);
+  if (!stops) return RecordStatus::failed;
+  return *stops ? RecordStatus::exhausted : RecordStatus::ready;
+}
+
+class BlockFiller {
+ public:
+  BlockFiller(NvarPlan& plan, RecordFeed& feed, NewColumns& columns)
+      : plan_(plan), feed_(feed), columns_(columns) {}
+
+  std::optional<FilledRows> fill();
+
+ private:
+  Status take_row();
+  Status close_block();
+  std::optional<Index> tst_bsel();
+
+  NvarPlan& plan_;
+  RecordFeed& feed_;
+  NewColumns& columns_;
+  Index start_ = 0;  ///< the open block consists of the rows from `start_` to before `end_`
+  Index end_ = 0;
+  double block_value_ = 0;  ///< the block variable in its first row
+  BlockSizes sizes_;
+};
+
+std::optional<FilledRows> BlockFiller::fill() {
+  while (!is_full(plan_, end_)) {
+    const RecordStatus status = store_next(plan_, feed_, columns_, end_);
+    if (status == RecordStatus::exhausted) break;
+    if (status == RecordStatus::failed || failed(take_row())) return std::nullopt;
+  }
+  const bool full = is_full(plan_, end_);
+  if (failed(close_block())) return std::nullopt;
+  put_no_match(plan_, columns_, cases_from(end_));
+  return FilledRows{.rows = end_, .is_full = full, .blocks = sizes_};
+}
+
+/// Adds the row behind the open block to that block, or begins the next block with it.
+Status BlockFiller::take_row() {
+  const Index row = end_;
+  const double value = get_data(*plan_.options.DBLKVar, row);
+  if (start_ == end_ || !(std::abs(value - block_value_) < EPSI1)) {
+    if (failed(close_block())) return Status::failed;
+    columns_.cpy_dmrow(row, end_);
+    block_value_ = value;
+  }
+  if (++end_ > plan_.capacity) return fail("Error: exceeded max block size in file %s\n", plan_.GDFd->name());
+  return Status::ok;
+}
+
+/// Completes the open block and leaves an empty one in the first row that is free afterwards.
+Status BlockFiller::close_block() {
+  if (start_ == end_) return Status::ok;
+  if (failed(columns_.put_t4var({start_, end_, sizes_.count}))) return Status::failed;
+  const std::optional<Index> size = plan_.bsel ? tst_bsel() : end_ - start_;
+  if (!size) return Status::failed;
+  if (*size > 0) {
+    sizes_.smallest = sizes_.count++ == 0 ? *size : std::min(sizes_.smallest, *size);
+    sizes_.largest = std::max(sizes_.largest, *size);
+    if (plan_.writer) {
+      prn_gdf(plan_, feed_, plan_.options.direct.GDKFlg ? 1 : *size);
+    } else {
+      start_ += *size;
+    }
+  }
+  end_ = start_;
+  return Status::ok;
+}
+
+/// Moves the cases that bsel chooses to the front of the block and counts them.
+std::optional<Index> BlockFiller::tst_bsel() {
+  Index count = 0;
+  for (Index row = start_; row < end_; ++row) {
+    const EvalResult result = plan_.bsel->v_eval1(row, feed_.context());
+    if (failed(result.error)) {
+      printf1("Can't evaluate bsel expression in case %d.\n", row + 1);
+      prn_emsg2(result.error);
+      return std::nullopt;
+    }
+    if (selects(result.value)) columns_.cpy_dmrow(row, start_ + count++);
+  }
+  return count;
+}
+
+}  // namespace
+
+std::optional<FilledRows> fill_in_order(NvarPlan& plan, RecordFeed& feed, NewColumns& columns) {
+  Index rows = 0;
+  for (; !is_full(plan, rows); ++rows) {
+    const RecordStatus status = store_next(plan, feed, columns, plan.writer ? 0 : rows);
+    if (status == RecordStatus::failed) return std::nullopt;
+    if (status == RecordStatus::exhausted) break;
+    if (plan.writer) prn_gdf(plan, feed, 1);
+  }
+  const Index stored = data_matrix.DMDef ? data_matrix.NOCDM : rows;
+  if (failed(complete_columns(plan, columns, stored, cases_from(rows)))) return std::nullopt;
+  return FilledRows{.rows = rows, .is_full = is_full(plan, rows)};
+}
+
+std::optional<FilledRows> fill_by_blocks(NvarPlan& plan, RecordFeed& feed, NewColumns& columns) {
+  return BlockFiller(plan, feed, columns).fill();
+}
+
+std::optional<FilledRows> fill_by_keys(NvarPlan& plan, RecordFeed& feed, NewColumns& columns) {
+  RecordKeys keys(plan, feed);
+  Array<bool> matched(data_matrix.NOCDM);
+  FilledRows filled;
+  for (Index used = 0; filled.rows < data_matrix.NOCDM && used != plan.options.VTNOC;) {
+    const RecordStatus status = feed.next(used);
+    if (status == RecordStatus::exhausted) break;
+    if (status == RecordStatus::failed || failed(keys.evaluate(used))) return std::nullopt;
+    const std::span<const int> cases = plan.matcher->fnd_match(keys.values());
+    used += cases.empty() ? 0 : 1;
+    for (const int row : cases) {
+      filled.keys_not_unique |= matched[row];
+      if (matched[row]) continue;
+      if (failed(columns.store_or_report(row, "sorted case"))) return std::nullopt;
+      const std::optional<bool> selected = tst_vsel(plan, feed, row);
+      if (!selected) return std::nullopt;
+      matched[row] = *selected;
+      filled.rows += *selected ? 1 : 0;
+    }
+  }
+  Order unmatched = cases_from(0);
+  std::erase_if(unmatched, [&](int row) { return matched[row]; });
+  if (failed(complete_columns(plan, columns, data_matrix.NOCDM, unmatched))) return std::nullopt;
+  return filled;
+}
+
+}  // namespace zub

@@ -1,0 +1,140 @@
+#include "data/output/record_descriptions.h"
+
+#include <algorithm>
+#include <set>
+
+#include "base/output.h"
+#include "data/description.h"
+#include "data/input/fields.h"
+#include "data/input/record_reader.h"
+
+namespace zub {
+namespace {
+
+/// One value of a record.
+struct DescribedField {
+  VariableId id;
+  std::string name;         ///< with the position of its case, when a record holds several
+  std::string padded_name;  ///< the same with the blanks that align what follows
+  bool ends_line;
+};
+
+std::vector<DescribedField> fields_of(const RecordLayout& layout) {
+  std::vector<DescribedField> fields;
+  require_memory(cell_count(layout.cases_per_record, std::ssize(layout.variables)), sizeof(DescribedField));
+  for (Index position = 1; position <= layout.cases_per_record; ++position) {
+    const std::string suffix = layout.cases_per_record > 1 ? formatted("%d", position) : "";
+    for (Index j = 0; j < std::ssize(layout.variables); ++j) {
+      const VariableId id = layout.variables[j];
+      const std::string name = name_part(id) + suffix;
+      const std::string padded = formatted("%-*s", variable_table.VNameLen + suffix.size(), name);
+      fields.push_back({id, name, padded, layout.breaks_line_after(j)});
+    }
+  }
+  return fields;
+}
+
+bool is_default_separator(char c) { return c == no_separator || Separators().sep_char(c); }
+
+bool names_are_usable(std::span<const DescribedField> fields) {
+  std::set<std::string_view> names;
+  return std::all_of(fields.begin(), fields.end(), [&](const DescribedField& field) {
+    return check_vname(field.name[0]) && field.name.size() <= max_name_length && names.insert(field.name).second;
+  });
+}
+
+/// Why no description can read the file; empty when one can.
+std::string_view obstacle(std::string_view data_file, const RecordWriter& records,
+                          std::span<const DescribedField> fields, Index lines) {
+  constexpr std::string_view unfit_separators = "0123456789+-.e\"()[]{}<>";
+  const WrittenRecords& written = records.written();
+  const char separator = records.layout().separator;
+  Scanner file_name(data_file);
+  file_name.skip_nc();
+
+  if (!file_name.at_end()) return "its name cannot stand in a command";
+  if (written.count == 0) return "it has no records";
+  if (separator == no_separator && std::ssize(fields) > lines) return "its values are not separated";
+  if (unfit_separators.find(separator) != std::string_view::npos) return "its separator is ambiguous";
+  if (written.strings_move) return "its strings do not stand at the same place in every record";
+  if (written.some_are_no_data) return "its strings make a record look like a comment or an empty line";
+  if (written.last_is_short) return "its last record is incomplete";
+  if (lines > 1 && written.longest > max_joined_length) return "its records are too long";
+  if (!names_are_usable(fields)) return "the names of its fields are not valid or not unique";
+  return {};
+}
+
+/// `text` between apostrophes, as SPSS reads it.
+std::string spss_string(std::string_view text) {
+  std::string quoted = "'";
+  for (const char c : text) {
+    quoted += c == '\n' || c == '\r' ? ' ' : c;
+    if (c == '\'') quoted += c;
+  }
+  return quoted + '\'';
+}
+
+std::string spss_format(const Variable& entry) {
+  constexpr int widest_number = 40;
+  constexpr int most_decimals = 16;
+  if (entry.is_string()) return formatted("A%d", string_width(entry.VSLen));
+  if (entry.VPFmt.notation == Notation::general) return "F8.2";  // what SPSS takes when it is told nothing
+  const int width = std::min(entry.VPFmt.width, widest_number);
+  return formatted("%c%d.%d", entry.VPFmt.notation == Notation::exponent ? 'E' : 'F', width,
+                   std::min({entry.VPFmt.decimals, width - 1, most_decimals}));
+}
+
+}  // namespace
+
+void dzub(OutputFile& out, std::string_view data_file, const RecordWriter& records) {
+  const std::vector<DescribedField> fields = fields_of(records.layout());
+  const Index lines = 1 + std::count_if(fields.begin(), fields.end(), [](auto& f) { return f.ends_line; });
+  const char separator = records.layout().separator;
+  const bool own_separator = !is_default_separator(separator);
+
+  DescriptionWriter description(out, data_file, records.written().count);
+  if (own_separator) description.element("isc", quoted_for_command({&separator, 1}));
+  if (lines > 1) description.element("nmrec", formatted("%d", lines));
+  std::span<const Index> string_starts = records.written().string_starts;
+  for (const DescribedField& field : fields) {
+    const Variable& entry = variable(field.id);
+    const std::string declared =
+        field.padded_name + storage_part(field.id) + format_part(entry.VPFmt) + label_part(field.id);
+    if (entry.is_string()) {
+      const Index start = string_starts.empty() ? 0 : string_starts.front();
+      string_starts = string_starts.subspan(string_starts.empty() ? 0 : 1);
+      description.element(declared, formatted("str(%d,%d)", start + 1, start + string_width(entry.VSLen)));
+      if (own_separator) description.skip_column();
+    } else {
+      description.column(declared);
+    }
+    if (field.ends_line && own_separator) description.skip_column();  // the joint counts as a separator
+  }
+  description.finish();
+
+  if (const std::string_view reason = obstacle(data_file, records, fields, lines); !reason.empty()) {
+    printf1("Warning: the description cannot read %s: %s.\n", data_file, reason);
+  }
+}
+
+void dspss(OutputFile& out, std::string_view data_file, const RecordLayout& layout) {
+  constexpr int names_per_line = 8;
+  const std::vector<DescribedField> fields = fields_of(layout);
+  const bool with_formats = contains_type(layout.variables, VariableType::string);
+
+  out.print("DATA LIST FILE=%s FREE/\n", spss_string(data_file));
+  for (Index i = 0; i < std::ssize(fields); ++i) {
+    out.print(" %s", fields[i].name);
+    if (with_formats) out.print(" (%s)", spss_format(variable(fields[i].id)));
+    if ((i + 1) % names_per_line == 0) out.newline();
+  }
+  out.write(".\nVARIABLE LABELS\n");
+  for (const DescribedField& field : fields) {
+    const Variable& entry = variable(field.id);
+    out.print(" %s %s%c\n", field.padded_name, spss_string(entry.VLabel.empty() ? entry.VName : entry.VLabel),
+              &field == &fields.back() ? '.' : '/');
+  }
+  printf1("SPSS description written to: %s\n", out.name());
+}
+
+}  // namespace zub

@@ -1,0 +1,70 @@
+#pragma once
+
+// Cases as the records of a text file, for pdata and for nvar with df=.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/files.h"
+#include "store/variables.h"
+
+namespace zub {
+
+struct RecordLayout {
+  VariableList variables;
+  char separator = ' ';      ///< follows every value
+  bool zero_padded = false;  ///< numbers get leading zeros
+  int cases_per_record = 1;
+  int values_per_line = 0;  ///< after so many values of one case a new line begins; 0 for never
+
+  /// The format in which a numeric variable is written.
+  NumberFormat format_of(VariableId id) const;
+
+  /// Whether a new line begins within a case, behind the variable at this position of the list.
+  bool breaks_line_after(Index position) const;
+};
+
+/// What a description has to know about the records that were written.
+struct WrittenRecords {
+  Index count = 0;
+  std::vector<Index> string_starts;  ///< where the strings of the first record begin, counted from 0
+  bool strings_move = false;         ///< they begin elsewhere in another record
+  bool some_are_no_data = false;     ///< a record would be read as a comment, as empty or as two
+  bool last_is_short = false;        ///< the last record holds fewer cases than the others
+  Index longest = 0;                 ///< characters of the longest record
+};
+
+class RecordWriter {
+ public:
+  RecordWriter(Writer& out, RecordLayout layout);
+
+  void write_case(Index current_case);
+
+  /// Ends a record that is not full.
+  void finish();
+
+  const RecordLayout& layout() const { return layout_; }
+  const WrittenRecords& written() const { return written_; }
+
+ private:
+  struct Field {
+    VariableId id;
+    bool is_string;
+    bool ends_line;
+    NumberFormat format;
+  };
+
+  void append_string(std::string_view text);
+  void end_record();
+
+  Writer& out_;
+  RecordLayout layout_;
+  std::vector<Field> fields_;
+  WrittenRecords written_;
+  std::string record_;
+  int cases_in_record_ = 0;
+  Index strings_in_record_ = 0;
+};
+
+}  // namespace zub

@@ -1,0 +1,147 @@
+#include "support/scratch.h"
+
+namespace zub::test {
+namespace {
+
+class Nvar : public testing::Test {
+ protected:
+  /// Runs `script` with `contents` in the file in.dat, and writes the data matrix.
+  Outcome read(std::string_view contents, const std::string& script) const {
+    folder.write("in.dat", contents);
+    return folder.run(script + "\npdata=out.dat;");
+  }
+
+  testing::AssertionResult holds(const Rows& expected) const {
+    return near(folder.file("out.dat").rows(), expected);
+  }
+
+  const Scratch folder;
+};
+
+TEST_F(Nvar, SplitsRecordsIntoFields) {
+  const struct {
+    std::string contents;
+    std::string options;
+    Rows rows;
+  } cases[] = {
+      {"  12, 7;;3\r\n# note\n\n  \n-1\t.5 1e2", "", {{12, 7, 3}, {-1, 0.5, 100}}},
+      {"1 2 3\n\x1a\n4 5 6\n", "", {{1, 2, 3}}},
+      {"1,,3\n,5,\n 6 , 7,8,9\n", "isc=,,", {{1, -1, 3}, {-1, 5, -1}, {6, 7, 8}}},
+      {"1\t\t3\n", "isc=t,mblnk=0,", {{1, 0, 3}}},
+      {"1.2.3\n", "isc=.,", {{1, 2, 3}}},
+      {"* . NA\n", "mstar=-2,mpnt=-3,mgen=-4,", {{-2, -3, -4}}},
+      {"1\r\n2,3\r\n4\n5,6\n", "nmrec=2,isc=,,", {{1, 2, 3}, {4, 5, 6}}},
+      {"1 2 34 5 6", "dreclen=5,", {{1, 2, 3}, {4, 5, 6}}},
+      {" 12 43459\n     1.5\n", "ffmt=c1(1-5),c2(6,8),c3(9),", {{12, 345, 9}, {-1, 1.5, -1}}},
+      {"123456\n", "ffmt=c1(5-6),c2(1-2),c3(2-4),", {{56, 12, 234}}},
+      {std::string(30000, ' ') + "1 2 3\n", "", {{1, 2, 3}}},
+  };
+  for (const auto& [contents, options, rows] : cases) {
+    EXPECT_TRUE(read(contents, "nvar(dfile=in.dat," + options + "X{3}=c1,);").succeeded()) << options;
+    EXPECT_TRUE(holds(rows)) << options;
+  }
+}
+
+TEST_F(Nvar, PassesOverStringsAndUnusedColumns) {
+  read("a b 1 \"x y\" 2\n", "nvar(dfile=in.dat, S=str(1,3), Long=str(13,15), X=c1);");
+  EXPECT_EQ(folder.file("out.dat").str(), "a b 2   1 \n");
+  read("text 1 \"x y\" 2\n", "nvar(dfile=in.dat, X=-c4, Y=c2);");
+  EXPECT_TRUE(holds({{-2, 1}}));
+
+  std::string wide;
+  for (int i = 1; i <= 12000; ++i) wide += std::to_string(i) + ' ';
+  read(wide, "nvar(dfile=in.dat, X=c12000);");
+  EXPECT_TRUE(holds({{12000}}));
+}
+
+TEST_F(Nvar, ReportsFaults) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"X=c3", "Can't read c3 in data file in.dat, record 1."},
+      {"X=c2", "Can't read c2 in data file in.dat, record 3."},
+      {"X=c2,isc=,", "Can't read c2 in data file in.dat, record 1."},
+      {"X=c1,ffmt=c1(3-9)", "Can't read c1"},
+      {"X=c1,Y=c2,ffmt=c1(1)", "c2    error, need column information"},
+      {"X=c1,dfile=absent.dat", "Can't open data file: absent.dat"},
+      {"X=c1,noc=0", "Syntax error: noc=0"},
+      {"X=c1,isel=X", "Reference error in isel expression."},
+      {"X=c1,vsel=mean(X)", "vsel expressions may not contain type 2 and 3 operators."},
+      {"X=c1,M=mean(X),break=M", "break expression may only refer to variables of type 1 - 3."},
+      {"X=c1,dblock=X,bsel=c1", "bsel expressions must not refer to c terms."},
+      {"S=str(1,1),dblock=S", "Error: cannot use string variables for dblock."},
+      {"X=log(3-c1)", "for case 2.\nEvaluation based on data file record 2."},
+      {"X=c1,vsel=0", "No data matrix created."},
+      {"X=c1,M=mean(X),df=x.dat", "df option allows only variable types 1,2,3."},
+      {"X=c1,df=x.dat,drop=X", "Error: all variables dropped."},
+      {"X=c1,df=in.dat", "Error: can't open: in.dat"},
+      {"X=c1,df=/dev/full", "Error: can't write: /dev/full"},
+  };
+  for (const auto& [list, message] : cases) {
+    EXPECT_TRUE(read("1 2\n#\n3 4a\n", "nvar(dfile=in.dat," + list + ");").failed_with(message)) << list;
+    EXPECT_FALSE(folder.exists("x.dat"));
+    EXPECT_EQ(folder.file("in.dat").lines().size(), 3U);
+  }
+}
+
+TEST_F(Nvar, WarnsOfRecordsThatAreNotRead) {
+  std::string thousand;
+  for (int i = 0; i < 1000; ++i) thousand += "1\n";
+  const std::string warning = "Read records: 1000 \nWarning: file contains more than 1000 records.\n";
+  EXPECT_TRUE(read(thousand + "x\n", "nvar(dfile=in.dat, X=c1);").out.contains(warning));
+  EXPECT_TRUE(read(thousand + "# end\n", "nvar(dfile=in.dat, X=c1);").out.lacks("Warning"));
+  EXPECT_TRUE(read(thousand, "nvar(dfile=in.dat, noc=10, X=c1);").out.lacks("Warning"));
+  EXPECT_TRUE(read("1\n2\n3\n", "nvar(dfile=in.dat, nmrec=2, X=c2);")
+                  .out.shows({"Warning multiple of 2 records", "Read records 1 2 physical"}));
+  EXPECT_TRUE(read("1 2 3", "nvar(dfile=in.dat, dreclen=2, X=c1);").out.contains("(1 bytes) will be ignored"));
+}
+
+TEST_F(Nvar, SelectsRecords) {
+  const std::string numbers = "1\n2\n3\n4\n5\n6\n7\n8\n";
+  EXPECT_TRUE(read(numbers, "nvar(dfile=in.dat, noc=6, X=c1, Case=case, isel=c1%2, vsel=ne(X,3));")
+                  .out.shows({"Read records 7", "Selected for data matrix 2"}));
+  EXPECT_TRUE(holds({{1, 1}, {5, 2}}));
+  read(numbers, "nvar(dfile=in.dat, X=c1, Sum=sum(X), break=eq(X,3));");
+  EXPECT_TRUE(holds({{1, 3}, {2, 3}}));
+}
+
+TEST_F(Nvar, EndsWithoutASource) {
+  EXPECT_TRUE(folder.run("nvar(X=case, isel=0);").failed_with("No data matrix created."));
+  EXPECT_TRUE(folder.run("nvar(X=case, df=out.dat);").out.contains("1000 records written"));
+  EXPECT_EQ(folder.file("out.dat").rows().back(), Numbers{1000});
+}
+
+TEST_F(Nvar, AddsVariablesInCaseOrder) {
+  const Outcome run = read("5\n7\n", "nvar(noc=3, Id=case);\nnvar(dfile=in.dat, X=c1, K=9, Sum=sum(X));");
+  EXPECT_TRUE(run.out.contains("Number of cases with no match: 1"));
+  EXPECT_TRUE(holds({{1, 5, 9, 9}, {2, 7, 9, 9}, {3, -3, 9, -3}}));
+}
+
+TEST_F(Nvar, MatchesRecordsToCases) {
+  const std::string cases = "nvar(noc=5, Year=case%2, Id=gt(case,2));\n";
+  const Outcome run = read("1 2 10\n0 1 20\n1 2 30\n7 7 40\n0 2 50\n",
+                           cases + "nvar(dfile=in.dat, Y=c1, From1=c2, I=From1-1, X=c3, vsel=ne(X,50),\n"
+                                   "     match=Y,Year,I,Id, mmatch=-9);\nclear=Y,From1,I;");
+  EXPECT_TRUE(run.out.shows({"no match 2", "Warning: values in variable(s) Y,I are not unique."}));
+  EXPECT_TRUE(holds({{1, 0, -9}, {0, 0, 20}, {1, 1, 10}, {0, 1, -9}, {1, 1, 10}}));
+
+  EXPECT_TRUE(read("1\n", cases + "nvar(dfile=in.dat, K=c1+Year, match=K,Id);")
+                  .failed_with("Can't evaluate variable K for sorted case 1 (record 1)."));
+  read("1 a\n", cases + "nvar(dfile=in.dat, S=str(1,1), K=strv(S), match=K,Id);\nclear=Year,S;");
+  EXPECT_TRUE(holds({{0, -3}, {0, -3}, {1, 1}, {1, 1}, {1, 1}}));
+}
+
+TEST_F(Nvar, ComputesAndSelectsWithinBlocks) {
+  const std::string blocks = "1 2\n1 -1\n1 5\n2 -4\n1 6\n1 8\n3 0\n";
+  const std::string start = "nvar(dfile=in.dat, B=c1, X=c2, M=mean(X), N=bnum, dblock=B, bsel=gt(X,0)";
+  const Rows kept = {{1, 2, 2, 1}, {1, 5, 2, 1}, {1, 6, 7, 2}, {1, 8, 7, 2}};
+  EXPECT_TRUE(read(blocks, start + ");").out.shows({"Number of blocks 2", "Min 2", "Max 2"}));
+  EXPECT_TRUE(holds(kept));
+
+  EXPECT_TRUE(folder.run(start + ", bsize=3, df=out.dat);").succeeded());
+  EXPECT_TRUE(holds(kept));
+  folder.run(start + ", df1=out.dat, keep=M,B);");
+  EXPECT_TRUE(holds({{2, 1}, {7, 1}}));
+  EXPECT_TRUE(folder.run(start + ", bsize=2, df=out.dat);").failed_with("exceeded max block size"));
+}
+
+}  // namespace
+}  // namespace zub::test

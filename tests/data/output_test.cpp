@@ -1,0 +1,137 @@
+// pdata with its descriptions, and the system file.
+
+#include "support/scratch.h"
+
+namespace zub::test {
+namespace {
+
+using namespace std::string_literals;
+
+/// A variable of every kind.
+const std::string mixed_variables =
+    "nvar(dfile=in.dat, Id<1>(\"it's #1; or so\")=c1, Name=str(1,5), Odd<0>=Id%2, K=2.5,\n"
+    "     Tiny<8>[-12.3]=c2/1e9, Big<5>=Id*1e6, Short<2>=-Id, Mean[6.2]=mean(Id));\n";
+const std::string mixed_records = "Ann B 1 7\nBob   2 8\nCy    3 9\nDi 12 4 6\n";
+
+TEST(Pdata, LaysOutRecords) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"nn=2,3,drop=A", " 0.5 \n 0.0 \n"},
+      {"sort=B,noc=1", "4 -0.5 \n"},
+      {"nq=3,keep=A", "1 2 3 \n4 \n"},
+      {"nc=1,noc=1,sepc=t", "1\t\n 1.0\t\n"},
+      {"sepc=none,l0=1,nn=4,9", "4-0.5\n"},
+      {"l0=1,noc=1,sepc=%", "1%01.0%\n"},
+      {"transp,noc=2", "1 2 \n 1.0  0.5 \n"},
+      {"prn=1,keep=A", "1 \n2 3 \n4 \n"},
+      {"prn=2,keep=A", "1 2 \n3 4 \n"},
+  };
+  for (const auto& [options, text] : cases) {
+    const Scratch folder;
+    folder.run("nvar(noc=4, A=case, B[4.1]=1.5-A/2);\npdata(" + options + ")=out.dat;");
+    EXPECT_EQ(folder.file("out.dat").str(), text) << options;
+  }
+}
+
+TEST(Pdata, RefusesWithoutTouchingTheFile) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"keep=A,drop=B", "keep and drop options not compatible"},
+      {"drop=A,B", "No variables selected."},
+      {"prn=1", "prn options can only be used with a single variable"},
+      {"prn=2,keep=A", "number of cases not compatible with prn=2"},
+  };
+  for (const auto& [options, message] : cases) {
+    const Scratch folder;
+    folder.write("out.dat", "old");
+    EXPECT_TRUE(folder.run("nvar(noc=3, A=case, B=A);\npdata(" + options + ")=out.dat;").failed_with(message));
+    EXPECT_EQ(folder.file("out.dat").str(), "old");
+  }
+}
+
+TEST(Description, ReadsBackWhatWasWritten) {
+  for (const std::string options : {"noc=9", "sepc=|", "sepc=t,nc=3", "sepc=\"#\",nc=2", "sepc=;,l0=1"}) {
+    const Scratch folder;
+    folder.write("in.dat", mixed_records);
+    const std::string quoted = options.starts_with("sepc=;") ? '"' + options + '"' : options;
+    const Outcome run = folder.run(mixed_variables + "pdata=before.dat;\npdata(" + quoted +
+                                   ",dzub=d.cf)=\"a #b.dat\";\nclear;\ncf=d.cf;\npdata=after.dat;");
+    EXPECT_TRUE(run.out.lacks("Warning")) << options;
+    EXPECT_TRUE(run.out.after("Deleted whole").contains("it's #1; or so")) << options;
+    EXPECT_EQ(folder.file("after.dat").str(), folder.file("before.dat").str()) << options;
+  }
+}
+
+TEST(Description, NumbersTheCasesOfARecord) {
+  const Scratch folder;
+  folder.run("nvar(noc=4, A<1>(age)=case);\npdata(nq=2,dzub=d.cf,dspss=d.sps)=out.dat;");
+  EXPECT_EQ(folder.file("d.cf").str(),
+            "nvar(\n  dfile = out.dat,\n  noc = 2,\n"
+            "  A1       <1>[4.0](age) = c1,\n  A2       <1>[4.0](age) = c2,\n);\n");
+  EXPECT_EQ(folder.file("d.sps").str(),
+            "DATA LIST FILE='out.dat' FREE/\n A1 A2.\nVARIABLE LABELS\n A1        'age'/\n A2        'age'.\n");
+}
+
+TEST(Description, WarnsWhenItCannotReadTheFile) {
+  for (const std::string options : {"sepc=none", "nq=3", "keep=Id,Id", "keep=Ten,Name"}) {
+    const Scratch folder;
+    folder.write("in.dat", mixed_records);
+    EXPECT_TRUE(folder.run(mixed_variables + "nvar(Ten=Id*4);\npdata(" + options + ",dzub=d.cf)=out.dat;")
+                    .out.contains("Warning: the description cannot read out.dat"))
+        << options;
+  }
+}
+
+TEST(Description, ALabelCannotBreakTheCommand) {
+  const Scratch folder;
+  folder.write("zub.sys", "ZUB System File\n1 1\nX c1 a\");$b`<[c]\t( \n3 1 2 0\n\x07");
+  const Outcome run = folder.run("rsys;\npdata(dzub=d.cf)=out.dat;\nclear;\ncf=d.cf;");
+  EXPECT_TRUE(run.succeeded());
+  EXPECT_TRUE(folder.file("d.cf").contains("(\"a  ;$b  [c]  \") = c1,"));
+}
+
+TEST(Description, DeclaresStringsForSpss) {
+  const Scratch folder;
+  folder.write("in.dat", mixed_records);
+  folder.run(mixed_variables + "pdata(keep=Id,Name,dspss=d.sps)=out.dat;");
+  EXPECT_TRUE(folder.file("d.sps").contains(" Id (F4.0) Name (A5).\n"));
+  EXPECT_TRUE(folder.file("d.sps").contains("'it''s #1; or so'/"));
+}
+
+TEST(SystemFile, KeepsAllStoredRowsAndDefinitions) {
+  const Scratch folder;
+  folder.write("in.dat", mixed_records);
+  const Outcome first = folder.run(mixed_variables + "pdata=before.dat;\ntsel=Odd;\nwsys;");
+  const Outcome second = folder.run("rsys;\npdata=after.dat;\nrsys;");
+  EXPECT_TRUE(second.succeeded());
+  EXPECT_EQ(folder.file("after.dat").str(), folder.file("before.dat").str());
+  const auto listing = [](const Outcome& run) { return run.out.after("Idx").str().substr(0, 600); };
+  EXPECT_EQ(listing(second), listing(first));
+}
+
+TEST(SystemFile, DamageIsReportedAndLeavesNoDataMatrix) {
+  const std::string head = "ZUB System File (6.4).\n";
+  const std::pair<std::string, std::string> cases[] = {
+      {"", "Error (1)"},
+      {"1 2\n", "Probably not a ZUB system file."},
+      {head + "0 1\n", "Error (3)"},
+      {head + "1 5000\n", "More than the current maximum: 2000."},
+      {head + "1 2\nX c1 \n", "Error (4)"},
+      {head + "1 2\nX c1 \nX c2 \n", "Error (5)"},
+      {head + "1 1\nX c1\n", "Error (6)"},
+      {head + "1 1\nX c1 \n3 4 0\n", "Error (8)"},
+      {head + "1 1\nX c1 \n5 4 0 0\n", "Error (9)"},
+      {head + "1 1\nX c1 \n1 4 0 0\n", "Error (9)"},
+      {head + "2000000000 1\nX c1 \n3 8 0 0\n\0"s, "R=0 NOC=2000000000 L=16000000000 J=0"},
+  };
+  for (const auto& [contents, message] : cases) {
+    const Scratch folder;
+    folder.write("zub.sys", contents);
+    EXPECT_TRUE(folder.run("ierr;\nrsys;\nnvar(noc=1,X=1);").out.after(message).contains("Created a new"));
+  }
+}
+
+TEST(SystemFile, AFailedWriteFailsTheCommand) {
+  EXPECT_TRUE(run_script("nvar(noc=1,X=1);\nwsys=/dev/full;").failed_with("Error in writing system file"));
+}
+
+}  // namespace
+}  // namespace zub::test
