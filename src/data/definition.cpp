@@ -103,7 +103,9 @@ class Definition {
   Status read_string_form(Variable& entry, Scanner scan) const;
   Status compile(Variable& entry) const;
 
-  Failure var_err(Fault fault) const { return fail("Syntax error (%d): %s\n", static_cast<int>(fault), text_); }
+  Failure var_err(Fault fault) const {
+    return fail("Syntax error (%d): %s\n", static_cast<int>(fault), text_);
+  }
   Failure malformed() const { return fail("Syntax error in variable: %s\n", text_); }
 
   std::string_view text_;
@@ -190,7 +192,8 @@ Status Definition::classify(Variable& entry) const {
   if (scan.accept("A:")) {
     if (scan.at_end()) return fail("Syntax error in archive variable: %s\n", text_);
     entry.VTypA = true;
-    if (const Index width = string_width(entry.VSLen); width > 0) make_string(entry, 0, static_cast<int>(width));
+    if (const Index width = string_width(entry.VSLen); width > 0)
+      make_string(entry, 0, static_cast<int>(width));
     return Status::ok;
   }
   if (scan.accept("M:")) return Status::ok;

@@ -17,9 +17,7 @@ bool NewVariables::allocate(Index rows) {
   return true;
 }
 
-void NewVariables::keep() {
-  older_variables_ = variable_table.NVAR();
-}
+void NewVariables::keep() { older_variables_ = variable_table.NVAR(); }
 
 void NewVariables::create_data_matrix(int rows) {
   for (const VariableId id : list()) modify_variable(id).VDPtr.resize(rows);
@@ -28,8 +26,6 @@ void NewVariables::create_data_matrix(int rows) {
   keep();
 }
 
-void NewVariables::discard() {
-  clear_avar(older_variables_);
-}
+void NewVariables::discard() { clear_avar(older_variables_); }
 
 }  // namespace zub

@@ -16,7 +16,8 @@ Status set_cwt(WeightReport report);
 /// The sum of the weight variable over some of the current cases. Reports a negative value.
 std::optional<double> sum_of_weights(std::span<const int> cases);
 
-/// Makes the weights add up to the requested total, if there is one; `sum` is their sum over the current cases.
+/// Makes the weights add up to the requested total, if there is one; `sum` is their sum over the current
+/// cases.
 void scale_weights(double sum);
 
 void turn_weights_off();

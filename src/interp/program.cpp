@@ -5,8 +5,8 @@
 
 #include "base/constants.h"
 #include "base/messages.h"
-#include "expr/derivatives.h"
 #include "data/commands.h"
+#include "expr/derivatives.h"
 #include "interp/command_sources.h"
 #include "interp/dispatcher.h"
 #include "interp/options.h"

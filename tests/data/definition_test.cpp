@@ -9,9 +9,9 @@ TEST(Definition, GivesTypeStorageFormatAndLabel) {
   const Outcome run = folder.run(
       "nvar(dfile=in.dat, X{0,1}<1>(a(b)c)=c2, K<1>=pi, N<5>=-pi, E[-12.3]=c1, S[5.2]=str(7,9),\n"
       "     M<8>=mean(X0), P<0>=M+1);");
-  EXPECT_TRUE(run.out.shows({"1 X0 a(b)c 3 1 4.0 c2", "2 X1 a(b)c 3 1 4.0 c3", "3 K 2 8 4.0 pi",
-                             "4 N 3 5 11.0 -pi", "5 E 3 4 -12.3 c1", "6 S 1 3 0.0 str(7,9)",
-                             "7 M 4 8 0.0 mean(X0)", "8 P 4 0 2.0 M+1"}));
+  EXPECT_TRUE(
+      run.out.shows({"1 X0 a(b)c 3 1 4.0 c2", "2 X1 a(b)c 3 1 4.0 c3", "3 K 2 8 4.0 pi", "4 N 3 5 11.0 -pi",
+                     "5 E 3 4 -12.3 c1", "6 S 1 3 0.0 str(7,9)", "7 M 4 8 0.0 mean(X0)", "8 P 4 0 2.0 M+1"}));
 }
 
 TEST(Definition, RewritesIfThenElseButNotNames) {

@@ -91,7 +91,8 @@ TEST_F(Nvar, WarnsOfRecordsThatAreNotRead) {
   EXPECT_TRUE(read(thousand, "nvar(dfile=in.dat, noc=10, X=c1);").out.lacks("Warning"));
   EXPECT_TRUE(read("1\n2\n3\n", "nvar(dfile=in.dat, nmrec=2, X=c2);")
                   .out.shows({"Warning multiple of 2 records", "Read records 1 2 physical"}));
-  EXPECT_TRUE(read("1 2 3", "nvar(dfile=in.dat, dreclen=2, X=c1);").out.contains("(1 bytes) will be ignored"));
+  EXPECT_TRUE(
+      read("1 2 3", "nvar(dfile=in.dat, dreclen=2, X=c1);").out.contains("(1 bytes) will be ignored"));
 }
 
 TEST_F(Nvar, SelectsRecords) {
@@ -118,8 +119,9 @@ TEST_F(Nvar, AddsVariablesInCaseOrder) {
 TEST_F(Nvar, MatchesRecordsToCases) {
   const std::string cases = "nvar(noc=5, Year=case%2, Id=gt(case,2));\n";
   const Outcome run = read("1 2 10\n0 1 20\n1 2 30\n7 7 40\n0 2 50\n",
-                           cases + "nvar(dfile=in.dat, Y=c1, From1=c2, I=From1-1, X=c3, vsel=ne(X,50),\n"
-                                   "     match=Y,Year,I,Id, mmatch=-9);\nclear=Y,From1,I;");
+                           cases +
+                               "nvar(dfile=in.dat, Y=c1, From1=c2, I=From1-1, X=c3, vsel=ne(X,50),\n"
+                               "     match=Y,Year,I,Id, mmatch=-9);\nclear=Y,From1,I;");
   EXPECT_TRUE(run.out.shows({"no match 2", "Warning: values in variable(s) Y,I are not unique."}));
   EXPECT_TRUE(holds({{1, 0, -9}, {0, 0, 20}, {1, 1, 10}, {0, 1, -9}, {1, 1, 10}}));
 

@@ -15,14 +15,10 @@ const std::string mixed_records = "Ann B 1 7\nBob   2 8\nCy    3 9\nDi 12 4 6\n"
 
 TEST(Pdata, LaysOutRecords) {
   const std::pair<std::string, std::string> cases[] = {
-      {"nn=2,3,drop=A", " 0.5 \n 0.0 \n"},
-      {"sort=B,noc=1", "4 -0.5 \n"},
-      {"nq=3,keep=A", "1 2 3 \n4 \n"},
-      {"nc=1,noc=1,sepc=t", "1\t\n 1.0\t\n"},
-      {"sepc=none,l0=1,nn=4,9", "4-0.5\n"},
-      {"l0=1,noc=1,sepc=%", "1%01.0%\n"},
-      {"transp,noc=2", "1 2 \n 1.0  0.5 \n"},
-      {"prn=1,keep=A", "1 \n2 3 \n4 \n"},
+      {"nn=2,3,drop=A", " 0.5 \n 0.0 \n"},    {"sort=B,noc=1", "4 -0.5 \n"},
+      {"nq=3,keep=A", "1 2 3 \n4 \n"},        {"nc=1,noc=1,sepc=t", "1\t\n 1.0\t\n"},
+      {"sepc=none,l0=1,nn=4,9", "4-0.5\n"},   {"l0=1,noc=1,sepc=%", "1%01.0%\n"},
+      {"transp,noc=2", "1 2 \n 1.0  0.5 \n"}, {"prn=1,keep=A", "1 \n2 3 \n4 \n"},
       {"prn=2,keep=A", "1 2 \n3 4 \n"},
   };
   for (const auto& [options, text] : cases) {
@@ -42,7 +38,8 @@ TEST(Pdata, RefusesWithoutTouchingTheFile) {
   for (const auto& [options, message] : cases) {
     const Scratch folder;
     folder.write("out.dat", "old");
-    EXPECT_TRUE(folder.run("nvar(noc=3, A=case, B=A);\npdata(" + options + ")=out.dat;").failed_with(message));
+    EXPECT_TRUE(
+        folder.run("nvar(noc=3, A=case, B=A);\npdata(" + options + ")=out.dat;").failed_with(message));
     EXPECT_EQ(folder.file("out.dat").str(), "old");
   }
 }
@@ -66,8 +63,9 @@ TEST(Description, NumbersTheCasesOfARecord) {
   EXPECT_EQ(folder.file("d.cf").str(),
             "nvar(\n  dfile = out.dat,\n  noc = 2,\n"
             "  A1       <1>[4.0](age) = c1,\n  A2       <1>[4.0](age) = c2,\n);\n");
-  EXPECT_EQ(folder.file("d.sps").str(),
-            "DATA LIST FILE='out.dat' FREE/\n A1 A2.\nVARIABLE LABELS\n A1        'age'/\n A2        'age'.\n");
+  EXPECT_EQ(
+      folder.file("d.sps").str(),
+      "DATA LIST FILE='out.dat' FREE/\n A1 A2.\nVARIABLE LABELS\n A1        'age'/\n A2        'age'.\n");
 }
 
 TEST(Description, WarnsWhenItCannotReadTheFile) {

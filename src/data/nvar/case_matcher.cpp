@@ -21,7 +21,8 @@ std::span<const int> CaseMatcher::fnd_match(std::span<const double> values) cons
     const double wanted = values[k];
     const auto first =
         std::partition_point(keys.begin(), keys.end(), [=](double key) { return key < wanted - EPSI2; });
-    const auto last = std::partition_point(first, keys.end(), [=](double key) { return key <= wanted + EPSI2; });
+    const auto last =
+        std::partition_point(first, keys.end(), [=](double key) { return key <= wanted + EPSI2; });
     cases = cases.subspan(first - keys.begin(), last - first);
   }
   return cases;

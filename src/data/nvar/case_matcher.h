@@ -19,7 +19,7 @@ class CaseMatcher {
   std::span<const int> fnd_match(std::span<const double> values) const;
 
  private:
-  Order VSORTPtr;                          ///< the cases in ascending order of the keys
+  Order VSORTPtr;                           ///< the cases in ascending order of the keys
   std::vector<Array<double>> sorted_keys_;  ///< the values of each key in that order
 };
 

@@ -11,7 +11,9 @@ NewColumns::NewColumns(const VariableList& variables, const RecordFeed& feed)
     switch (entry.VTyp) {
       case VariableType::string: strings_.push_back(id); break;
       case VariableType::constant: entry.VDPtr.put(0, *as_constant(*entry.code)); break;
-      case VariableType::whole_column: whole_column_.push_back({id, &entry.VDPtr, Evaluator(entry.code)}); break;
+      case VariableType::whole_column:
+        whole_column_.push_back({id, &entry.VDPtr, Evaluator(entry.code)});
+        break;
       default: add_ordinary(id);
     }
   }

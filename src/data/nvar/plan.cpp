@@ -23,7 +23,8 @@ Status find_archive_variables(NvarPlan& plan) {
   if (wanted.empty()) return Status::ok;
   printf1("Number of archive variables: %d\n", wanted.size());
   if (!archive_search()) return fail(Message::no_archive);
-  plan.source = archive_search()({wanted, plan.options.separators, plan.options.codes, plan.options.ARCDICFlg});
+  plan.source =
+      archive_search()({wanted, plan.options.separators, plan.options.codes, plan.options.ARCDICFlg});
   if (!plan.source) return Status::failed;
   newline();
   return Status::ok;
@@ -147,8 +148,9 @@ Status check_ffmt(std::vector<NeededColumn>& columns, const std::vector<NeededCo
   Status status = Status::ok;
   for (NeededColumn& column : columns) {
     printf1("c%-4d ", column.number);
-    const auto position = std::find_if(positions.rbegin(), positions.rend(),
-                                       [&](const NeededColumn& item) { return item.number == column.number; });
+    const auto position = std::find_if(positions.rbegin(), positions.rend(), [&](const NeededColumn& item) {
+      return item.number == column.number;
+    });
     if (position == positions.rend()) {
       status = fail("error, need column information\n");
       continue;

@@ -15,7 +15,7 @@ struct BlockSizes {
 };
 
 struct FilledRows {
-  Index rows = 0;       ///< rows that received a record
+  Index rows = 0;        ///< rows that received a record
   bool is_full = false;  ///< the reading stopped because no row was left
   BlockSizes blocks;
   bool keys_not_unique = false;  ///< several records matched one case

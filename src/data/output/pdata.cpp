@@ -99,7 +99,8 @@ Status pdata(Command& command) {
   const std::optional<Order> order = chosen_case_order(*pm);
   if (!order) return Status::failed;
   const std::span<const int> cases = case_range(*pm, *order);
-  if (const Index side = whole_root(std::ssize(cases)); shape == Shape::square && side * side != std::ssize(cases)) {
+  if (const Index side = whole_root(std::ssize(cases));
+      shape == Shape::square && side * side != std::ssize(cases)) {
     return fail("Error: number of cases not compatible with prn=2 option.\n");
   }
 

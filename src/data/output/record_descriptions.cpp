@@ -39,7 +39,8 @@ bool is_default_separator(char c) { return c == no_separator || Separators().sep
 bool names_are_usable(std::span<const DescribedField> fields) {
   std::set<std::string_view> names;
   return std::all_of(fields.begin(), fields.end(), [&](const DescribedField& field) {
-    return check_vname(field.name[0]) && field.name.size() <= max_name_length && names.insert(field.name).second;
+    return check_vname(field.name[0]) && field.name.size() <= max_name_length &&
+           names.insert(field.name).second;
   });
 }
 

@@ -19,12 +19,12 @@ TEST(Dscan, TellsNumbersFromTheKindsOfMissingValues) {
     FieldKind kind;
     double value;
   } cases[] = {
-      {"-12", number, -12},     {"+12.", number, 12},   {"-.5", number, -0.5},
-      {"0.07", number, 0.07},   {"1E3", number, 1000},  {"12345678901", number, 12345678901},
-      {" 12 4", number, 12},    {"", blank, -1},        {"-", blank, -1},
-      {"3*", star, -2},         {".", point, -3},       {"12a", general, -4},
-      {"3east", general, -4},   {"1e999", general, -4}, {"12.03.1999", general, -4},
-      {"nan", general, -4},     {"+-1", general, -4},   {"1e", general, -4},
+      {"-12", number, -12},   {"+12.", number, 12},   {"-.5", number, -0.5},
+      {"0.07", number, 0.07}, {"1E3", number, 1000},  {"12345678901", number, 12345678901},
+      {" 12 4", number, 12},  {"", blank, -1},        {"-", blank, -1},
+      {"3*", star, -2},       {".", point, -3},       {"12a", general, -4},
+      {"3east", general, -4}, {"1e999", general, -4}, {"12.03.1999", general, -4},
+      {"nan", general, -4},   {"+-1", general, -4},   {"1e", general, -4},
   };
   for (const auto& [text, kind, value] : cases) {
     const FieldValue field = dscan(text, {}, codes);
