@@ -91,7 +91,7 @@ std::optional<double> read_requested_total(Scanner& scan) {
 Status tsel(Command& command) {
   if (!command.check_cmd(Echo::full)) return Status::failed;
   if (!data_matrix.DMDef) return ignored("No data matrix");
-  const std::string_view text = command.arguments();
+  const std::string_view text = command.arguments().substr(1);  // behind the '='
   if (text == "off") return end_selection();
 
   discard_case_dependents(true);

@@ -68,6 +68,7 @@ class ListParser {
 };
 
 std::optional<NvarOptions> ListParser::parse() {
+  scan_.accept('(');
   while (!scan_.at_end() && scan_.rest() != ")") {
     element_ = scan_.rest();
     if (failed(read_element())) return std::nullopt;

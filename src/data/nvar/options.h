@@ -59,7 +59,7 @@ struct NvarOptions {
   bool writes_directly() const { return direct.GDFNPtr.has_value(); }
 };
 
-/// Reads the list behind "nvar(", defining its variables as they come.
+/// Reads the list of the command, defining its variables as they come.
 std::optional<NvarOptions> check_nv(Command& command);
 
 }  // namespace zub
