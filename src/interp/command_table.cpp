@@ -4,6 +4,7 @@
 #include "descr/commands.h"
 #include "function/commands.h"
 #include "interp/general_commands.h"
+#include "matrix/commands.h"
 
 namespace zub {
 namespace {
@@ -31,6 +32,7 @@ constexpr CommandWord words[] = {
     // e
     {"evalfi", evalfi},
     {"evalf", evalf},
+    {"etest", etest},
     // f
     {"freq1", freq1},
     {"freq2", freq2},
@@ -45,6 +47,8 @@ constexpr CommandWord words[] = {
     // m
     {"mem", mem_use, Match::exact, Rule::when_tracing},
     {"mach", machp, Match::exact},
+    {"mproc", mproc},
+    {"m", z_mat, Match::prefix, Rule::when_tracing},
     // n
     {"nvar(", new_var},
     {"nlist", nlist},
@@ -70,6 +74,7 @@ constexpr CommandWord words[] = {
     {"sma", sma},
     {"smd", smd},
     {"spl", spl},
+    {"spmod", spmod},
     {"scplot", scplot},
     // t
     {"time", prntime, Match::exact},

@@ -87,7 +87,8 @@ Matrix* Call::create(std::string_view name, Matrix values) {
 }
 
 Matrix* Call::create(std::string_view name, Size size) {
-  std::optional<Matrix> zeros = allocate_matrix(static_cast<double>(size.rows), static_cast<double>(size.cols));
+  std::optional<Matrix> zeros =
+      allocate_matrix(static_cast<double>(size.rows), static_cast<double>(size.cols));
   return zeros ? create(name, std::move(*zeros)) : nullptr;
 }
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "base/number_format.h"
-#include "base/scanner.h"
 #include "base/output.h"
+#include "base/scanner.h"
 #include "expr/matrix_expression.h"
 #include "store/matrix_errors.h"
 

@@ -61,8 +61,8 @@ Status m_print(Call& call) {
   }
   const std::unique_ptr<OutputFile> file = OutputFile::open(*request->path, request->mode);
   if (!file) {
-    return fail("Error: can't %s output file: %s\n", request->mode == WriteMode::append ? "append to" : "open",
-                *request->path);
+    return fail("Error: can't %s output file: %s\n",
+                request->mode == WriteMode::append ? "append to" : "open", *request->path);
   }
   mpr(*file, *request);
   return file->close();

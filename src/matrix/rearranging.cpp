@@ -105,7 +105,8 @@ Status m_srow(Call& call) {
 
 Status m_scol(Call& call) {
   const std::optional<Indexed> chosen = read_indexed(call, Axis::columns);
-  return chosen ? call.store(selected_rows(chosen->a.transposed(), chosen->indices).transposed()) : Status::failed;
+  return chosen ? call.store(selected_rows(chosen->a.transposed(), chosen->indices).transposed())
+                : Status::failed;
 }
 
 Status m_sort(Call& call) {
@@ -117,7 +118,9 @@ Status m_sort1(Call& call) {
   std::optional<Indexed> sorted = read_and_sort(call);
   if (!sorted) return Status::failed;
   const Matrix& a = sorted->a;
-  const auto same_row = [&](int i, int k) { return std::equal(a.row(i).begin(), a.row(i).end(), a.row(k).begin()); };
+  const auto same_row = [&](int i, int k) {
+    return std::equal(a.row(i).begin(), a.row(i).end(), a.row(k).begin());
+  };
   Order& order = sorted->indices;
   order.erase(std::unique(order.begin(), order.end(), same_row), order.end());
   return call.store(selected_rows(a, order));

@@ -9,9 +9,12 @@ namespace zub::matrix {
 namespace {
 
 /// Column operand `k`, repeated to the length of the longest.
-Matrix full_column(const OperandList& operands, Index k) { return recycled(operands[k].MX, {operands.rows, 1}); }
+Matrix full_column(const OperandList& operands, Index k) {
+  return recycled(operands[k].MX, {operands.rows, 1});
+}
 
-/// For each element, the mean of the `x` with a larger key, weighted by `w`; its own x when these weigh nothing.
+/// For each element, the mean of the `x` with a larger key, weighted by `w`; its own x when these weigh
+/// nothing.
 Matrix means_of_larger(const Matrix& x, const Matrix& w, std::span<const double> keys) {
   const Order order = sortdp(keys);
   Matrix means = x;

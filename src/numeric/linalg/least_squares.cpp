@@ -11,8 +11,8 @@ namespace zub {
 
 CompleteOrthogonalFactors::CompleteOrthogonalFactors(QrDecomposition qr, double tau) : qr_(std::move(qr)) {
   const Index n = qr_.columns.rows();
-  Index rank = 0;
-  while (rank < std::ssize(qr_.reflections) && std::abs(qr_.columns(rank, rank)) > tau) ++rank;
+  Index rank = 0;  // a pivot that is not a number counts, so that it shows in the solution
+  while (rank < std::ssize(qr_.reflections) && !(std::abs(qr_.columns(rank, rank)) <= tau)) ++rank;
 
   triangle_ = Matrix(rank, n);
   for (Index i = 0; i < rank; ++i) {
