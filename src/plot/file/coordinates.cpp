@@ -61,11 +61,15 @@ BoundingBox BoundingBox::around(Point page) {
           in_five_characters(std::ceil(page.x - noise)), in_five_characters(std::ceil(page.y - noise))};
 }
 
+BoundingBox BoundingBox::writable() const {
+  return {in_five_characters(BBLX), in_five_characters(BBLY), in_five_characters(BBUX), in_five_characters(BBUY)};
+}
+
 void BoundingBox::include(const BoundingBox& other) {
-  BBLX = in_five_characters(std::min(BBLX, other.BBLX));
-  BBLY = in_five_characters(std::min(BBLY, other.BBLY));
-  BBUX = in_five_characters(std::max(BBUX, other.BBUX));
-  BBUY = in_five_characters(std::max(BBUY, other.BBUY));
+  BBLX = std::min(BBLX, other.BBLX);
+  BBLY = std::min(BBLY, other.BBLY);
+  BBUX = std::max(BBUX, other.BBUX);
+  BBUY = std::max(BBUY, other.BBUY);
 }
 
 }  // namespace zub

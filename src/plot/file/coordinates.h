@@ -92,6 +92,9 @@ struct BoundingBox {
   /// The smallest box that holds a point of the page, as far as five characters can write it.
   static BoundingBox around(Point page);
 
+  /// The box as far as five characters can write it.
+  BoundingBox writable() const;
+
   void include(const BoundingBox& other);
 
   double width() const { return static_cast<double>(BBUX) - BBLX; }

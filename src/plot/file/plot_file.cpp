@@ -82,6 +82,11 @@ Status flush_plot_file() {
   return status;
 }
 
+std::unique_ptr<InputFile> read_plot_file_back() {
+  state.PSFd->flush();
+  return state.identity ? InputFile::open(state.PSFName()) : nullptr;
+}
+
 Status ps_close() {
   if (!state.PSFd) return Status::ok;
   state.PSFd->print("%s\n", end_mark);

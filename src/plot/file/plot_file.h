@@ -53,6 +53,9 @@ void ps_inis(const PlotCoordinates& system);
 /// Passes on what has been drawn; fails with a message when the file cannot be written.
 Status flush_plot_file();
 
+/// The open file once more, for reading what has been drawn so far; null when that is not possible.
+std::unique_ptr<InputFile> read_plot_file_back();
+
 /// Completes the open file, if there is one, with "showpage" and its bounding box.
 Status ps_close();
 
