@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "base/constants.h"
+#include "numeric/smoothing/kernels.h"
 #include "plot/commands.h"
 #include "plot/draw/common.h"
 #include "store/data_access.h"
@@ -103,7 +104,42 @@ void draw_histogram(PlotObject& object, const Histogram& histogram, const Parame
   object.stroke();
 }
 
-//DENSITY1
+constexpr std::string_view kernel_names[] = {"uniform", "triangle", "quartic", "Epanechnikov"};
+
+/// The estimated density at each of the points `at`.
+Array<Point> kernel_density(Array<double> values, std::span<const double> at, Kernel kernel, double width) {
+  sortd(values);
+  const auto cases = static_cast<double>(values.size());
+  Array<Point> curve;
+  for (const double t : at) {
+    const auto window = kernel_window(values, t, width).of(values);
+    curve.push_back({t, window.empty() ? 0 : mkern1(kernel, width, t, window) / cases});
+  }
+  return curve;
+}
+
+void write_density(Writer& out, std::span<const Point> curve, Kernel kernel, const ParameterStore& pm) {
+  out.print("# Density plot: %s\n", variable(pm.PMVIdx[0]).VName);
+  out.print("# Kernel: %s\n", kernel_names[static_cast<int>(kernel) - 1]);
+  for (const auto& [t, height] : curve) {
+    out.numbers(table_format(pm), {{t, height}});
+    out.newline();
+  }
+}
+
+void draw_density(PlotObject& object, Array<Point> curve, const ParameterStore& pm) {
+  const auto gray = fill_gray(pm);
+  if (gray) {
+    const Point start{curve.front().x, 0};
+    curve.insert(curve.end(), {{curve.back().x, 0}, start});
+    curve.insert(curve.begin(), start);
+  }
+  begin_distribution(object, pm);
+  object.polyline(place_points(std::move(curve), pm));
+  if (gray) fill_closed_by(object, {}, *gray);
+  object.stroke();
+}
+
 }  // namespace
 
 Status pl_ploth(Command& command) {
@@ -123,5 +159,26 @@ Status pl_ploth(Command& command) {
   return object.finish();
 }
 
-//DENSITY2
+Status pl_plotd(Command& command) {
+  const ParameterStore* pm = read_distribution_command(command);
+  if (!pm) return Status::failed;
+  if (pm->PMTP.empty()) return fail("Error: need x parameter.\n");
+  const bool known_kernel = pm->PMK >= 1 && pm->PMK <= std::ssize(kernel_names);
+  const Kernel kernel = known_kernel ? static_cast<Kernel>(pm->PMK) : Kernel::uniform;
+  const double width = pm->PMD < EPSI1 ? 1 : pm->PMD;
+
+  Array<Point> curve = kernel_density(get_column(pm->PMVIdx[0]), pm->PMTP, kernel, width);
+  double highest = 0;
+  for (Point& point : curve) {
+    highest = std::max(highest, point.y);
+    point.y *= height_scale(*pm);
+  }
+
+  if (pm->PMF1d) write_density(*pm->PMF1d, curve, kernel, *pm);
+  printf1("Max height of density: %g\n", highest);
+  PlotObject object(command.text());
+  draw_density(object, std::move(curve), *pm);
+  return object.finish();
+}
+
 }  // namespace zub

@@ -30,6 +30,10 @@ double drawable(double points) { return std::clamp(points, -farthest_point, fart
 
 Point drawable(Point point) { return {drawable(point.x), drawable(point.y)}; }
 
+bool PlotAxis::is_valid() const {
+  return range() > 0 && std::isfinite(range()) && mm > 0 && (!PSLog || (PA1 > 0 && log_range(*this) > 0));
+}
+
 double PlotAxis::position(double value) const { return drawable(unlimited_position(*this, value)); }
 
 double PlotAxis::extent(double value) const {

@@ -30,7 +30,7 @@ struct PlotAxis {
   double mm = 0;       ///< length on the page
   bool PSLog = false;  ///< the scale is logarithmic
 
-  bool is_valid() const { return PA2 > PA1 && mm > 0 && (!PSLog || PA1 > 0); }
+  bool is_valid() const;
   double range() const { return PA2 - PA1; }
   double points() const { return mm_to_points(mm); }
   std::int64_t whole_points() const { return static_cast<std::int64_t>(points() + 0.5); }

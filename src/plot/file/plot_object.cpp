@@ -95,6 +95,11 @@ void PlotObject::polyline(std::span<const Point> points) {
   for (const Point point : points) line_to(point);
 }
 
+void PlotObject::user_polyline(std::span<const Point> points) {
+  move_is_due_ = true;
+  for (const Point point : points) ps_2dplot(point, PathStep::line);
+}
+
 void PlotObject::ps_fill(double gray) {
   if (is_gray_level(gray)) print(" %4.2f setgray fill ", gray);
 }

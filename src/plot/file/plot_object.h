@@ -77,6 +77,9 @@ class PlotObject {
   /// Adds a move to the first point and lines to the others.
   void polyline(std::span<const Point> points);
 
+  /// The same for points in user coordinates.
+  void user_polyline(std::span<const Point> points);
+
   void stroke() { out_.write("stroke\n"); }
 
   /// Fills the path, and leaves the line of the file open. Nothing unless `gray` is a gray level.
