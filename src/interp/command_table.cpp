@@ -5,6 +5,7 @@
 #include "function/commands.h"
 #include "interp/general_commands.h"
 #include "matrix/commands.h"
+#include "plot/commands.h"
 
 namespace zub {
 namespace {
@@ -29,6 +30,7 @@ constexpr CommandWord words[] = {
     {"dstat", dstat},
     {"dma", dma},
     {"dblock", dblock},
+    {"dplot", dplot},
     // e
     {"evalfi", evalfi},
     {"evalf", evalf},
@@ -61,6 +63,31 @@ constexpr CommandWord words[] = {
     // p
     {"print(", prn_txt, Match::prefix, Rule::never},
     {"pdata", pdata},
+    {"psfile=", psfile},
+    {"psetup", psetup},
+    {"psclose", psclose, Match::exact},
+    {"plxa", plxa},
+    {"plya", plya},
+    {"plframe", pl_frame},
+    {"plabel", plabel},
+    {"pxlabel", pxlabel},
+    {"pylabel", pylabel},
+    {"plxgrid", plxgrid},
+    {"plygrid", plygrid},
+    {"pltext", pl_text},
+    {"plrec", pl_rec},
+    {"plotp", pl_plotp},
+    {"plotm", pl_plotm},
+    {"ploth", pl_ploth},
+    {"plotd", pl_plotd},
+    {"ploto", pl_ploto},
+    {"plote", pl_plote},
+    {"plotk", pl_plotk},
+    {"plotch", pl_plotch},
+    {"plotsp", pl_plotsp},
+    {"plots", pl_plots},
+    {"plot", pl_plot},
+    {"plg", pl_plg},
     // q
     {"quant", quant},
     // r
@@ -82,6 +109,14 @@ constexpr CommandWord words[] = {
     // w
     {"wsys", wr_sys},
     // x
+    {"xopen", xopen},
+    {"xdelete", xdelete},
+    {"xlog1", xlog1, Match::exact},
+    {"xlog", xlog},
+    {"xplotf", xplotf},
+    {"xplot", xplot},
+    {"xdens", xdens},
+    {"xshow", x_show},
 };
 // clang-format on
 

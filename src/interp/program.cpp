@@ -10,6 +10,7 @@
 #include "interp/command_sources.h"
 #include "interp/dispatcher.h"
 #include "interp/options.h"
+#include "plot/commands.h"
 #include "store/cases.h"
 #include "store/matrices.h"
 
@@ -66,7 +67,7 @@ void run_interactively() {
 Status clear_zub() {
   clear_a();
   mat_free();
-  return Status::ok;
+  return close_plots();
 }
 
 Status run(std::span<char*> arguments) {

@@ -62,6 +62,7 @@ Status pl_text(Command& command) {
   PlotObject object(command.text());
   if (has_symbol) {
     object.gsave();  // a symbol leaves a current point, which would join the next arc
+    object.ps_lwidth(pm->PMLW);
     object.begin_symbols(unit / 2);
     object.ps_sym(pm->PMS, position + unit * Point{-1.5, 0.5});
     object.grestore();

@@ -161,11 +161,12 @@ Status pl_plote(Command& command) {
   begin_figure(object, *pm);
   object.translate(centre);
   object.print("%5.2f rotate\n", rotation);
+  object.print("matrix currentmatrix\n");  // the scale is to shape the path, but not the pen
   if (radii.x != 0) {
     const double ratio = std::clamp(std::abs(radii.y / radii.x), flattest, 1 / flattest);
     object.print(" 1.00 %s scale\n", exact_factor(ratio));
   }
-  object.print("0 0 %5.2f 0 360 arc\n", radii.x);
+  object.print("0 0 %5.2f 0 360 arc\nsetmatrix\n", radii.x);
   if (const auto gray = fill_gray(*pm)) object.fill_and_keep(*gray);
   object.stroke();
   make_room(centre, radii, *pm);

@@ -1,0 +1,96 @@
+// Axes, grids and texts.
+
+#include "pictures.h"
+#include "plot/draw/ticks.h"
+#include "plot/file/text.h"
+
+namespace zub::test {
+namespace {
+
+Numbers values_of(double start, double end, const TickRule& rule) {
+  Numbers values;
+  const auto ticks = axis_ticks(start, end, rule);
+  for (const Tick& tick : ticks.value()) values.push_back(tick.value);
+  return values;
+}
+
+TEST(Ticks, ReachTheEndAndHitZeroAtAnyScale) {
+  EXPECT_TRUE(near(values_of(0, 13, {10, 5}), {0, 2, 4, 6, 8, 10, 12}));
+  EXPECT_TRUE(near(values_of(1, 40, {10, 9, true}), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 20, 30, 40}));
+  EXPECT_EQ(values_of(-0.3, 0.3, {0.1}).at(3), 0);
+  EXPECT_EQ(values_of(-0.3, 0.3, {0.1}).size(), 7);
+  EXPECT_EQ(values_of(0, 1e-11, {1e-12}).size(), 11);
+  EXPECT_EQ(values_of(1e-12, 1e-9, {10, 0, true}).size(), 4);
+  EXPECT_TRUE(values_of(1, 10, {1, 0, true}).empty());
+  EXPECT_FALSE(axis_ticks(1, 2, {1e-20}));
+  EXPECT_FALSE(axis_ticks(0, 1, {1, 1000000}));
+}
+
+TEST(Axes, CarryTicksAndLabelsInsideTheBox) {
+  const Plotted plot(ten_by_ten + R"(
+      plxa(sc=5,ic=2);
+      plya(sc=10,fmt=4.1);
+      plya(sc=10,dir=1,tl=1,fs=0)=10,0,10,10;
+      plxgrid=-1,10;
+      plygrid(lt=6)=2;
+      plabel=Title;
+      pxlabel=Time;
+      pylabel=Share;)");
+  EXPECT_TRUE(plot.object(1).contains(
+      "70.88  0.00 m\n0 -3.57 rl\nstroke\n141.75  0.00 m\n0 -5.10 rl\n%#stroke\n"
+      "%#text: 141.75 -13.61  8.50 1 0 5\ngsave\n0 -8.50 rm\n(5) center\nshow\ngrestore\nstroke\n"));
+  EXPECT_TRUE(plot.object(2).contains("2 0 10\ngsave\n-2.83 0 rm\n(10.0) adjust\n"));
+  EXPECT_TRUE(plot.object(3).contains("283.50 283.50 m\n 2.83 0 rl\n%#stroke\nstroke\n"));
+  EXPECT_EQ(plot.object(4).str(),
+            " plxgrid=-1,10\n[1 3] 0 setdash\n0.14 setlinewidth\n 0.00 283.50 m\n283.50 283.50 l\nstroke\n");
+  EXPECT_TRUE(plot.object(5).contains("56.70  0.00 m\n56.70 283.50 l\n"));
+  EXPECT_TRUE(plot.object(8).shows({"text -19.85 141.75 10.21 1 90 Share"}));
+  EXPECT_EQ(plot.box(), (Numbers{89, 433, 444, 764}));
+  EXPECT_TRUE(same_box(plot.ink(), {123, 435, 438, 761}, 1));
+}
+
+TEST(Axes, ImpossibleOnesLeaveNoObject) {
+  for (const std::string axis : {"plxa=1,2,3", "plxa(sc=1e-9)", "plya(sc=10)=0,0,0,10", "pltext=nowhere"}) {
+    const Plotted plot("psfile=p.ps;\npsetup(pxa=0,1,pya(log=1)=1,10);\n" + axis + ";");
+    EXPECT_TRUE(plot.outcome.failed_with("Syntax error."));
+    EXPECT_TRUE(plot.file().lacks("%#1"));
+  }
+}
+
+TEST(Texts, CannotBreakOutOfTheirStrings) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"f(x)", R"(FT (f\(x\)) )"},
+      {R"(dir\)", R"(FT (dir\\) )"},
+      {R"(a\) quit)", R"(FT (a\\\) quit) )"},
+      {R"(a\\)b\212)", R"(FT (a\\\)b\212) )"},
+      {"@x", "FT (@x) "},
+      {R"(A\@1412@14)", "FT (A\\\\)\nshow\n/fsiz  9.00 def FS (\\141)\nshow\n/fsiz  9.00 def FT (2)\nshow\n"
+                        "/fsiz  9.00 def FS (\\14) "},
+  };
+  for (const auto& [text, postscript] : cases) {
+    TextWriter out;
+    write_text(out, text, 9, TextAlignment::left);
+    EXPECT_EQ(out.text(), "/fsiz  9.00 def " + postscript + "show\n");
+  }
+}
+
+TEST(Texts, InTwoFontsAreAlignedAsAWhole) {
+  const std::string text = "=\"Hazard @154 of leaving, H\";";
+  const Numbers left = Plotted(ten_by_ten + "pltext(xy=5,5)" + text).ink();
+  const Numbers centred = Plotted(ten_by_ten + "pltext(xy=5,5,sc=1)" + text).ink();
+  const Numbers right = Plotted(ten_by_ten + "pltext(xy=5,5,sc=2)" + text).ink();
+  const double middle = 150 + 141.75;
+  EXPECT_NEAR(left[0], middle, 0.5);
+  EXPECT_NEAR((centred[0] + centred[2]) / 2, middle, 0.5);
+  EXPECT_NEAR(right[2], middle, 0.5);
+  EXPECT_NEAR(centred[2] - centred[0], left[2] - left[0], 0.1);
+}
+
+TEST(Texts, ASymbolInFrontIsSolidAndDropsTheRotation) {
+  const Plotted plot(ten_by_ten + "plxgrid=5;\npltext(xy=1,1,s=8,r=30,sc=1)=Men;");
+  EXPECT_TRUE(plot.object(2).contains("0.57 setlinewidth\n[] 0 setdash\n/ssiz 2.83 def\n"));
+  EXPECT_TRUE(plot.object(2).shows({"symbol 8 19.85 31.19 2.83", "text 28.35 28.35 8.50 0 0 Men"}));
+}
+
+}  // namespace
+}  // namespace zub::test

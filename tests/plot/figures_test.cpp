@@ -1,0 +1,114 @@
+// Lines and figures that are given by numbers.
+
+#include "pictures.h"
+
+namespace zub::test {
+namespace {
+
+TEST(Lines, TakeStepsNeedlesAndArrows) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"dir=1", "28.35 28.35 m\n56.70 28.35 l\n56.70 85.05 l\n113.40 85.05 l\n113.40 85.05 l\nstroke\n"},
+      {"dir=1,ns=1", "56.70 28.35 l\n56.70 85.05 m\n113.40 85.05 l\n"},
+      {"dir=2,ns=1", "28.35 28.35 m\n28.35 85.05 m\n56.70 85.05 l\n"},
+      {"r=1", "56.70 85.05 l\n0 -85.05 rl 0 85.05 rl\n"},
+      {"dir=1,a=2,1", "stroke m\n 0.00 56.70\natan\nrotate\n 2.00  1.00 scale\n"},  // after a flat last step
+      {"lt=0,gs=0.5", "28.35  0.00 m\n28.35 28.35 l\n56.70 85.05 l\n113.40 85.05 l\n113.40  0.00 l\ngsave\n"
+                      " 0.50 setgray fill grestore\nnewpath\n0.57 setlinewidth\ngrestore\n"},
+      {"lw=0,s=9", "[] 0 setdash\n/ssiz 2.83 def\n%#symbol: 9 28.35 28.35  2.83\n"},
+  };
+  std::string script = ten_by_ten;
+  for (const auto& [options, drawing] : cases) script += "plotp(" + options + ")=1,1,2,3,4,3;\n";
+  const Plotted plot(script + "plotp(a=1,1)=1,1,1,1;");
+  int number = 0;
+  for (const auto& [options, drawing] : cases) EXPECT_TRUE(plot.object(++number).contains(drawing));
+  EXPECT_TRUE(plot.object(++number).lacks("atan"));
+}
+
+TEST(Lines, AreClippedUnlessTheBoxMayGrow) {
+  const Plotted clipped(ten_by_ten + "plotp=5,5,15,5;");
+  EXPECT_NEAR(clipped.ink()[2], 433.5, 0.1);
+  const Plotted free(ten_by_ten + "plotp(nc=1)=5,5,15,5;");
+  EXPECT_NEAR(free.ink()[2], 575.25, 0.1);
+  EXPECT_EQ(free.box()[2], 575);
+}
+
+TEST(Symbols, HaveTheirShapes) {
+  // Each symbol is 2 units wide. It is probed in its middle and near two of its corners.
+  std::string script = ten_by_ten + "plframe(gs=0.5);\n";
+  for (int s = 1; s <= 17; ++s) script += "plotp(lt=0,s=" + std::to_string(s) + ")=1,9,2,9;\n";
+  const Plotted plot(script + R"(
+      pltext(s=11,fs=20,xy=5,1)=.;
+      pltext(s=12,fs=20,xy=8,1)=.;
+      pltext(s=16,fs=20,xy=5,5)=.;)");
+  const struct {
+    double x, y, middle, lower_left, upper_left;
+  } symbols[] = {{2, 2, 0, 0, 0.5}, {5, 2, 1, 0.5, 1}, {2, 6, 0, 0.5, 0.5}};
+  for (const auto& [x, y, middle, lower_left, upper_left] : symbols) {
+    EXPECT_TRUE(near(Numbers{plot.gray_at(x, y), plot.gray_at(x - 0.7, y - 0.8), plot.gray_at(x - 0.7, y + 0.8)},
+                     {middle, lower_left, upper_left}, 0.01));
+  }
+}
+
+TEST(Shapes, TakeTheRoomThatTheirNumbersSay) {
+  const std::pair<std::string, Numbers> cases[] = {
+      {"plframe(lw=0,gs=0)", {0, 0, 10, 10}},
+      {"plrec(r=90,gs=0.5)=5,5,2,1", {4, 5, 5, 7}},
+      {"ploto(xy=5,5)=2", {3, 3, 7, 7}},
+      {"ploto(xy=5,5,gs=0.5)=2,180,270", {3, 3, 5, 5}},
+      {"plote(xy=5,5)=4,0.056", {1, 4.944, 9, 5.056}},
+      {"plote(xy=5,5)=0.1,4,90", {1, 4.9, 9, 5.1}},  // the pen is not stretched
+      {"plotk(sc=90)=1,5,3,5,7,5", {1, 5, 7, 7}},
+      {"plotk(sc=-90)=3,5,7,5", {3, 3, 7, 5}},
+      {"plotk(sc=90)=5,7,5,3", {5, 3, 7, 7}},
+      {"plotk(sc=90)=1,1,2,3,2,3", {1, 1, 2, 3}},
+  };
+  for (const auto& [command, user] : cases) {
+    const Numbers page{150 + 28.35 * user[0], 460 + 28.35 * user[1], 150 + 28.35 * user[2], 460 + 28.35 * user[3]};
+    EXPECT_TRUE(same_box(Plotted(ten_by_ten + command + ";").ink(), page)) << command;
+  }
+}
+
+TEST(Shapes, KeepTheirSizeOnAnAxisFarFromZero) {
+  const Plotted plot("psfile=p.ps;\npsetup(pxlen=100,pxa=1e9,1000000010,pya=0,1);\nploto(xy=1000000005,0.5)=1;");
+  EXPECT_TRUE(plot.object(1).contains("141.75 113.40 28.35  0.00 360.00 arc\n"));
+}
+
+TEST(Shapes, AnArcEndsInAnArrowAlongItsTangent) {
+  const Plotted plot(ten_by_ten + "plotk(sc=30,a=1,1)=1,1,5,1;\nplotk(sc=-30,a=1,1)=5,1,1,1;");
+  EXPECT_TRUE(plot.object(1).contains("141.75 28.35 m\ncurrentpoint\nstroke\nm\n-30.00 rotate\n"));
+  EXPECT_TRUE(plot.object(2).contains("28.35 28.35 m\ncurrentpoint\nstroke\nm\n210.00 rotate\n"));
+}
+
+TEST(SmoothCurves, PassThroughTheirPoints) {
+  const Plotted plot(ten_by_ten + R"(
+      plotsp(df=line.txt,ns=4)=0,0,0,0,2,1;
+      plotsp(df=loop.txt,sc=1,lw=0,s=9)=2,2,8,2,5,8;
+      plotsp(gs=0.25,ns=5)=8,1,9,2,10,1;)");
+  EXPECT_TRUE(near(plot.file("line.txt").rows(), {{1, 0, 0}, {2, 0.5, 0.25}, {3, 1, 0.5}, {4, 1.5, 0.75}, {5, 2, 1}}));
+  const Rows loop = plot.file("loop.txt").rows();
+  ASSERT_EQ(loop.size(), 7);
+  EXPECT_EQ(loop[6], (Numbers{7, 2, 2}));
+  EXPECT_EQ(plot.gray_at(5, 5), 1);  // the symbol does not fill the curve that was not stroked
+  EXPECT_NEAR(plot.gray_at(9, 0.5), 0.25, 0.01);
+}
+
+TEST(Figures, WrongNumbersAreRefused) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"plotp=1,2", "Error: need even number of points."},
+      {"plotk=1,2,3,4,5", "Error: need even number of points."},
+      {"plotsp=1,1,1,1", "Error: need at least two points."},
+      {"plotk(sc=180)=1,2,3,4", "Syntax error."},
+      {"ploto=1", "Syntax error."},
+      {"ploto(xy=1,1)=2,90,90", "Syntax error."},
+      {"plote(xy=1,1)=2,0", "Syntax error."},
+      {"plrec=1,2,3", "Syntax error."},
+  };
+  for (const auto& [command, message] : cases) {
+    const Scratch folder;
+    EXPECT_TRUE(folder.run(ten_by_ten + command + ";").failed_with(message));
+    EXPECT_TRUE(folder.file("p.ps").lacks("%#1"));
+  }
+}
+
+}  // namespace
+}  // namespace zub::test
