@@ -44,7 +44,7 @@ TEST(Axes, CarryTicksAndLabelsInsideTheBox) {
   EXPECT_EQ(plot.object(4).str(),
             " plxgrid=-1,10\n[1 3] 0 setdash\n0.14 setlinewidth\n 0.00 283.50 m\n283.50 283.50 l\nstroke\n");
   EXPECT_TRUE(plot.object(5).contains("56.70  0.00 m\n56.70 283.50 l\n"));
-  EXPECT_TRUE(plot.object(8).shows({"text -19.85 141.75 10.21 1 90 Share"}));
+  EXPECT_TRUE(plot.object(8).shows({"%#text -19.85 141.75 10.21 1 90 Share"}));
   EXPECT_EQ(plot.box(), (Numbers{89, 433, 444, 764}));
   EXPECT_TRUE(same_box(plot.ink(), {123, 435, 438, 761}, 1));
 }
@@ -89,7 +89,7 @@ TEST(Texts, InTwoFontsAreAlignedAsAWhole) {
 TEST(Texts, ASymbolInFrontIsSolidAndDropsTheRotation) {
   const Plotted plot(ten_by_ten + "plxgrid=5;\npltext(xy=1,1,s=8,r=30,sc=1)=Men;");
   EXPECT_TRUE(plot.object(2).contains("0.57 setlinewidth\n[] 0 setdash\n/ssiz 2.83 def\n"));
-  EXPECT_TRUE(plot.object(2).shows({"symbol 8 19.85 31.19 2.83", "text 28.35 28.35 8.50 0 0 Men"}));
+  EXPECT_TRUE(plot.object(2).shows({"%#symbol 8 19.85 31.19 2.83", "%#text 28.35 28.35 8.50 0 0 Men"}));
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ Node node_at(Point centre, Shape shape = Shape::circle) {
 
 /// With an arrow head of length 6.
 std::optional<diagram::Route> route(const Node& source, const Node& target, double radius, int position = 0) {
-  return find_route({.source = source, .target = target, .radius = radius, .loop_position = position, .arrow = Point{6, 4}});
+  return diagram::find_route({.source = source, .target = target, .radius = radius, .loop_position = position, .arrow = Point{6, 4}});
 }
 
 /// The centre and angles of each bend, then the tip and angle of the arrow, then the place of the label.
@@ -85,7 +85,7 @@ TEST(Plg, DrawsEdgesBelowNodes) {
   EXPECT_TRUE(plot.outcome.out.shows({"Max number of nodes 4", "node n 1 1 1", "edge 1 9", "Cannot draw this edge"}));
   EXPECT_TRUE(plot.object(1).shows({"graph", "34.02 28.35 m", "113.40 28.35 l", "1.21 1.42 scale", "FT 5 center show",
                                     "34.02 136.08 5.67 90 180 arc", "28.35 28.35 5.67 0 360 arc",
-                                    "text 28.35 25.66 8.50 1 0 1", "text 141.75 136.08 17.01 1 0 knowledge"}));
+                                    "%#text 28.35 25.66 8.50 1 0 1", "%#text 141.75 136.08 17.01 1 0 knowledge"}));
   EXPECT_NEAR(plot.gray_at(5.9, 1.4), 0.5, 0.01);
 }
 
