@@ -77,7 +77,8 @@ std::optional<Panel> read_panel(std::string_view name) {
   while (const auto line = file->read_line()) {
     if (!box) box = read_bounding_box(*line);
     panel.origin.read(*line);
-    if (line->starts_with(end_mark) || line->starts_with("%!PS-Adobe") || line->starts_with("%%BoundingBox")) {
+    if (line->starts_with(end_mark) || line->starts_with("%!PS-Adobe") ||
+        line->starts_with("%%BoundingBox")) {
       continue;
     }
     panel.drawing.append(*line).push_back('\n');
@@ -139,7 +140,8 @@ void write_arrangement(OutputFile& out, const Arrangement& arrangement, const Re
   out.print("%% changed: global scaling\n/sfx %s def\n/sfy %s def\n", exact_factor(scale.x),
             exact_factor(scale.y));
   for (const Panel& panel : arrangement.panels) {
-    write_panel(out, panel, {request.left + panel.place.x * scale.x, request.bottom + panel.place.y * scale.y});
+    write_panel(out, panel,
+                {request.left + panel.place.x * scale.x, request.bottom + panel.place.y * scale.y});
   }
   out.print("%s\n", end_mark);
 }

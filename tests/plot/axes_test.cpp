@@ -64,8 +64,9 @@ TEST(Texts, CannotBreakOutOfTheirStrings) {
       {R"(a\) quit)", R"(FT (a\\\) quit) )"},
       {R"(a\\)b\212)", R"(FT (a\\\)b\212) )"},
       {"@x", "FT (@x) "},
-      {R"(A\@1412@14)", "FT (A\\\\)\nshow\n/fsiz  9.00 def FS (\\141)\nshow\n/fsiz  9.00 def FT (2)\nshow\n"
-                        "/fsiz  9.00 def FS (\\14) "},
+      {R"(A\@1412@14)",
+       "FT (A\\\\)\nshow\n/fsiz  9.00 def FS (\\141)\nshow\n/fsiz  9.00 def FT (2)\nshow\n"
+       "/fsiz  9.00 def FS (\\14) "},
   };
   for (const auto& [text, postscript] : cases) {
     TextWriter out;

@@ -5,7 +5,8 @@
 namespace zub::test {
 namespace {
 
-const std::string square_and_centre = "nvar(noc=5, X=if(eq(case,5),5,2+6*(case%2)), Y=if(eq(case,5),5,2+6*gt(case,2)));\n";
+const std::string square_and_centre =
+    "nvar(noc=5, X=if(eq(case,5),5,2+6*(case%2)), Y=if(eq(case,5),5,2+6*gt(case,2)));\n";
 
 TEST(DataPlots, DrawTheSelectedCasesOrOneLineForEach) {
   const Plotted plot("nvar(noc=4, X=case, Y=2*X);\n" + ten_by_ten + R"(
@@ -32,7 +33,8 @@ TEST(Hulls, RunAroundTheCasesAndGrowByMillimetres) {
       plotch(ns=2,sel=eq(case,5))=X,Y;
       psetup(pxlen=100,pylen=100,pxa(log=1)=1,16,pya=0,10);
       plotch(ns=2,ic=10)=X,Y;)");
-  EXPECT_TRUE(plot.object(1).contains("56.70 226.80 m\n56.70 56.70 l\n226.80 56.70 l\n226.80 226.80 l\n56.70 226.80 l\n"));
+  EXPECT_TRUE(plot.object(1).contains(
+      "56.70 226.80 m\n56.70 56.70 l\n226.80 56.70 l\n226.80 226.80 l\n56.70 226.80 l\n"));
   EXPECT_TRUE(plot.object(2).shows({"28.35 255.15 m", "28.35 28.35 l", "255.15 28.35 l"}));
   EXPECT_EQ(plot.gray_at(4, 4), 1);
   EXPECT_TRUE(plot.outcome.out.contains("Error (-3) in smoothing algorithm."));
@@ -78,8 +80,9 @@ TEST(FunctionPlots, DrawValuesAndDerivativesToTheEndOfTheRange) {
 
 TEST(ContourPlots, FillNestedPiecesSoThatAllAreSeen) {
   const Plotted bowl(ten_by_ten + "plotc(tp=4,16,40,nn=40,20,gs=0.6)=(x-5)^2+(y-5)^2;");
-  EXPECT_TRUE(near(Numbers{bowl.gray_at(6.9, 5), bowl.gray_at(7.1, 5), bowl.gray_at(9.1, 5), bowl.gray_at(0.2, 9.8)},
-                   {0.6, 0.4, 1, 0.2}, 0.01));
+  EXPECT_TRUE(
+      near(Numbers{bowl.gray_at(6.9, 5), bowl.gray_at(7.1, 5), bowl.gray_at(9.1, 5), bowl.gray_at(0.2, 9.8)},
+           {0.6, 0.4, 1, 0.2}, 0.01));
 }
 
 TEST(ContourPlots, DrawLinesAcrossTheFrame) {
@@ -119,7 +122,8 @@ TEST(DataPlots, FailWithoutLeavingAnObject) {
   };
   for (const auto& [command, message] : cases) {
     const Scratch folder;
-    EXPECT_TRUE(folder.run("nvar(noc=3, X=case, Falling=2-X, Zero=0*X);\n" + ten_by_ten + command + ";").failed_with(message));
+    EXPECT_TRUE(folder.run("nvar(noc=3, X=case, Falling=2-X, Zero=0*X);\n" + ten_by_ten + command + ";")
+                    .failed_with(message));
     EXPECT_TRUE(folder.file("p.ps").lacks("%#1"));
     EXPECT_FALSE(folder.exists("table"));
   }

@@ -9,18 +9,24 @@ using diagram::Shape;
 
 /// A node that is 10 high; its straight part is 20 wide unless it is a circle.
 Node node_at(Point centre, Shape shape = Shape::circle) {
-  return {.centre = centre, .shape = shape, .half_width = shape == Shape::circle ? 5.0 : 10.0, .half_height = 5};
+  return {
+      .centre = centre, .shape = shape, .half_width = shape == Shape::circle ? 5.0 : 10.0, .half_height = 5};
 }
 
 /// With an arrow head of length 6.
 std::optional<diagram::Route> route(const Node& source, const Node& target, double radius, int position = 0) {
-  return diagram::find_route({.source = source, .target = target, .radius = radius, .loop_position = position, .arrow = Point{6, 4}});
+  return diagram::find_route({.source = source,
+                              .target = target,
+                              .radius = radius,
+                              .loop_position = position,
+                              .arrow = Point{6, 4}});
 }
 
 /// The centre and angles of each bend, then the tip and angle of the arrow, then the place of the label.
 Numbers summary(const diagram::Route& route) {
   Numbers numbers;
-  for (const auto& bend : route.bends) numbers.insert(numbers.end(), {bend.centre.x, bend.centre.y, 1.0 * bend.from, 1.0 * bend.to});
+  for (const auto& bend : route.bends)
+    numbers.insert(numbers.end(), {bend.centre.x, bend.centre.y, 1.0 * bend.from, 1.0 * bend.to});
   numbers.insert(numbers.end(), {route.tip.x, route.tip.y, route.angle, route.label.x, route.label.y});
   return numbers;
 }
@@ -35,7 +41,8 @@ TEST(Routes, StraightArrowsEndOnTheOutline) {
       {node_at({40, 40}, Shape::rounded_box), {27, 36}},
       {node_at({3, 40}, Shape::rounded_box), {0, 35}},
   };
-  for (const auto& [target, tip] : cases) EXPECT_LT(length(route(source, target, 0)->tip - tip), 1e-9) << tip.x;
+  for (const auto& [target, tip] : cases)
+    EXPECT_LT(length(route(source, target, 0)->tip - tip), 1e-9) << tip.x;
 }
 
 TEST(Routes, LoopsTakeTheCornerAskedFor) {
@@ -71,7 +78,8 @@ TEST(Routes, OrthogonalOnesTurnAsTheSignSays) {
   };
   const Node source = node_at({0, 0});
   for (const auto& [target, radius, expected] : cases) {
-    EXPECT_TRUE(near(summary(*route(source, node_at(target), radius)), expected)) << target.x << "," << target.y;
+    EXPECT_TRUE(near(summary(*route(source, node_at(target), radius)), expected))
+        << target.x << "," << target.y;
   }
   EXPECT_FALSE(route(source, node_at({3, 3}), -2));
   EXPECT_FALSE(route(source, node_at({3, 3}), 2));
@@ -82,10 +90,12 @@ TEST(Plg, DrawsEdgesBelowNodes) {
       edge(a=3,2,ic=5)=1,2, edge()=1,9, edge(rd=-2)=1,3, edge()=3,3,
       node(n=1)=1,1, node(n=2)=9,9, node(n=2,gt=4,rd=10,gs=0.5,fs=0)=5,1,
       node(n=3,gt=3,rd=8,20,str=knowledge)=5,5);)");
-  EXPECT_TRUE(plot.outcome.out.shows({"Max number of nodes 4", "node n 1 1 1", "edge 1 9", "Cannot draw this edge"}));
-  EXPECT_TRUE(plot.object(1).shows({"graph", "34.02 28.35 m", "113.40 28.35 l", "1.21 1.42 scale", "FT 5 center show",
-                                    "34.02 136.08 5.67 90 180 arc", "28.35 28.35 5.67 0 360 arc",
-                                    "%#text 28.35 25.66 8.50 1 0 1", "%#text 141.75 136.08 17.01 1 0 knowledge"}));
+  EXPECT_TRUE(
+      plot.outcome.out.shows({"Max number of nodes 4", "node n 1 1 1", "edge 1 9", "Cannot draw this edge"}));
+  EXPECT_TRUE(
+      plot.object(1).shows({"graph", "34.02 28.35 m", "113.40 28.35 l", "1.21 1.42 scale", "FT 5 center show",
+                            "34.02 136.08 5.67 90 180 arc", "28.35 28.35 5.67 0 360 arc",
+                            "%#text 28.35 25.66 8.50 1 0 1", "%#text 141.75 136.08 17.01 1 0 knowledge"}));
   EXPECT_NEAR(plot.gray_at(5.9, 1.4), 0.5, 0.01);
 }
 

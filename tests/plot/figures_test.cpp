@@ -12,8 +12,9 @@ TEST(Lines, TakeStepsNeedlesAndArrows) {
       {"dir=2,ns=1", "28.35 28.35 m\n28.35 85.05 m\n56.70 85.05 l\n"},
       {"r=1", "56.70 85.05 l\n0 -85.05 rl 0 85.05 rl\n"},
       {"dir=1,a=2,1", "stroke m\n 0.00 56.70\natan\nrotate\n 2.00  1.00 scale\n"},  // after a flat last step
-      {"lt=0,gs=0.5", "28.35  0.00 m\n28.35 28.35 l\n56.70 85.05 l\n113.40 85.05 l\n113.40  0.00 l\ngsave\n"
-                      " 0.50 setgray fill grestore\nnewpath\n0.57 setlinewidth\ngrestore\n"},
+      {"lt=0,gs=0.5",
+       "28.35  0.00 m\n28.35 28.35 l\n56.70 85.05 l\n113.40 85.05 l\n113.40  0.00 l\ngsave\n"
+       " 0.50 setgray fill grestore\nnewpath\n0.57 setlinewidth\ngrestore\n"},
       {"lw=0,s=9", "[] 0 setdash\n/ssiz 2.83 def\n%#symbol: 9 28.35 28.35  2.83\n"},
   };
   std::string script = ten_by_ten;
@@ -44,8 +45,9 @@ TEST(Symbols, HaveTheirShapes) {
     double x, y, middle, lower_left, upper_left;
   } symbols[] = {{2, 2, 0, 0, 0.5}, {5, 2, 1, 0.5, 1}, {2, 6, 0, 0.5, 0.5}};
   for (const auto& [x, y, middle, lower_left, upper_left] : symbols) {
-    EXPECT_TRUE(near(Numbers{plot.gray_at(x, y), plot.gray_at(x - 0.7, y - 0.8), plot.gray_at(x - 0.7, y + 0.8)},
-                     {middle, lower_left, upper_left}, 0.01));
+    EXPECT_TRUE(
+        near(Numbers{plot.gray_at(x, y), plot.gray_at(x - 0.7, y - 0.8), plot.gray_at(x - 0.7, y + 0.8)},
+             {middle, lower_left, upper_left}, 0.01));
   }
 }
 
@@ -63,13 +65,15 @@ TEST(Shapes, TakeTheRoomThatTheirNumbersSay) {
       {"plotk(sc=90)=1,1,2,3,2,3", {1, 1, 2, 3}},
   };
   for (const auto& [command, user] : cases) {
-    const Numbers page{150 + 28.35 * user[0], 460 + 28.35 * user[1], 150 + 28.35 * user[2], 460 + 28.35 * user[3]};
+    const Numbers page{150 + 28.35 * user[0], 460 + 28.35 * user[1], 150 + 28.35 * user[2],
+                       460 + 28.35 * user[3]};
     EXPECT_TRUE(same_box(Plotted(ten_by_ten + command + ";").ink(), page)) << command;
   }
 }
 
 TEST(Shapes, KeepTheirSizeOnAnAxisFarFromZero) {
-  const Plotted plot("psfile=p.ps;\npsetup(pxlen=100,pxa=1e9,1000000010,pya=0,1);\nploto(xy=1000000005,0.5)=1;");
+  const Plotted plot(
+      "psfile=p.ps;\npsetup(pxlen=100,pxa=1e9,1000000010,pya=0,1);\nploto(xy=1000000005,0.5)=1;");
   EXPECT_TRUE(plot.object(1).contains("141.75 113.40 28.35  0.00 360.00 arc\n"));
 }
 
@@ -84,7 +88,8 @@ TEST(SmoothCurves, PassThroughTheirPoints) {
       plotsp(df=line.txt,ns=4)=0,0,0,0,2,1;
       plotsp(df=loop.txt,sc=1,lw=0,s=9)=2,2,8,2,5,8;
       plotsp(gs=0.25,ns=5)=8,1,9,2,10,1;)");
-  EXPECT_TRUE(near(plot.file("line.txt").rows(), {{1, 0, 0}, {2, 0.5, 0.25}, {3, 1, 0.5}, {4, 1.5, 0.75}, {5, 2, 1}}));
+  EXPECT_TRUE(near(plot.file("line.txt").rows(),
+                   {{1, 0, 0}, {2, 0.5, 0.25}, {3, 1, 0.5}, {4, 1.5, 0.75}, {5, 2, 1}}));
   const Rows loop = plot.file("loop.txt").rows();
   ASSERT_EQ(loop.size(), 7);
   EXPECT_EQ(loop[6], (Numbers{7, 2, 2}));

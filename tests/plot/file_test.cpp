@@ -13,8 +13,9 @@ TEST(PlotFile, StatesItsSystemsAndItsBoundingBox) {
       psetup(pxa=0,1,pya=0,1);
       psetup(psorg=300,100,pxa(log=1)=1,1000,pya=20240101,20240131);
       psclose;)");
-  EXPECT_TRUE(plot.outcome.out.shows({"Current PostScript file will be closed", "X-axis 150 490 Y-axis 460 687",
-                                      "X axis 1 1000 logarithmic", "Closed current PostScript file p.ps"}));
+  EXPECT_TRUE(
+      plot.outcome.out.shows({"Current PostScript file will be closed", "X-axis 150 490 Y-axis 460 687",
+                              "X axis 1 1000 logarithmic", "Closed current PostScript file p.ps"}));
   EXPECT_TRUE(plot.file("empty.ps").contains("%%BoundingBox: 00000 00000 00000 00000\n"));
   EXPECT_TRUE(plot.file().contains("%%BoundingBox:   150   100   640   687\n%%BeginProlog\n"));
   EXPECT_TRUE(plot.file().contains("/xorg 150 def\n/yorg -360 def\n"));
@@ -75,7 +76,8 @@ TEST(PlotObjects, AReopenedFileGoesOnAsIfItHadNeverBeenClosed) {
       plframe;)";
   const Plotted at_once(first + second);
   Plotted resumed(first);
-  EXPECT_TRUE(resumed.run("xopen=p.ps;" + second).out.shows({"Origin PostScript x and y coordinates 200 100"}));
+  EXPECT_TRUE(
+      resumed.run("xopen=p.ps;" + second).out.shows({"Origin PostScript x and y coordinates 200 100"}));
   EXPECT_EQ(resumed.file().after("%%BoundingBox").str(), at_once.file().after("%%BoundingBox").str());
 }
 
@@ -98,7 +100,9 @@ TEST(PlotObjects, DeletingKeepsCoordinateBlocksAndFreesTheLastNumber) {
 TEST(PlotObjects, DamagedFilesAreRefusedAndLeftAlone) {
   const Plotted plot(ten_by_ten + "plframe;");
   const std::string good = plot.file().str();
-  const auto without = [&](std::string_view part) { return std::string(good).erase(good.find(part), part.size()); };
+  const auto without = [&](std::string_view part) {
+    return std::string(good).erase(good.find(part), part.size());
+  };
   const std::tuple<std::string, std::string, std::string> cases[] = {
       {without("%%Creator"), "xopen=bad;", "Can't read parameters from: bad"},
       {without(" 0 0 1 1 0"), "xopen=bad;", "Can't read parameters from: bad"},
@@ -112,7 +116,8 @@ TEST(PlotObjects, DamagedFilesAreRefusedAndLeftAlone) {
     EXPECT_TRUE(plot.folder.run(command).out.contains(message));
     EXPECT_EQ(plot.file("bad").str(), text);
   }
-  const Outcome overwritten = plot.folder.run("ierr;\nxopen=p.ps;\n$\"echo junk >p.ps\";\nxdelete=1;\nplframe;");
+  const Outcome overwritten =
+      plot.folder.run("ierr;\nxopen=p.ps;\n$\"echo junk >p.ps\";\nxdelete=1;\nplframe;");
   EXPECT_TRUE(overwritten.out.shows({"Can't read parameters", "need PostScript output file"}));
   EXPECT_EQ(plot.file().str(), "junk\n");
 }
@@ -133,8 +138,9 @@ TEST(Dplot, MovesAndScalesEachFileAsAWhole) {
       dplot(fn=blank.ps,b.ps,fn=blank.ps,pxlen=120,pylen=80,psorg=100,200)=all.ps;
       dplot(fn=b.ps,a.ps,pylen=40)=b.ps;
       dplot(fn=all.ps,blank.ps,pxlen=240,pylen=80,psorg=0,0)=nested.ps;)");
-  EXPECT_TRUE(plot.outcome.out.shows({"Row 1", "blank.ps bounding box 150 460 490 687 xorg 150 yorg 460", "Row 2",
-                                      "New bounding box 100 200 440 426", "xscale 0.500294 yscale 0.499559"}));
+  EXPECT_TRUE(
+      plot.outcome.out.shows({"Row 1", "blank.ps bounding box 150 460 490 687 xorg 150 yorg 460", "Row 2",
+                              "New bounding box 100 200 440 426", "xscale 0.500294 yscale 0.499559"}));
   EXPECT_TRUE(same_box(plot.ink("all.ps"), {355, 370, 440, 426}, 1));
   EXPECT_TRUE(same_box(plot.ink("b.ps"), {95, 10, 350, 123}, 1));
   EXPECT_TRUE(same_box(plot.ink("nested.ps"), {255, 170, 340, 227}, 1.5));

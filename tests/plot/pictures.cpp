@@ -37,7 +37,8 @@ double Plotted::gray_at(double x, double y) const {
 
 testing::AssertionResult same_box(const Numbers& actual, const Numbers& expected, double tolerance) {
   bool same = actual.size() == expected.size();
-  for (std::size_t i = 0; same && i < actual.size(); ++i) same = std::abs(actual[i] - expected[i]) <= tolerance;
+  for (std::size_t i = 0; same && i < actual.size(); ++i)
+    same = std::abs(actual[i] - expected[i]) <= tolerance;
   if (same) return testing::AssertionSuccess();
   return testing::AssertionFailure() << testing::PrintToString(actual) << " instead of "
                                      << testing::PrintToString(expected);

@@ -12,8 +12,8 @@ TEST(RoundAxes, EncloseTheData) {
     AxisFit fit;
     Numbers expected;
   } cases[] = {
-      {0, 100, AxisFit::with_margin, {-10, 110, 10, 0}}, {0, 100, AxisFit::exact, {0, 100, 10, 0}},
-      {0.3, 7.2, AxisFit::with_margin, {0, 8, 1, 0}},    {0, 45, AxisFit::with_margin, {-1, 46, 10, 10}},
+      {0, 100, AxisFit::with_margin, {-10, 110, 10, 0}},  {0, 100, AxisFit::exact, {0, 100, 10, 0}},
+      {0.3, 7.2, AxisFit::with_margin, {0, 8, 1, 0}},     {0, 45, AxisFit::with_margin, {-1, 46, 10, 10}},
       {-0.65, 0.25, AxisFit::exact, {-0.7, 0.3, 0.1, 0}}, {0, 1e20, AxisFit::exact, {0, 1e20, 1e19, 0}},
   };
   for (const auto& [a, b, fit, expected] : cases) {
@@ -33,22 +33,26 @@ TEST(Xplot, FitsLinesAndAHullToTheCars) {
       xreg=3;
       xreg;
       xconh;)");
-  EXPECT_TRUE(plot.outcome.out.shows({"Current PostScript file will be closed", "X axis 3 26", "Y axis 0 130",
-                                      "rank 2 alpha -17.5791 beta 3.93241 norm of residuals 106.553",
-                                      "rank 2 alpha -11.600 beta 3.400 sum of residuals 563.800", "sigma 0.5"}));
+  EXPECT_TRUE(
+      plot.outcome.out.shows({"Current PostScript file will be closed", "X axis 3 26", "Y axis 0 130",
+                              "rank 2 alpha -17.5791 beta 3.93241 norm of residuals 106.553",
+                              "rank 2 alpha -11.600 beta 3.400 sum of residuals 563.800", "sigma 0.5"}));
   EXPECT_TRUE(plot.file("unused.ps").contains("showpage"));
-  EXPECT_TRUE(plot.file("xplot.ps").shows({"%#2 plya", "%#symbol 1 14.79 3.49 1.84", "%#4 xreg 2 group 1", "14.79 -3.23 m",
-                                           "%#6 xreg", "177.50 63.99 l", "%#7 xconh", "310.62 209.35 m", "162.70 139.57 l"}));
+  EXPECT_TRUE(plot.file("xplot.ps")
+                  .shows({"%#2 plya", "%#symbol 1 14.79 3.49 1.84", "%#4 xreg 2 group 1", "14.79 -3.23 m",
+                          "%#6 xreg", "177.50 63.99 l", "%#7 xconh", "310.62 209.35 m", "162.70 139.57 l"}));
 }
 
 TEST(Xplot, GivesEachGroupAStyle) {
   // In group 2, x does not vary; in group 0, several lines have the least absolute deviations.
-  const Plotted plot("nvar(noc=8, G=if(gt(case,4),0,2.5), X=if(G,1,1+gt(case,6)), Y=1+case%2);\n" + ten_by_ten + R"(
+  const Plotted plot("nvar(noc=8, G=if(gt(case,4),0,2.5), X=if(G,1,1+gt(case,6)), Y=1+case%2);\n" +
+                     ten_by_ten + R"(
       xplot=X,Y,G;
       xplot(opt=2,lt=9)=X,Y,G;
       xreg=3;
       xconh(lt=4);)");
-  EXPECT_TRUE(plot.outcome.out.shows({"Number of groups 2 0 2", "Using current plot file p.ps", "sum of residuals 2"}));
+  EXPECT_TRUE(plot.outcome.out.shows(
+      {"Number of groups 2 0 2", "Using current plot file p.ps", "sum of residuals 2"}));
   EXPECT_TRUE(plot.outcome.out.lacks("Group   2"));
   EXPECT_TRUE(plot.object(1).shows({"group 0", "%#symbol 11 28.35 56.70"}));
   EXPECT_TRUE(plot.object(2).shows({"group 2", "%#symbol 13 28.35 56.70"}));
@@ -59,7 +63,8 @@ TEST(Xplot, GivesEachGroupAStyle) {
 
 TEST(Xplot, DrawsWhatItCan) {
   const Plotted plot("nvar(noc=101, X=case+10);\n" + ten_by_ten + "xplot=X,X;\npsclose;\nxplot=X,X,X;");
-  EXPECT_TRUE(plot.outcome.out.shows({"Empty intersection", "exceeded max number of groups", "Number of groups 100"}));
+  EXPECT_TRUE(plot.outcome.out.shows(
+      {"Empty intersection", "exceeded max number of groups", "Number of groups 100"}));
   EXPECT_TRUE(plot.file().lacks("%#1"));
   EXPECT_TRUE(plot.file("xplot.ps").contains("[group 110]"));
 }
@@ -68,8 +73,8 @@ TEST(Xplotf, GroupsByColumnsOrByFirstAppearance) {
   Plotted plot("");
   plot.folder.write("in.dat", "# x y group\n0,1,7\n\n5; 2 3\n10 4 7.5\n");
   plot.run("xplotf(cn=1,2,3,opt=2)=in.dat;\n" + ten_by_ten + "xplotf(gn=3,opt=2)=in.dat;");
-  EXPECT_TRUE(plot.outcome.out.shows({"Line plot File in.dat Columns 1 2 3", "groups 2 1 2", "X axis 0 10", "Y axis 1 8",
-                                      "Group definition by column 3", "groups 2 7 3"}));
+  EXPECT_TRUE(plot.outcome.out.shows({"Line plot File in.dat Columns 1 2 3", "groups 2 1 2", "X axis 0 10",
+                                      "Y axis 1 8", "Group definition by column 3", "groups 2 7 3"}));
   EXPECT_TRUE(plot.object(1).contains(" 0.00 28.35 m\n283.50 113.40 l\nstroke\n"));
   EXPECT_TRUE(plot.run("xplotf(cn=1,4)=in.dat;").failed_with("Error: can't read c4 in record 2."));
   EXPECT_TRUE(plot.run("xplotf(cn=1,2,3,gn=3)=in.dat;").failed_with("cn must provide exactly two columns."));
@@ -86,8 +91,9 @@ TEST(Xf, ReachesTheEndOfItsRange) {
 TEST(Xdens, SetsTheBarsSideBySide) {
   const Plotted plot("nvar(noc=4, A=gt(case,1), B=1-A);\nxdens(opt=2,pxlen=30,pylen=30,lw=1)=A,B;");
   EXPECT_TRUE(plot.outcome.out.shows({"X axis -1 2", "Y axis 0 3"}));
-  EXPECT_TRUE(plot.file("xplot.ps").shows({"%#3 A B A", "28.35 28.35 l", "56.70 85.05 l", "%#4 A B B", "1 2 0 setdash",
-                                           "34.02 85.05 l", "62.37 28.35 l"}));
+  EXPECT_TRUE(plot.file("xplot.ps")
+                  .shows({"%#3 A B A", "28.35 28.35 l", "56.70 85.05 l", "%#4 A B B", "1 2 0 setdash",
+                          "34.02 85.05 l", "62.37 28.35 l"}));
 }
 
 TEST(QuickPlots, FailuresLeaveThePlotFilesAlone) {
@@ -102,9 +108,10 @@ TEST(QuickPlots, FailuresLeaveThePlotFilesAlone) {
       xplot=X,X;
       xopen=script.cf;
       xconh;)");
-  EXPECT_TRUE(plot.outcome.out.shows({"can't create a coordinate system", "no current scatter plot",
-                                      "Can't evaluate function for x 5.005", "can't create frequency distribution",
-                                      "Using current plot file p.ps", "need PostScript output file"}));
+  EXPECT_TRUE(
+      plot.outcome.out.shows({"can't create a coordinate system", "no current scatter plot",
+                              "Can't evaluate function for x 5.005", "can't create frequency distribution",
+                              "Using current plot file p.ps", "need PostScript output file"}));
   EXPECT_FALSE(plot.folder.exists("xplot.ps"));
 }
 

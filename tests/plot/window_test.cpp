@@ -43,7 +43,8 @@ class PlotWindow : public testing::Test {
       _exit(1);
     }
     close(ends[1]);
-    for (char digit; read(ends[0], &digit, 1) == 1 && digit != '\n';) name_ += digit;  // sent when it is ready
+    for (char digit; read(ends[0], &digit, 1) == 1 && digit != '\n';)
+      name_ += digit;  // sent when it is ready
     close(ends[0]);
     ASSERT_NE(name_, ":") << "Xvfb did not start";
     display_ = XOpenDisplay(name_.c_str());
@@ -58,7 +59,8 @@ class PlotWindow : public testing::Test {
 
   void start(const std::string& script) {
     folder_.write("script.cf", script);
-    run_ = std::async(std::launch::async, [this] { return folder_.shell("DISPLAY=" + name_ + " zub cf=script.cf"); });
+    run_ = std::async(std::launch::async,
+                      [this] { return folder_.shell("DISPLAY=" + name_ + " zub cf=script.cf"); });
   }
 
   bool ends() { return run_.wait_for(60s) == std::future_status::ready; }
@@ -69,7 +71,8 @@ class PlotWindow : public testing::Test {
     return eventually([&] {
       XImage* image = XGetImage(display_, DefaultRootWindow(display_), x, y, size, size, AllPlanes, ZPixmap);
       bool found = false;
-      for (int k = 0; k < size * size; ++k) found = found || (XGetPixel(image, k % size, k / size) & white) == colour;
+      for (int k = 0; k < size * size; ++k)
+        found = found || (XGetPixel(image, k % size, k / size) & white) == colour;
       XDestroyImage(image);
       return found;
     });
@@ -86,7 +89,9 @@ class PlotWindow : public testing::Test {
     return taken ? window : 0;
   }
 
-  bool press_key() { return focused_window() && std::system(("DISPLAY=" + name_ + " xdotool key q").c_str()) == 0; }
+  bool press_key() {
+    return focused_window() && std::system(("DISPLAY=" + name_ + " xdotool key q").c_str()) == 0;
+  }
 
   Scratch folder_;
   std::future<Outcome> run_;
@@ -125,7 +130,8 @@ TEST_F(PlotWindow, DrawsAndStretchesUntilAKeyIsPressed) {
   ASSERT_TRUE(shows(blue, 500, 124));
   ASSERT_TRUE(press_key());
   ASSERT_TRUE(ends());
-  EXPECT_TRUE(run_.get().out.shows({"bounding box 150 460 434 744", "bounding box 145 455 439 749", "End of program"}));
+  EXPECT_TRUE(run_.get().out.shows(
+      {"bounding box 150 460 434 744", "bounding box 145 455 439 749", "End of program"}));
 }
 
 TEST_F(PlotWindow, ClosingTheWindowLetsTheProgramGoOn) {
@@ -148,7 +154,8 @@ TEST(Xshow, GoesOnWithoutADisplay) {
   folder.write("script.cf", "xshow;\nxshow=missing.ps;\n" + ten_by_ten + "xshow;");
   const Outcome run = folder.shell("DISPLAY= zub cf=script.cf");
   EXPECT_TRUE(run.succeeded());
-  EXPECT_TRUE(run.out.shows({"Error no current plot file", "can't open missing.ps", "Error cannot open display"}));
+  EXPECT_TRUE(
+      run.out.shows({"Error no current plot file", "can't open missing.ps", "Error cannot open display"}));
 }
 
 }  // namespace

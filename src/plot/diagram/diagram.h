@@ -32,7 +32,8 @@ struct Node {
 struct Edge {
   const Node& source;
   const Node& target;
-  double radius;  ///< of a loop, or of the bends of an orthogonal edge, which turn clockwise when it is negative
+  double
+      radius;  ///< of a loop, or of the bends of an orthogonal edge, which turn clockwise when it is negative
   int loop_position;  ///< dir=
   Pen pen;
   std::optional<Point> arrow;  ///< length and width of the arrow head

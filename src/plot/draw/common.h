@@ -10,7 +10,8 @@
 
 namespace zub {
 
-/// Echoes the command; false, after a message, unless it is well formed and has a coordinate system to draw in.
+/// Echoes the command; false, after a message, unless it is well formed and has a coordinate system to draw
+/// in.
 [[nodiscard]] bool check_pcmd(const Command& command, Echo echo);
 
 /// `check_pcmd` and then `parm`.

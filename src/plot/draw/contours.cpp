@@ -23,7 +23,9 @@ struct ContourGrid {
 
   /// The user coordinates of a position given in columns and rows.
   Point to_user(Point grid) const {
-    const auto along = [](const PlotAxis& axis, double share) { return std::lerp(axis.PA1, axis.PA2, share); };
+    const auto along = [](const PlotAxis& axis, double share) {
+      return std::lerp(axis.PA1, axis.PA2, share);
+    };
     return {along(plot_coordinates().x, grid.x / static_cast<double>(x_intervals)),
             along(plot_coordinates().y, grid.y / static_cast<double>(y_intervals))};
   }
@@ -83,12 +85,14 @@ void decide_fill(Piece& piece, bool closed) {
 
   const auto both_at_x = [&](double x) { return is(start.x, x) && is(end.x, x); };
   const auto both_at_y = [&](double y) { return is(start.y, y) && is(end.y, y); };
-  if (closed || both_at_x(0) || both_at_x(size.x) || both_at_y(0) || both_at_y(size.y)) return fill_from(start, "");
+  if (closed || both_at_x(0) || both_at_x(size.x) || both_at_y(0) || both_at_y(size.y))
+    return fill_from(start, "");
 
-  const std::pair<Point, std::string> corners[] = {{{0, 0}, "0 0 l % aaa\n"},
-                                                   {{0, size.y}, formatted("0 %5.2f l %% bbb\n", size.y)},
-                                                   {{size.x, 0}, formatted("%5.2f 0 l %% ccc\n", size.x)},
-                                                   {size, formatted("%5.2f %5.2f l %% ddd\n", size.x, size.y)}};
+  const std::pair<Point, std::string> corners[] = {
+      {{0, 0}, "0 0 l % aaa\n"},
+      {{0, size.y}, formatted("0 %5.2f l %% bbb\n", size.y)},
+      {{size.x, 0}, formatted("%5.2f 0 l %% ccc\n", size.x)},
+      {size, formatted("%5.2f %5.2f l %% ddd\n", size.x, size.y)}};
   for (const auto& [corner, line] : corners) {
     if ((is(start.x, corner.x) && is(end.y, corner.y)) || (is(end.x, corner.x) && is(start.y, corner.y))) {
       return fill_from(corner, line);
@@ -107,7 +111,8 @@ Array<Piece> cont_plot(const Grid<float>& values, const ContourGrid& grid, std::
       if (filled) decide_fill(piece, traced.closed);
     }
   }
-  std::stable_sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) { return a.area > b.area; });
+  std::stable_sort(pieces.begin(), pieces.end(),
+                   [](const Piece& a, const Piece& b) { return a.area > b.area; });
   return pieces;
 }
 
@@ -121,7 +126,8 @@ void cont_draw(PlotObject& object, const Piece& piece, const ParameterStore& pm)
   }
   if (piece.fillable) {
     object.print("%s", piece.corner);
-    object.ps_fill(pm.PMGS - pm.PMGS * static_cast<double>(piece.level) / static_cast<double>(pm.PMTP.size()));
+    object.ps_fill(pm.PMGS -
+                   pm.PMGS * static_cast<double>(piece.level) / static_cast<double>(pm.PMTP.size()));
   }
   object.print("stroke\ngrestore\n");
 }

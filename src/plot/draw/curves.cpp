@@ -65,7 +65,8 @@ void write_curve(Writer& out, std::span<const Point> points, const NumberFormat&
   }
 }
 
-Status plot_smooth_curve(const Command& command, std::optional<Array<Point>> knots, const ParameterStore& pm) {
+Status plot_smooth_curve(const Command& command, std::optional<Array<Point>> knots,
+                         const ParameterStore& pm) {
   if (!knots) return Status::failed;
   std::erase_if(*knots, [](Point point) { return !is_finite(point); });
   knots->erase(std::unique(knots->begin(), knots->end()), knots->end());

@@ -90,7 +90,8 @@ void write_histogram(Writer& out, const Histogram& histogram, const ParameterSto
 void draw_histogram(PlotObject& object, const Histogram& histogram, const ParameterStore& pm) {
   const Point start{histogram.front().lower, 0};
   Array<Point> outline{start};
-  for (const HistogramClass& c : histogram) outline.insert(outline.end(), {{c.lower, c.height}, {c.upper, c.height}});
+  for (const HistogramClass& c : histogram)
+    outline.insert(outline.end(), {{c.lower, c.height}, {c.upper, c.height}});
   outline.push_back({histogram.back().upper, 0});
 
   begin_distribution(object, pm);
@@ -147,7 +148,8 @@ Status pl_ploth(Command& command) {
   if (!pm) return Status::failed;
   const Array<double>& limits = pm->PMTP;
   if (limits.empty()) return fail("Error: need classes defined with x parameter.\n");
-  if (limits.size() < 2 || std::adjacent_find(limits.begin(), limits.end(), std::greater_equal()) != limits.end()) {
+  if (limits.size() < 2 ||
+      std::adjacent_find(limits.begin(), limits.end(), std::greater_equal()) != limits.end()) {
     return fail("Error: need non-empty classes.\n");
   }
   const auto histogram = count_classes(*pm);

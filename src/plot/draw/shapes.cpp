@@ -38,7 +38,8 @@ struct Arc {
 void add_arc(PlotObject& object, const Arc& arc) {
   const Point centre = drawable(arc.centre);
   if (!is_number(centre) || std::isnan(arc.radius)) return;
-  object.print("%5.2f %5.2f %5.2f %5.2f %5.2f arc\n", centre.x, centre.y, drawable(arc.radius), arc.from, arc.to);
+  object.print("%5.2f %5.2f %5.2f %5.2f %5.2f arc\n", centre.x, centre.y, drawable(arc.radius), arc.from,
+               arc.to);
 }
 
 /// The direction of a step in degrees, from -90 to 270.
@@ -125,7 +126,8 @@ Status pl_ploto(Command& command) {
   if (!pm->PMXYFlg || (numbers.size() != 1 && !has_angles)) return fail(Message::syntax);
   const Arc arc{to_plot({pm->PMX, pm->PMY}), plot_coordinates().x.extent(numbers[0]),
                 has_angles ? numbers[1] : 0, has_angles ? numbers[2] : full_turn};
-  if (numbers[0] <= 0 || arc.from < 0 || arc.to <= arc.from || arc.to > full_turn) return fail(Message::syntax);
+  if (numbers[0] <= 0 || arc.from < 0 || arc.to <= arc.from || arc.to > full_turn)
+    return fail(Message::syntax);
 
   PlotObject object(command.text());
   begin_figure(object, *pm);

@@ -66,7 +66,8 @@ BoundingBox BoundingBox::around(Point page) {
 }
 
 BoundingBox BoundingBox::writable() const {
-  return {in_five_characters(BBLX), in_five_characters(BBLY), in_five_characters(BBUX), in_five_characters(BBUY)};
+  return {in_five_characters(BBLX), in_five_characters(BBLY), in_five_characters(BBUX),
+          in_five_characters(BBUY)};
 }
 
 void BoundingBox::include(const BoundingBox& other) {

@@ -23,7 +23,9 @@ struct ArgumentGrid {
   /// `last` is reached only when the step divides the range.
   bool reaches_last = true;
 
-  double at(Index k) const { return k == steps && reaches_last ? last : first + static_cast<double>(k) * step; }
+  double at(Index k) const {
+    return k == steps && reaches_last ? last : first + static_cast<double>(k) * step;
+  }
 };
 
 ArgumentGrid evenly(double first, double last) {
@@ -34,7 +36,8 @@ ArgumentGrid evenly(double first, double last) {
 /// The three numbers of rx= have single precision, so a step that divides the range may seem not to.
 ArgumentGrid given_range(double first, double step, double last) {
   const double quotient = (last - first) / step;
-  const double tolerance = 2 * std::numeric_limits<float>::epsilon() * (std::abs(first) + std::abs(last)) / step;
+  const double tolerance =
+      2 * std::numeric_limits<float>::epsilon() * (std::abs(first) + std::abs(last)) / step;
   const bool divides = std::round(quotient) >= 1 && std::abs(quotient - std::round(quotient)) <= tolerance;
   return {first, last, step, std::max(saturated_int(divides ? std::round(quotient) : quotient), 0), divides};
 }

@@ -140,7 +140,8 @@ Status add_point(ScatterPlotPoints& groups, int value, Point point) {
   return Status::ok;
 }
 
-/// The groups are the values of the group column in the order of their first appearance, or else the y columns.
+/// The groups are the values of the group column in the order of their first appearance, or else the y
+/// columns.
 std::optional<ScatterPlotPoints> read_groups(InputFile& file, const FileColumns& columns) {
   const Separators separators;
   const int needed = columns.last();
@@ -156,7 +157,8 @@ std::optional<ScatterPlotPoints> read_groups(InputFile& file, const FileColumns&
     }
     for (int j = 0; j < std::ssize(columns.y); ++j) {
       const int group = columns.group > 0 ? saturated_int(values[columns.group - 1]) : j + 1;
-      if (failed(add_point(groups, group, {values[columns.x - 1], values[columns.y[j] - 1]}))) return std::nullopt;
+      if (failed(add_point(groups, group, {values[columns.x - 1], values[columns.y[j] - 1]})))
+        return std::nullopt;
     }
   }
   if (groups.empty()) return fail("Error: file contains no data records.\n");
@@ -178,7 +180,8 @@ Status xplot(Command& command) {
 
   release_scatter_plot();
   Array<Point> points(data_matrix.NOC);
-  for (Index i = 0; i < data_matrix.NOC; ++i) points[i] = {get_data(variables[0], i), get_data(variables[1], i)};
+  for (Index i = 0; i < data_matrix.NOC; ++i)
+    points[i] = {get_data(variables[0], i), get_data(variables[1], i)};
   DataExtent extent;
   extent.include(points);
 

@@ -65,7 +65,8 @@ class Painter {
         pixels_per_point_(pixels_per_point) {}
 
   void operator()(const Line& line) const {
-    const int width = static_cast<int>(std::clamp<double>(line.width * pixels_per_point_ + 0.5, 1, Viewport::max_size));
+    const int width =
+        static_cast<int>(std::clamp<double>(line.width * pixels_per_point_ + 0.5, 1, Viewport::max_size));
     const bool dashed = line.type >= first_coloured && !has_colour(line.type);
     set_pen(colour_for(line.type), width, dashed ? LineOnOffDash : LineSolid);
     if (dashed) XSetDashes(display_, context_, 0, dashes[line.type - first_coloured], 2);
@@ -130,7 +131,8 @@ class Painter {
  private:
   /// Line types and symbols take the colours in turn.
   bool has_colour(int number) const {
-    return number >= first_coloured && (number - first_coloured) % colour_count < std::ssize(canvas_.x_colors);
+    return number >= first_coloured &&
+           (number - first_coloured) % colour_count < std::ssize(canvas_.x_colors);
   }
 
   unsigned long colour_for(int number) const {
@@ -149,7 +151,8 @@ class Painter {
       for (const auto& [x, y] : pixels.subspan(first, std::min(portion + 1, std::ssize(pixels) - first))) {
         points.push_back({x, y});
       }
-      XDrawLines(display_, canvas_.window, context_, points.data(), static_cast<int>(points.size()), CoordModeOrigin);
+      XDrawLines(display_, canvas_.window, context_, points.data(), static_cast<int>(points.size()),
+                 CoordModeOrigin);
     }
   }
 

@@ -100,7 +100,8 @@ class SceneReader {
     const auto rotation = line.integer();
     if (!position || !size || !alignment || rotation != 0) return;
     line.skip_b();
-    figures_.push_back(Label{offset_ + *position, static_cast<TextAlignment>(*alignment), std::string(line.rest())});
+    figures_.push_back(
+        Label{offset_ + *position, static_cast<TextAlignment>(*alignment), std::string(line.rest())});
   }
 
   void read_symbol(Scanner line) {

@@ -36,7 +36,8 @@ Array<Point> cut_off(const Array<Point>& points, Point outward) {
 Viewport::Viewport(const BoundingBox& box, Point origin, int width, int height)
     : XPPnt(width / box.width()),
       YPPnt(height / box.height()),
-      origin_{std::trunc((origin.x - box.BBLX) * XPPnt), height - std::trunc((origin.y - box.BBLY) * YPPnt)} {}
+      origin_{std::trunc((origin.x - box.BBLX) * XPPnt), height - std::trunc((origin.y - box.BBLY) * YPPnt)} {
+}
 
 Point Viewport::to_window(Point point) const { return origin_ + Point{point.x * XPPnt, -point.y * YPPnt}; }
 
@@ -49,7 +50,8 @@ int Viewport::length(double points) const {
 Array<Pixel> Viewport::path(std::span<const Point> points) const {
   Array<Point> window;
   for (const Point point : points) window.push_back(to_window(point));
-  for (const Point outward : {Point{1, 0}, Point{-1, 0}, Point{0, 1}, Point{0, -1}}) window = cut_off(window, outward);
+  for (const Point outward : {Point{1, 0}, Point{-1, 0}, Point{0, 1}, Point{0, -1}})
+    window = cut_off(window, outward);
 
   Array<Pixel> pixels;
   for (const Point point : window) pixels.push_back(nearest_pixel(point));

@@ -46,13 +46,18 @@ class PlotWindow {
   /// Takes over the connection and the font.
   PlotWindow(Display* display, XFontStruct* font) {
     const int screen = DefaultScreen(display);
-    canvas_ = {.display = display, .font = font, .black = BlackPixel(display, screen), .white = WhitePixel(display, screen)};
-    pixels_per_point_ = {DisplayWidth(display, screen) / (PtMM * std::max(DisplayWidthMM(display, screen), 1)),
-                         DisplayHeight(display, screen) / (PtMM * std::max(DisplayHeightMM(display, screen), 1))};
+    canvas_ = {.display = display,
+               .font = font,
+               .black = BlackPixel(display, screen),
+               .white = WhitePixel(display, screen)};
+    pixels_per_point_ = {
+        DisplayWidth(display, screen) / (PtMM * std::max(DisplayWidthMM(display, screen), 1)),
+        DisplayHeight(display, screen) / (PtMM * std::max(DisplayHeightMM(display, screen), 1))};
     constexpr int border = 2;
-    canvas_.window =
-        XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, 1, 1, border, canvas_.white, canvas_.white);
-    XSelectInput(display, canvas_.window, KeyPressMask | ButtonPressMask | ExposureMask | StructureNotifyMask);
+    canvas_.window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, 1, 1, border,
+                                         canvas_.white, canvas_.white);
+    XSelectInput(display, canvas_.window,
+                 KeyPressMask | ButtonPressMask | ExposureMask | StructureNotifyMask);
     introduce_window();
 
     canvas_.context = XCreateGC(display, canvas_.window, 0, nullptr);
@@ -71,7 +76,9 @@ class PlotWindow {
   }
 
   void show(const Scene& scene, const BoundingBox& box, double zoom) {
-    const auto pixels = [](double length) { return static_cast<int>(std::clamp<double>(length + 0.5, 1, Viewport::max_size)); };
+    const auto pixels = [](double length) {
+      return static_cast<int>(std::clamp<double>(length + 0.5, 1, Viewport::max_size));
+    };
     const Point scale = zoom * pixels_per_point_;
     resize({pixels(scale.x * box.width()), pixels(scale.y * box.height())});
     XSync(canvas_.display, True);  // drops the events that are left from the last time
@@ -95,7 +102,8 @@ class PlotWindow {
                    .input = True,
                    .initial_state = NormalState,
                    .icon_pixmap = create_icon(canvas_.display, canvas_.window)};
-    XSetWMProperties(canvas_.display, canvas_.window, nullptr, nullptr, nullptr, 0, nullptr, &hints, &class_hint);
+    XSetWMProperties(canvas_.display, canvas_.window, nullptr, nullptr, nullptr, 0, nullptr, &hints,
+                     &class_hint);
     XStoreName(canvas_.display, canvas_.window, name.c_str());
     XSetIconName(canvas_.display, canvas_.window, "ZUB");
     delete_window_ = XInternAtom(canvas_.display, "WM_DELETE_WINDOW", False);
@@ -133,7 +141,8 @@ class PlotWindow {
       XNextEvent(canvas_.display, &event);
       if (event.type == Expose && event.xexpose.count == 0) return true;
       if (event.type == KeyPress) return false;
-      if (event.type == ClientMessage && static_cast<Atom>(event.xclient.data.l[0]) == delete_window_) return false;
+      if (event.type == ClientMessage && static_cast<Atom>(event.xclient.data.l[0]) == delete_window_)
+        return false;
     }
   }
 
