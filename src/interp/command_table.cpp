@@ -6,6 +6,7 @@
 #include "interp/general_commands.h"
 #include "matrix/commands.h"
 #include "plot/commands.h"
+#include "sequence/commands.h"
 
 namespace zub {
 namespace {
@@ -99,6 +100,7 @@ constexpr CommandWord words[] = {
     // s
     {"silent=", set_silent, Match::prefix, Rule::never},
     {"silent", show_silent},
+    {"seq", z_seq},
     {"segr", segr},
     {"sma", sma},
     {"smd", smd},
