@@ -15,8 +15,8 @@ Status z_seq(Command& command) {
   using namespace sequence;
   // What follows "seq", each ending before any shorter one that it begins with.
   static constexpr std::pair<std::string_view, Handler> endings[] = {
-      {"def", seqdef}, {"del", seqdel}, {"lg", seqlg}, {"gc", seqgc},   {"sd", seqsd}, {"en", seqen},
-      {"tp", seqtp},   {"rd", seqrd},   {"si", seqsi}, {"pe", seqpe},   {"pd", seqpd}, {"evd", seqevd},
+      {"def", seqdef}, {"del", seqdel}, {"lg", seqlg}, {"gc", seqgc}, {"sd", seqsd}, {"en", seqen},
+      {"tp", seqtp},   {"rd", seqrd},   {"si", seqsi}, {"pe", seqpe}, {"pd", seqpd}, {"evd", seqevd},
       {"ev", seqev},   {"md", seqmd},   {"m", seqm},   {"pm", seqpm}};
   for (const auto& [ending, handler] : endings) {
     if (command.extend_word(ending)) return handler(command);

@@ -36,7 +36,8 @@ EventsOverTime count_over_time(const Request& request, std::span<const Event> ki
   EventsOverTime counts{Array<int>(steps), Grid<int>(steps, std::ssize(kinds))};
   for_each_step(request.structure, request.cases, [&](Index t, Event event) {
     ++counts.cases[t];
-    if (event.from != event.to) ++counts.events(t, std::lower_bound(kinds.begin(), kinds.end(), event) - kinds.begin());
+    if (event.from != event.to)
+      ++counts.events(t, std::lower_bound(kinds.begin(), kinds.end(), event) - kinds.begin());
   });
   return counts;
 }
@@ -47,7 +48,8 @@ void describe_events(const ParameterStore& pm, std::span<const Event> kinds, Ind
   description->column("TIME <5>[6.0]", "time");
   description->column("NCAS <5>[6.0]", "number of cases");
   for (const auto& [from, to] : kinds) {
-    description->column(formatted("EV%d_%d <5>[4.0]", from, to), formatted("number of events (%d,%d)", from, to));
+    description->column(formatted("EV%d_%d <5>[4.0]", from, to),
+                        formatted("number of events (%d,%d)", from, to));
   }
   description->column("NEV <5>[6.0]", "total number of events");
   description->finish();

@@ -81,7 +81,8 @@ void describe_characteristics(const ParameterStore& pm, const SequenceStructure&
   }
   description->column("DURM " + count, "duration in missing state");
   for (const int state : structure.SeqSTNI) {
-    description->column(formatted("NEP%-2d%s", state, count), formatted("number of episodes in state %d", state));
+    description->column(formatted("NEP%-2d%s", state, count),
+                        formatted("number of episodes in state %d", state));
   }
   description->column("NEPM " + count, "number of episodes in missing state");
   finish_description(*description, pm, ColumnStyle::plain);
@@ -94,7 +95,8 @@ void describe_indicators(const ParameterStore& pm, const SequenceStructure& stru
   for (const double point : pm.PMTP) {
     const int time = saturated_int(point);
     for (const int state : structure.SeqSTNI) {
-      description->column(formatted("S%d_%d <2>[2.0]", state, time), formatted("state %d, time %d", state, time));
+      description->column(formatted("S%d_%d <2>[2.0]", state, time),
+                          formatted("state %d, time %d", state, time));
     }
   }
   finish_description(*description, pm, ColumnStyle::plain);
@@ -114,8 +116,8 @@ Status seqlg(Command& command) {
     const TimeAxis observed = states.observed();
     const TimeAxis shown = observed.length() > 0 ? observed : TimeAxis{-1, -1};
     const Gaps gaps = find_gaps(states.during(observed));
-    pm.PMFd->print("%8d %7d %7d %9d %7d %8d %8d %8d ", i + 1, shown.first, shown.last, observed.length(), gaps.total,
-                   gaps.shortest, gaps.longest, gaps.count);
+    pm.PMFd->print("%8d %7d %7d %9d %7d %8d %8d %8d ", i + 1, shown.first, shown.last, observed.length(),
+                   gaps.total, gaps.shortest, gaps.longest, gaps.count);
     end_record(pm, i);
   }
   prn_ssel(pm, cases);

@@ -40,7 +40,8 @@ Grid<int> count_transitions(const SequenceStructure& structure, const Order& cas
   for (const int i : cases) {
     const Array<int> codes = structure.states_of(i).codes;
     for (Index t = 0; t + 1 < std::ssize(codes); ++t) {
-      if (is_state(codes[t])) ++counts(t * state_count + structure.SeqSTNII(codes[t]), structure.SeqSTNII(codes[t + 1]));
+      if (is_state(codes[t]))
+        ++counts(t * state_count + structure.SeqSTNII(codes[t]), structure.SeqSTNII(codes[t + 1]));
     }
   }
   return counts;
@@ -55,7 +56,8 @@ double entropy(std::span<const int> counts) {
   return result;
 }
 
-void write_transitions(Writer& out, const NumberFormat& format, Index time, const Grid<int>& counts, Index first_row) {
+void write_transitions(Writer& out, const NumberFormat& format, Index time, const Grid<int>& counts,
+                       Index first_row) {
   const Index state_count = counts.cols() - 1;
   const int cases = sum(counts.values().subspan(first_row * counts.cols(), state_count * counts.cols()));
   int staying = 0;
@@ -100,7 +102,8 @@ void describe_transitions(const ParameterStore& pm, const SequenceStructure& str
   description->column("N     <5>[ 6.0]", "number of cases");
   for (const int from : structure.SeqSTNI) {
     for (const int to : structure.SeqSTNI) {
-      description->column(formatted("TP%d_%d <4>%s", from, to, format), formatted("transition %d - %d", from, to));
+      description->column(formatted("TP%d_%d <4>%s", from, to, format),
+                          formatted("transition %d - %d", from, to));
     }
     description->column(formatted("TP%d_M <4>%s", from, format), formatted("transition %d - missing", from));
   }
@@ -153,7 +156,8 @@ Status seqtp(Command& command) {
   const Grid<int> counts = count_transitions(structure, cases);
   const Index records = structure.axis.length() - 1;
   for (Index t = 0; t < records; ++t) {
-    write_transitions(*pm.PMFd, format_of_shares(pm), structure.axis.first + t, counts, t * structure.SeqSTN());
+    write_transitions(*pm.PMFd, format_of_shares(pm), structure.axis.first + t, counts,
+                      t * structure.SeqSTN());
   }
   prn_ssel(pm, cases);
   report_records(pm, records);

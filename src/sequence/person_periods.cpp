@@ -26,7 +26,9 @@ struct Target {
 };
 
 Status check_event(const SequenceStructure& structure, Event event, const Order& cases) {
-  const auto occurs = [&](int state) { return std::binary_search(structure.SeqSTNI.begin(), structure.SeqSTNI.end(), state); };
+  const auto occurs = [&](int state) {
+    return std::binary_search(structure.SeqSTNI.begin(), structure.SeqSTNI.end(), state);
+  };
   if (event.from == event.to) return fail("Error: not an event.\n");
   if (std::max(event.from, event.to) > structure.largest_code) {
     return fail("Error: maximal state number is %d.\n", structure.largest_code);
@@ -95,8 +97,10 @@ struct EventHistory {
 
   /// The names of its columns.
   std::vector<std::string> names() const {
-    std::vector<std::string> list{formatted("E_%d_%d", event.from, event.to), formatted("ED_%d_%d", event.from, event.to)};
-    for (Index lag = 0; lag <= largest_lag; ++lag) list.push_back(formatted("E%d_%d_%d", lag, event.from, event.to));
+    std::vector<std::string> list{formatted("E_%d_%d", event.from, event.to),
+                                  formatted("ED_%d_%d", event.from, event.to)};
+    for (Index lag = 0; lag <= largest_lag; ++lag)
+      list.push_back(formatted("E%d_%d_%d", lag, event.from, event.to));
     return list;
   }
 
@@ -172,7 +176,8 @@ void write_history(Writer& out, std::span<const Index> times, Index time, int la
   for (Index lag = 0; lag <= largest_lag; ++lag) out.write(count > 0 && last + lag == time ? "1 " : "0 ");
 }
 
-void write_case(const ParameterStore& pm, const Target& target, std::span<const EventVariable> variables, Index i) {
+void write_case(const ParameterStore& pm, const Target& target, std::span<const EventVariable> variables,
+                Index i) {
   const CaseStates states = target.structure.states_of(i);
   std::vector<Array<Index>> event_times(variables.size());
   for (Index k = 0; k < std::ssize(variables); ++k) {
@@ -195,7 +200,8 @@ void write_case(const ParameterStore& pm, const Target& target, std::span<const 
   }
 }
 
-void describe(const ParameterStore& pm, const Target& target, std::span<const EventVariable> variables, Index records) {
+void describe(const ParameterStore& pm, const Target& target, std::span<const EventVariable> variables,
+              Index records) {
   auto description = begin_description(pm, records, ColumnStyle::spaced);
   if (!description) return;
   description->column("ID   <5>[6.0]", "ID");
@@ -220,7 +226,8 @@ void describe(const ParameterStore& pm, const Target& target, std::span<const Ev
   description->finish();
 }
 
-Status write_records(const ParameterStore& pm, const Target& target, const Order& cases, const RiskSets& sets) {
+Status write_records(const ParameterStore& pm, const Target& target, const Order& cases,
+                     const RiskSets& sets) {
   printf1("\nCreating data matrix: %d records, %d units.\n", sets.records, sets.units);
   printf1("Number of time-independent covariates: %d\n", pm.PMVIdx.size());
   printf1("Number of event variables: %d\n", pm.xe_groups.size());

@@ -37,7 +37,8 @@ void report_output_records(const ParameterStore& pm, Index records) {
   printf1("%d records written to output file: %s\n", records, pm.PMFd->name());
 }
 
-std::optional<DescriptionWriter> begin_description(const ParameterStore& pm, Index records, ColumnStyle style) {
+std::optional<DescriptionWriter> begin_description(const ParameterStore& pm, Index records,
+                                                   ColumnStyle style) {
   if (!pm.PMZUBFd || records == 0) return std::nullopt;
   DescriptionWriter description(*pm.PMZUBFd, pm.PMFd->name(), records);
   description.set_style(style);
@@ -52,7 +53,8 @@ void finish_description(DescriptionWriter& description, const ParameterStore& pm
 
 void finish_unlabelled_description(DescriptionWriter& description, const ParameterStore& pm) {
   for (const VariableId id : pm.PMVIdx) {
-    description.column(formatted("%s %s%s", variable(id).VName, storage_part(id), format_part(variable(id).VPFmt)));
+    description.column(
+        formatted("%s %s%s", variable(id).VName, storage_part(id), format_part(variable(id).VPFmt)));
   }
   description.finish();
 }

@@ -35,7 +35,8 @@ void report_records(const ParameterStore& pm, Index records);
 void report_output_records(const ParameterStore& pm, Index records);
 
 /// Begins the description of the output file, if dzub= asks for one and there are records.
-std::optional<DescriptionWriter> begin_description(const ParameterStore& pm, Index records, ColumnStyle style);
+std::optional<DescriptionWriter> begin_description(const ParameterStore& pm, Index records,
+                                                   ColumnStyle style);
 
 /// Describes the columns of v= and completes the description.
 void finish_description(DescriptionWriter& description, const ParameterStore& pm, ColumnStyle style);

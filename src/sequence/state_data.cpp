@@ -18,7 +18,9 @@ enum class Layout { per_case = 1, per_structure = 2, per_time = 3, per_episode =
 class StateWriter {
  public:
   explicit StateWriter(const ParameterStore& pm)
-      : pm_(pm), out_(*pm.PMFd), layout_(pm.PMM >= 2 && pm.PMM <= 4 ? static_cast<Layout>(pm.PMM) : Layout::per_case) {}
+      : pm_(pm),
+        out_(*pm.PMFd),
+        layout_(pm.PMM >= 2 && pm.PMM <= 4 ? static_cast<Layout>(pm.PMM) : Layout::per_case) {}
 
   void write_case(Index i) {
     std::vector<CaseStates> sequences;
@@ -93,15 +95,17 @@ class StateWriter {
   void describe_wide(DescriptionWriter& description) const {
     for (const SequenceStructure* structure : structures_) {
       for (Index t = axis_.first; t <= axis_.last; ++t) {
-        description.column(formatted("Y%d_%d %s[2.0]", structure->number - 1, t, storage_for_states(*structure)),
-                           formatted("state in seq %d, time %d", structure->number, t));
+        description.column(
+            formatted("Y%d_%d %s[2.0]", structure->number - 1, t, storage_for_states(*structure)),
+            formatted("state in seq %d, time %d", structure->number, t));
       }
     }
   }
 
   void describe_structures(DescriptionWriter& description) const {
     std::string_view widest;
-    for (const SequenceStructure* structure : structures_) widest = std::max(widest, storage_for_states(*structure));
+    for (const SequenceStructure* structure : structures_)
+      widest = std::max(widest, storage_for_states(*structure));
     description.column("SN   <2>[2.0]", "sequence number");
     for (Index t = axis_.first; t <= axis_.last; ++t) {
       description.column(formatted("Y%-3d %s[2.0]", t, widest), formatted("state at time %d", t));
@@ -172,7 +176,8 @@ Status seqpe(Command& command) {
   printf1("Creating sequences from episodes.\n");
   const ParameterStore* pm = command.parm(Rhs::output_file, Need::required);
   if (!pm) return Status::failed;
-  if (!pm->PMID || !pm->PMORG || !pm->PMTS || !pm->PMTF || pm->PMTP.empty()) return fail(Message::bad_variable_list);
+  if (!pm->PMID || !pm->PMORG || !pm->PMTS || !pm->PMTF || pm->PMTP.empty())
+    return fail(Message::bad_variable_list);
 
   Index units = 0;
   for (Index first = 0, end = 1; first < data_matrix.NOC; first = end++) {

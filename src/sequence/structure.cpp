@@ -105,7 +105,8 @@ Status SequenceStructure::scan() {
 }
 
 int SequenceStructure::SeqSTNII(int code) const {
-  const auto position = is_state(code) ? std::lower_bound(SeqSTNI.begin(), SeqSTNI.end(), code) : SeqSTNI.end();
+  const auto position =
+      is_state(code) ? std::lower_bound(SeqSTNI.begin(), SeqSTNI.end(), code) : SeqSTNI.end();
   return static_cast<int>(position - SeqSTNI.begin());
 }
 

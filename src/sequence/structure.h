@@ -24,7 +24,9 @@ struct TimeAxis {
   Index last = -1;
 
   Index length() const { return last - first + 1; }
-  TimeAxis joined_with(TimeAxis other) const { return {std::min(first, other.first), std::max(last, other.last)}; }
+  TimeAxis joined_with(TimeAxis other) const {
+    return {std::min(first, other.first), std::max(last, other.last)};
+  }
 };
 
 /// The states of one case along the time axis of its structure.
@@ -58,7 +60,7 @@ struct SequenceStructure {
   Array<int> SeqSTNI;        ///< the states that occur, ascending
   std::map<int, int> SeqRC;  ///< the new code of each old code that is recoded
   int largest_code = 0;      ///< the largest state that the recoding can give, whether or not it occurs
-  int lowest_code = 0;  ///< the lowest code in the data, which may be a missing state
+  int lowest_code = 0;       ///< the lowest code in the data, which may be a missing state
 
   /// Goes through all current cases to find the time axis and the states.
   Status scan();

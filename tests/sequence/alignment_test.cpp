@@ -35,7 +35,8 @@ float by_definition(const CostModel& costs, Sequence a, Sequence b) {
   const std::size_t longest_gap = costs.affine ? 99 : 1;
   float best = INFINITY;
   if (!a.empty() && !b.empty()) {
-    best = by_definition(costs, a.first(a.size() - 1), b.first(b.size() - 1)) + costs.substitution(a.back(), b.back());
+    best = by_definition(costs, a.first(a.size() - 1), b.first(b.size() - 1)) +
+           costs.substitution(a.back(), b.back());
   }
   for (std::size_t k = 1; k <= std::min(longest_gap, a.size()); ++k) {
     best = std::min(best, by_definition(costs, a.first(a.size() - k), b) + gap(a.size(), k));
@@ -47,13 +48,15 @@ float by_definition(const CostModel& costs, Sequence a, Sequence b) {
 }
 
 TEST(Alignment, AllWaysAgreeWithTheDefinition) {
-  const CostModel affine{.states = {1, 2, 7}, .affine = AffineGaps{1.5, 0.25}, .SCostTyp = Substitution::absolute_difference};
+  const CostModel affine{
+      .states = {1, 2, 7}, .affine = AffineGaps{1.5, 0.25}, .SCostTyp = Substitution::absolute_difference};
   for (const CostModel& costs : {uneven_costs(), affine}) {
     for (const Lengths lengths : {Lengths::full, Lengths::common}) {
       const Array<int> a = {0, 2, 2, 1};
       std::vector<Array<int>> others(37);
       for (Array<int>& b : others) b = random_sequence(6);
-      const Array<float> together = distances(costs, a, std::vector<Sequence>(others.begin(), others.end()), lengths);
+      const Array<float> together =
+          distances(costs, a, std::vector<Sequence>(others.begin(), others.end()), lengths);
       for (std::size_t k = 0; k < others.size(); ++k) {
         const auto [first, second] = cut(a, others[k], lengths);
         const float expected = by_definition(costs, first, second);
@@ -75,7 +78,8 @@ TEST(Alignment, ABandNeverShortensAndAlwaysReachesTheEnd) {
     ASSERT_TRUE(std::isfinite(table.values().back()));
     ASSERT_GE(table.values().back(), unrestricted);
     for (Index i = 1; i < table.rows() && a.size() == b.size(); ++i) {
-      for (Index j = 1; j < table.cols(); ++j) ASSERT_EQ(std::isfinite(table(i, j)), std::abs(i - j) <= banded.band);
+      for (Index j = 1; j < table.cols(); ++j)
+        ASSERT_EQ(std::isfinite(table(i, j)), std::abs(i - j) <= banded.band);
     }
     banded.band = 30;
     ASSERT_EQ(seq_mdist(banded, a, b), unrestricted);

@@ -26,8 +26,9 @@ class Sequences : public testing::Test {
 };
 
 TEST_F(Sequences, AreDescribedCaseByCase) {
-  EXPECT_TRUE(near(records("seqlg(sel=lt(V,35),v=V)"),
-                   {{1, 0, 6, 7, 3, 1, 2, 2, 10}, {2, 0, 4, 5, 0, 0, 0, 0, 20}, {3, -1, -1, 0, 0, 0, 0, 0, 30}}));
+  EXPECT_TRUE(
+      near(records("seqlg(sel=lt(V,35),v=V)"),
+           {{1, 0, 6, 7, 3, 1, 2, 2, 10}, {2, 0, 4, 5, 0, 0, 0, 0, 20}, {3, -1, -1, 0, 0, 0, 0, 0, 30}}));
   EXPECT_TRUE(near(records("seqgc"), {{1, 7, 2, 4, 0, 2, 2, 3, 0, 1, 2, 2},
                                       {2, 5, 3, 2, 2, 2, 1, 0, 1, 1, 1, 0},
                                       {4, 6, 2, 3, 2, 4, 0, 0, 2, 2, 0, 0}}));
@@ -45,36 +46,42 @@ TEST_F(Sequences, AreDescribedOverTime) {
 
 TEST_F(Sequences, BecomePersonPeriods) {
   EXPECT_TRUE(near(records("seqmd(ev=[1,1,2],tp=2,4,xe=[V],[1,2,1,1])"), {{2, 2, 1, 1, 0, -18, 0, -1, 0, 0},
-                                                                         {4, 2, 1, 1, 0, -38, 0, -1, 0, 0},
-                                                                         {4, 4, 1, 0, 1, -36, 1, 3, 0, 1}}));
+                                                                          {4, 2, 1, 1, 0, -38, 0, -1, 0, 0},
+                                                                          {4, 4, 1, 0, 1, -36, 1, 3, 0, 1}}));
 }
 
 TEST_F(Sequences, GoToEpisodesAndBack) {
-  EXPECT_TRUE(near(records("seqpd(m=4,sel=eq(V,40))"),
-                   {{4, 1, -1, 1, 0, 1}, {4, 2, 1, 2, 1, 2}, {4, 3, 2, 1, 2, 3}, {4, 4, 1, 2, 3, 4}, {4, 5, 2, 2, 4, 6}}));
-  const Rows back = records("seqpd(m=4,dzub=e.cf)=e.dat;\nclear;\ncf=e.cf;\nseqpe(id=CASE,org=ORG,ts=TS,tf=TF,tp=0(1)5)");
+  EXPECT_TRUE(near(
+      records("seqpd(m=4,sel=eq(V,40))"),
+      {{4, 1, -1, 1, 0, 1}, {4, 2, 1, 2, 1, 2}, {4, 3, 2, 1, 2, 3}, {4, 4, 1, 2, 3, 4}, {4, 5, 2, 2, 4, 6}}));
+  const Rows back =
+      records("seqpd(m=4,dzub=e.cf)=e.dat;\nclear;\ncf=e.cf;\nseqpe(id=CASE,org=ORG,ts=TS,tf=TF,tp=0(1)5)");
   EXPECT_TRUE(near(back.at(1), {2, 1, 1, 2, 2, 3, -1}));
   EXPECT_TRUE(near(back.at(3), {4, -1, 1, 2, 1, 2, 2}));
 }
 
 TEST_F(Sequences, AreMatched) {
-  EXPECT_TRUE(near(records("seqm(sm=1,v=V)"), {{2, 1, 5, 4, 3, 20, 10}, {4, 1, 6, 4, 6, 40, 10}, {4, 2, 6, 5, 3, 40, 20}}));
+  EXPECT_TRUE(near(records("seqm(sm=1,v=V)"),
+                   {{2, 1, 5, 4, 3, 20, 10}, {4, 1, 6, 4, 6, 40, 10}, {4, 2, 6, 5, 3, 40, 20}}));
   EXPECT_TRUE(near(records("seqm(rr=1,s=1)"), {{4, 2, 5, 5, 0, 2, 2, 2, 2, -1, -1}}));
   EXPECT_TRUE(near(records("seqm(sm=1,2,cn=2,3,s=2)").at(0), {1, 2, 1, 2, 2, 3, -1, -1, -1, -1, -1}));
-  EXPECT_TRUE(near(records("seqdef(sn=2)=S1,,S4;\nseqm(m=2,sn=1,2,icost=0.25)"), {{2, 5, 4, 0.25}, {4, 6, 4, 0.5}}));
+  EXPECT_TRUE(
+      near(records("seqdef(sn=2)=S1,,S4;\nseqm(m=2,sn=1,2,icost=0.25)"), {{2, 5, 4, 0.25}, {4, 6, 4, 0.5}}));
   EXPECT_TRUE(near(records("seqpm(ps=[1,2],[2,+])"), {{2, 5, 1, 1}, {4, 6, 2, 1}}));
 
   EXPECT_TRUE(run("seqm(icost=1,0.5,df=test,tst=1,2,3)=out;").succeeded());
-  EXPECT_TRUE(scratch.file("test").shows({"alpha=1, beta=0.5", "Initial F matrix", "Sequence A (case number 4)",
-                                          "1 2 1 2 2 2", "D Matrix", "6 2 | 3.50 2.50"}));
+  EXPECT_TRUE(
+      scratch.file("test").shows({"alpha=1, beta=0.5", "Initial F matrix", "Sequence A (case number 4)",
+                                  "1 2 1 2 2 2", "D Matrix", "6 2 | 3.50 2.50"}));
 }
 
 TEST_F(Sequences, EveryDescriptionReadsItsFileBack) {
   for (const std::string command :
-       {"seqlg(", "seqgc(", "seqsd(", "seqen(", "seqsi(tp=1,2,", "seqpd(", "seqpd(m=2,", "seqpd(m=3,", "seqevd(",
-        "seqmd(ev=[1,1,2],xe=[V],[1,2,1,1],", "seqm(s=2,", "seqm(cn=2,4,s=1,", "seqm(cn=2,s=2,",
+       {"seqlg(", "seqgc(", "seqsd(", "seqen(", "seqsi(tp=1,2,", "seqpd(", "seqpd(m=2,", "seqpd(m=3,",
+        "seqevd(", "seqmd(ev=[1,1,2],xe=[V],[1,2,1,1],", "seqm(s=2,", "seqm(cn=2,4,s=1,", "seqm(cn=2,s=2,",
         "seqm(m=2,sn=1,2,icost=0.25,", "seqm(m=2,sn=1,2,s=1,", "seqpm(ps=[1],"}) {
-    const std::string script = "seqdef(sn=2)=S1,,S4;\n" + command + "v=V,dzub=d.cf)=out;\nclear;\ncf=d.cf;\npdata=back;";
+    const std::string script =
+        "seqdef(sn=2)=S1,,S4;\n" + command + "v=V,dzub=d.cf)=out;\nclear;\ncf=d.cf;\npdata=back;";
     EXPECT_TRUE(run(script).succeeded());
     EXPECT_TRUE(near(scratch.file("back").rows(), scratch.file("out").rows())) << command;
   }

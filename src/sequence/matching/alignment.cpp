@@ -153,7 +153,8 @@ class LaneAligner {
     std::sort(states_of_a_.begin(), states_of_a_.end());
     states_of_a_.erase(std::unique(states_of_a_.begin(), states_of_a_.end()), states_of_a_.end());
     for (const int state : a) {
-      profile_rows_.push_back(std::lower_bound(states_of_a_.begin(), states_of_a_.end(), state) - states_of_a_.begin());
+      profile_rows_.push_back(std::lower_bound(states_of_a_.begin(), states_of_a_.end(), state) -
+                              states_of_a_.begin());
     }
   }
 
@@ -182,7 +183,8 @@ class LaneAligner {
   void fill_profile(int lane, Sequence b, Index m) {
     for (Index k = 0; k < std::ssize(states_of_a_); ++k) {
       const int state = states_of_a_[k];
-      for (Index j = 0; j < std::ssize(b); ++j) profile_[k * m + j].set(lane, costs_.substitution(state, b[j]));
+      for (Index j = 0; j < std::ssize(b); ++j)
+        profile_[k * m + j].set(lane, costs_.substitution(state, b[j]));
     }
   }
 
@@ -233,7 +235,8 @@ std::pair<Sequence, Sequence> cut(Sequence a, Sequence b, Lengths lengths) {
   return {a.first(common), b.first(common)};
 }
 
-Array<float> distances(const CostModel& costs, Sequence a, std::span<const Sequence> others, Lengths lengths) {
+Array<float> distances(const CostModel& costs, Sequence a, std::span<const Sequence> others,
+                       Lengths lengths) {
   Array<float> results(others.size());
   if (costs.band > 0 || others.size() == 1) {  // every pair has a band of its own
     std::transform(others.begin(), others.end(), results.begin(), [&](Sequence b) {

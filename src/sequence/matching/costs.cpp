@@ -85,8 +85,8 @@ bool CostModel::is_default() const {
          std::all_of(ICost.begin(), ICost.end(), [](float cost) { return cost == default_indel; });
 }
 
-std::optional<CostModel> get_costf(const ParameterStore& pm, const SequenceStructure& structure, Index SeqMLen,
-                                   const SequenceSet& sequences) {
+std::optional<CostModel> get_costf(const ParameterStore& pm, const SequenceStructure& structure,
+                                   Index SeqMLen, const SequenceSet& sequences) {
   CostModel costs{.states = structure.SeqSTNI};
   if (failed(read_indel_costs(pm, SeqMLen, costs)) || failed(read_substitution_costs(pm, sequences, costs))) {
     return std::nullopt;
@@ -104,7 +104,8 @@ void seqm_pcost(Writer& out, const NumberFormat& format, const CostModel& costs,
   out.print("Number of states: %d\n", states);
   out.print("Max sequence lenght: %d\n", SeqMLen);
   if (costs.affine) {
-    out.print("\nLinear indel cost function: alpha=%lg, beta=%lg.\n", costs.affine->ICAlpha, costs.affine->ICBeta);
+    out.print("\nLinear indel cost function: alpha=%lg, beta=%lg.\n", costs.affine->ICAlpha,
+              costs.affine->ICBeta);
   } else {
     out.print("\nIndel cost\n");
     for (const float cost : costs.ICost) out.number(format, cost);

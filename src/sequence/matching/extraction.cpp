@@ -16,7 +16,8 @@ Array<int> seq_gst(const SequenceStructure& structure, Index current_case, Extra
       return {};
     }
     const int position = structure.SeqSTNII(code);
-    if (!extraction.skip_repeats || sequence.empty() || sequence.back() != position) sequence.push_back(position);
+    if (!extraction.skip_repeats || sequence.empty() || sequence.back() != position)
+      sequence.push_back(position);
   }
   sequence.shrink_to_fit();
   return sequence;
@@ -27,7 +28,8 @@ SequenceSet::SequenceSet(const SequenceStructure& structure, Extraction extracti
   for (Index i = 0; i < cases(); ++i) {
     Array<int> sequence = seq_gst(structure, i, extraction);
     if (sequence.empty()) continue;
-    const auto [entry, is_new] = kind_of_sequence_.try_emplace(std::move(sequence), static_cast<int>(kinds_.size()));
+    const auto [entry, is_new] =
+        kind_of_sequence_.try_emplace(std::move(sequence), static_cast<int>(kinds_.size()));
     if (is_new) kinds_.push_back(entry->first);
     kind_of_case_[i] = entry->second;
   }

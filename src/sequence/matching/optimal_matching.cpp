@@ -32,7 +32,8 @@ std::optional<Sources> choose_sources(const ParameterStore& pm) {
   if (!sources.SeqSN1 || !sources.SeqSN2) return fail("Error: need two valid sequence numbers.\n");
   printf1("Using sequence data structures: %d and %d.\n", pm.PMSN, pm.PMSN1);
   if (sources.SeqSN1 == sources.SeqSN2) return fail("Error: should be different sequences.\n");
-  if (sources.SeqSN1->SeqSTNI != sources.SeqSN2->SeqSTNI) return fail("Error: must have identical state space.\n");
+  if (sources.SeqSN1->SeqSTNI != sources.SeqSN2->SeqSTNI)
+    return fail("Error: must have identical state space.\n");
   return sources;
 }
 
@@ -69,7 +70,10 @@ std::optional<Order> reference_cases(const ParameterStore& pm, const SequenceSet
 class DistanceMemory {
  public:
   DistanceMemory(const SequenceSet& sequences, const PairResults& results)
-      : sequences_(sequences), results_(results), last_case_(sequences.kinds().size()), rows_(last_case_.size()) {
+      : sequences_(sequences),
+        results_(results),
+        last_case_(sequences.kinds().size()),
+        rows_(last_case_.size()) {
     for (Index i = 0; i < sequences.cases(); ++i) {
       if (sequences.is_used(i)) last_case_[sequences.kind_of(i)] = i;
     }
@@ -141,7 +145,8 @@ class Matching {
     }
     print_summary(sequences_.rejected());
     if (records_ > 1) {
-      printf1("Maximum distance between sequences %d and %d: %g\n", farthest_.a + 1, farthest_.b + 1, farthest_.distance);
+      printf1("Maximum distance between sequences %d and %d: %g\n", farthest_.a + 1, farthest_.b + 1,
+              farthest_.distance);
     }
     describe_pairs();
   }
@@ -154,7 +159,8 @@ class Matching {
       if (!sequences_.is_used(i)) continue;
       const Array<float> plain = results_.plain_distances(sequences_[i], others);
       out_.print("%5d %3d ", i + 1, sequences_[i].size());
-      for (Index k = 0; k < std::ssize(others); ++k) results_.write({i, sequences_[i]}, {references[k], others[k]}, plain[k]);
+      for (Index k = 0; k < std::ssize(others); ++k)
+        results_.write({i, sequences_[i]}, {references[k], others[k]}, plain[k]);
       end_record(pm_, i);
       ++records_;
     }
@@ -227,7 +233,8 @@ class Matching {
   void describe_variables(DescriptionWriter& description, std::string_view letters) const {
     for (const VariableId id : pm_.PMVIdx) {
       for (const char letter : letters) {
-        description.column(formatted("%s_%c %s%s", variable(id).VName, letter, storage_part(id), format_part(variable(id).VPFmt)),
+        description.column(formatted("%s_%c %s%s", variable(id).VName, letter, storage_part(id),
+                                     format_part(variable(id).VPFmt)),
                            formatted("sequence %c", letter));
       }
     }

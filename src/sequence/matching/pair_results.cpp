@@ -137,7 +137,8 @@ void PairResults::describe_distance(DescriptionWriter& description) const {
   if (columns_ != ResultColumns::subsequence) return;
   description.column(formatted("LCSL  %s[4.0]", storage_for(SeqMLen)), "length of LCS");
   for (Index t = 1; t <= SeqMLen; ++t) {
-    description.column(formatted("LCS%d %s[2.0]", t, storage_for(costs_.states.back())), formatted("LCS t=%d", t));
+    description.column(formatted("LCS%d %s[2.0]", t, storage_for(costs_.states.back())),
+                       formatted("LCS t=%d", t));
   }
 }
 
@@ -164,7 +165,8 @@ void PairResults::describe_reference(DescriptionWriter& description, int referen
     }
     return;
   }
-  description.column(formatted("DIST%d <4>%s", reference, format), formatted("distance to sequence cn=%d", reference));
+  description.column(formatted("DIST%d <4>%s", reference, format),
+                     formatted("distance to sequence cn=%d", reference));
   if (columns_ != ResultColumns::subsequence) return;
   description.column(formatted("LCSL%d %s[4.0]", reference, storage_for(SeqMLen)),
                      formatted("length of LCS, cn=%d", reference));

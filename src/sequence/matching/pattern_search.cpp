@@ -23,9 +23,11 @@ bool goes_on(int element, bool repeats) {
 }
 
 /// Fills the cells for one more state from those `before`; false when none is set.
-bool consume(const Pattern& pattern, int state, bool repeats, std::span<const char> before, std::span<char> after) {
+bool consume(const Pattern& pattern, int state, bool repeats, std::span<const char> before,
+             std::span<char> after) {
   for (Index k = 0; k < std::ssize(pattern); ++k) {
-    after[k + 1] = (after[k] && may_be_empty(pattern[k])) || (before[k] && begins_with(pattern[k], state, repeats)) ||
+    after[k + 1] = (after[k] && may_be_empty(pattern[k])) ||
+                   (before[k] && begins_with(pattern[k], state, repeats)) ||
                    (before[k + 1] && goes_on(pattern[k], repeats));
   }
   return std::find(after.begin(), after.end(), char{1}) != after.end();
@@ -39,7 +41,8 @@ std::string text_of(int element) {
 /// The elements with `separator` between them.
 std::string seq_pprn(const Pattern& pattern, std::string_view separator) {
   std::string text;
-  for (const int element : pattern) append_formatted(text, "%s%s", text.empty() ? "" : separator, text_of(element));
+  for (const int element : pattern)
+    append_formatted(text, "%s%s", text.empty() ? "" : separator, text_of(element));
   return text;
 }
 
@@ -95,7 +98,8 @@ void seqpm_dzub(const ParameterStore& pm, Index records) {
 /// Searches all cases and reports.
 void seq_search(const ParameterStore& pm, const SequenceStructure& structure) {
   printf1("\nSearching for patterns.\n");
-  for (Index k = 0; k < std::ssize(pm.PMPS); ++k) printf1("Pattern%2d: %s\n", k + 1, seq_pprn(pm.PMPS[k], ","));
+  for (Index k = 0; k < std::ssize(pm.PMPS); ++k)
+    printf1("Pattern%2d: %s\n", k + 1, seq_pprn(pm.PMPS[k], ","));
   if (pm.PMF1d) pm.PMF1d->print("Pattern search test output\n\n");
 
   Index records = 0;
