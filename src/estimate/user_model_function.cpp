@@ -25,7 +25,8 @@ Failure evaluation_error(EvalError error, std::span<const double> arguments) {
 Status UserModelFunction::evaluate(std::span<const double> TPar, ModelSums& sums) {
   FunctionSumOptions options;
   if (sums.report_unit) {
-    options.each_gradient = [&sums, unit = Index{0}](Index data_case, std::span<const double> gradient) mutable {
+    options.each_gradient = [&sums, unit = Index{0}](Index data_case,
+                                                     std::span<const double> gradient) mutable {
       sums.report_unit({.unit = unit++, .data_case = data_case, .weight = 1, .gradient = gradient});
     };
   }
@@ -36,7 +37,8 @@ Status UserModelFunction::evaluate(std::span<const double> TPar, ModelSums& sums
   sums.NOCUsed = function.NOCUsed;
   if (sums.LGrad) sums.Grad = std::move(function.gradient);
   if (sums.LSec) {
-    sums.hessian = SplitPackedSymmetric::from_lower_triangle(unpack_lower_triangle(arguments_, function.hessian));
+    sums.hessian =
+        SplitPackedSymmetric::from_lower_triangle(unpack_lower_triangle(arguments_, function.hessian));
   }
   return Status::ok;
 }

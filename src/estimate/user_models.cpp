@@ -20,26 +20,23 @@ struct UserModelKind {
 };
 
 FunctionEvaluator evaluator_of(const UserFunction& function, const UnitSource* pieces) {
-  return pieces ? FunctionEvaluator(function, pieces->context(), pieces->size()) : FunctionEvaluator(function);
+  return pieces ? FunctionEvaluator(function, pieces->context(), pieces->size())
+                : FunctionEvaluator(function);
 }
 
-/// Compiles the right-hand side, and says how it is summed.
-std::optional<UserFunction> read_function(std::string_view definition, UnitSource* pieces) {
-  auto function = get_func(definition);
-  if (!function) return std::nullopt;
+/// Checks that the function can be estimated, and says how it is summed.
+Status introduce(const UserFunction& function, const UnitSource* pieces) {
   newline();
-  if (function->FNArgN() == 0) return fail("Error: function should contain at least one argument.\n");
-  if (function->con) return fail(Message::bad_function);
-  if (function->ntype3 > 0 && !pieces) return fail(Message::episode_variables_refused);
-
-  if (pieces) function->FVFlg = true;
-  if (function->FVFlg) {
-    prn_feval(*function);
+  if (function.FNArgN() == 0) return fail("Error: function should contain at least one argument.\n");
+  if (function.con) return fail(Message::bad_function);
+  if (function.ntype3 > 0 && !pieces) return fail(Message::episode_variables_refused);
+  if (function.FVFlg) {
+    prn_feval(function);
     if (pieces) pieces->describe();
     newline();
   }
   newline();
-  return function;
+  return Status::ok;
 }
 
 /// Prints the table of estimates; values only when there are no covariances.
@@ -89,7 +86,8 @@ Array<std::optional<double>> case_values(const UserFunction& function, const Uni
 }
 
 /// Writes the file of pres=.
-void gm_pres(const ParameterStore& pm, const NumberFormat& format, std::span<const std::optional<double>> values) {
+void gm_pres(const ParameterStore& pm, const NumberFormat& format,
+             std::span<const std::optional<double>> values) {
   Writer& out = *pm.PMResFd;
   for (Index i = 0; i < std::ssize(values); ++i) {
     out.print("%6d ", i + 1);
@@ -105,22 +103,24 @@ void gm_pres(const ParameterStore& pm, const NumberFormat& format, std::span<con
 }
 
 Status estimate_user_model(Command& command, const UserModelKind& kind) {
-  const ParameterStore* pm = command.parm(Rhs::string, Need::required);
+  const ParameterStore* pm = command.parm(Rhs::function, Need::required);
   if (!pm) return Status::failed;
-  const auto function = read_function(pm->PMRHSTR, kind.pieces);
-  if (!function || (kind.pieces && failed(kind.pieces->gather(*function)))) return Status::failed;
+  UserFunction function = *pm->function;
+  if (kind.pieces) function.FVFlg = true;  // summed even if it names no variable
+  if (failed(introduce(function, kind.pieces))) return Status::failed;
+  if (kind.pieces && failed(kind.pieces->gather(function))) return Status::failed;
 
   EstimationOptions options = set_mldef(*pm, kind.estimation);
-  if (!function->FVFlg || function->FNArgN() >= data_matrix.NOC) options.CCTyp = CovarianceType::none;
-  UserModelFunction model(evaluator_of(*function, kind.pieces), function->FNArgN(), kind.protocol_title);
+  if (!function.FVFlg || function.FNArgN() >= data_matrix.NOC) options.CCTyp = CovarianceType::none;
+  UserModelFunction model(evaluator_of(function, kind.pieces), function.FNArgN(), kind.protocol_title);
   const ModelSteps steps{
-      .print_start = [&](std::span<const double> start) { static_cast<void>(prn_fsval(*function, {start})); },
-      .print_table = [&](const Estimates& estimates) { gm_coeff(*function, estimates, pm->PMTFmt); }};
+      .print_start = [&](std::span<const double> start) { static_cast<void>(prn_fsval(function, {start})); },
+      .print_table = [&](const Estimates& estimates) { gm_coeff(function, estimates, pm->PMTFmt); }};
   const auto estimates = run_estimation(*pm, model, options, steps);
   if (!estimates || !is_usable(estimates->LConv)) return Status::failed;
 
-  if (pm->PMResFd && function->FVFlg) {
-    gm_pres(*pm, pm->PMFmt.or_default(12, 4), case_values(*function, kind.pieces, estimates->Par));
+  if (pm->PMResFd && function.FVFlg) {
+    gm_pres(*pm, pm->PMFmt.or_default(12, 4), case_values(function, kind.pieces, estimates->Par));
   }
   return Status::ok;
 }
@@ -144,11 +144,13 @@ Status fmin(Command& command) {
 }
 
 Status freg(Command& command) {
-  return user_model_command(command, "Nonlinear regression.", {EstimationKind::regression, "Nonlinear regression."});
+  return user_model_command(command, "Nonlinear regression.",
+                            {EstimationKind::regression, "Nonlinear regression."});
 }
 
 Status estimate_user_rate_model(Command& command, UnitSource& pieces) {
-  return estimate_user_model(command, {EstimationKind::maximum_likelihood, "User-defined rate model.", &pieces});
+  return estimate_user_model(command,
+                             {EstimationKind::maximum_likelihood, "User-defined rate model.", &pieces});
 }
 
 }  // namespace zub

@@ -2,6 +2,7 @@
 
 #include "data/commands.h"
 #include "descr/commands.h"
+#include "estimate/commands.h"
 #include "function/commands.h"
 #include "interp/general_commands.h"
 #include "matrix/commands.h"
@@ -37,6 +38,9 @@ constexpr CommandWord words[] = {
     {"evalf", evalf},
     {"etest", etest},
     // f
+    {"fml", fml},
+    {"fmin", fmin},
+    {"freg", freg},
     {"freq1", freq1},
     {"freq2", freq2},
     {"freq", freq},
