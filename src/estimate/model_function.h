@@ -36,6 +36,9 @@ struct ModelSums {
   std::function<void(const UnitGradient&)> report_unit;
 };
 
+inline constexpr double OFMax = 3.3333333e33;  ///< the largest value or derivative that a model may deliver
+inline constexpr double OFMin = -OFMax;        ///< the smallest
+
 /// What follows when a sum is so large that the engine has to clamp it.
 enum class OnOverflow { stop, stop_with_message, go_on };
 

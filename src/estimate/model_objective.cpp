@@ -11,9 +11,6 @@
 namespace zub {
 namespace {
 
-constexpr double OFMax = 3.3333333e33;  ///< the largest value or derivative that a model may deliver
-constexpr double OFMin = -OFMax;        ///< the smallest
-
 enum class Range { within, clamped, not_a_number };
 
 /// Clamps all sums to the range from `OFMin` to `OFMax`, and tells the worst that it met.

@@ -3,6 +3,7 @@
 #include "data/commands.h"
 #include "descr/commands.h"
 #include "estimate/commands.h"
+#include "events/commands.h"
 #include "function/commands.h"
 #include "interp/general_commands.h"
 #include "matrix/commands.h"
@@ -37,6 +38,9 @@ constexpr CommandWord words[] = {
     {"evalfi", evalfi},
     {"evalf", evalf},
     {"etest", etest},
+    {"edef", edef},
+    {"epdat", epdat},
+    {"epsdat", epsdat},
     // f
     {"fml", fml},
     {"fmin", fmin},
@@ -51,6 +55,7 @@ constexpr CommandWord words[] = {
     {"ineq", ineq},
     {"int", z_int},
     // l
+    {"ltb", ltb},
     // m
     {"mem", mem_use, Match::exact, Rule::when_tracing},
     {"mach", machp, Match::exact},
@@ -101,6 +106,11 @@ constexpr CommandWord words[] = {
     {"rsys", rd_sys},
     {"recode", recode},
     {"repsel", repsel},
+    {"ple", ple},
+    // q
+    {"quant", quant},
+    // r
+    {"rate", rate},
     // s
     {"silent=", set_silent, Match::prefix, Rule::never},
     {"silent", show_silent},

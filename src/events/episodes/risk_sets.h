@@ -1,0 +1,82 @@
+#pragma once
+
+// Who is at risk when. An episode is at risk at time t when ts < t <= tf.
+
+#include <span>
+
+#include "base/sorting.h"
+#include "events/episodes/episode.h"
+
+namespace zub::events {
+
+/// Some of the cases, in the two orders that risk sets are built from.
+struct SortedCases {
+  Order TSIdx;  ///< by starting time
+  Order TFIdx;  ///< by ending time, then events before censored episodes, then by case number
+
+  /// Those for which `wanted(case)` holds.
+  template <class Predicate>
+  SortedCases only(Predicate wanted) const {
+    SortedCases chosen = *this;
+    const auto unwanted = [&](int current_case) { return !wanted(current_case); };
+    std::erase_if(chosen.TSIdx, unwanted);
+    std::erase_if(chosen.TFIdx, unwanted);
+    return chosen;
+  }
+};
+
+/// Sorts `cases`, which must be in ascending order.
+SortedCases sort_cases(std::span<const Episode> episodes, Order cases);
+
+/// The weighted state of a cohort at one time.
+struct RiskCount {
+  double time = 0;
+  double at_risk = 0;
+  double events = 0;    ///< moves to the destination of interest at this time
+  double censored = 0;  ///< all other exits from the previous time on, up to but not at this one
+};
+
+/// Weighted episodes of one origin, ready to be counted. Those of weight 0 are never at risk.
+class Cohort {
+ public:
+  /// `episodes` and `weights` are those of all cases.
+  Cohort(std::span<const Episode> episodes, std::span<const double> weights, const SortedCases& members);
+
+  Index size() const { return size_; }
+  double weight() const { return weight_; }
+
+  /// The weight of the episodes that start at time 0.
+  double initial_weight() const { return initial_weight_; }
+
+  /// The largest ending time; 0 when nobody is ever at risk.
+  double last_time() const { return exits_.empty() ? 0 : exits_.back().time; }
+
+  /// The weight of the episodes that end at `last_time` without a move to `des`.
+  double censored_at_last_time(int des) const;
+
+  /// The distinct times of moves to `des`, ascending.
+  Array<double> event_times(int des) const;
+
+  /// The counts at ascending `times`, which must include the event times. Where all who are at risk have the
+  /// event, `at_risk` equals `events` exactly. Takes linear time.
+  Array<RiskCount> counts(int des, std::span<const double> times) const;
+
+ private:
+  struct Entry {
+    double time;
+    double weight;
+  };
+  struct Exit {
+    double time;
+    double weight;
+    int des;
+  };
+
+  Array<Entry> late_entries_;  ///< of the episodes that start after 0, by time
+  Array<Exit> exits_;          ///< by time
+  Index size_ = 0;
+  double weight_ = 0;
+  double initial_weight_ = 0;
+};
+
+}  // namespace zub::events

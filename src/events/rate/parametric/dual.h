@@ -1,0 +1,111 @@
+#pragma once
+
+// Second-order dual numbers. A formula evaluated on them gives its value together with its exact first and
+// second derivatives (forward-mode automatic differentiation).
+
+#include <array>
+
+#include "base/matrix.h"
+#include "numeric/guarded.h"
+
+namespace zub::events {
+
+/// A value with its derivatives by `N` variables.
+template <int N>
+struct Dual {
+  double value = 0;
+  std::array<double, N> slope{};
+  std::array<double, packed_size(N)> curvature{};  ///< a packed symmetric matrix
+
+  /// The variable number `i`, at `value`.
+  static Dual variable(double value, int i) {
+    Dual x{value};
+    x.slope[i] = 1;
+    return x;
+  }
+
+  friend Dual operator+(Dual x, const Dual& y) {
+    x.value += y.value;
+    for (int i = 0; i < N; ++i) x.slope[i] += y.slope[i];
+    for (int k = 0; k < packed_size(N); ++k) x.curvature[k] += y.curvature[k];
+    return x;
+  }
+
+  friend Dual operator+(Dual x, double c) {
+    x.value += c;
+    return x;
+  }
+
+  friend Dual operator*(Dual x, double c) {
+    x.value *= c;
+    for (double& slope : x.slope) slope *= c;
+    for (double& curvature : x.curvature) curvature *= c;
+    return x;
+  }
+
+  friend Dual operator*(const Dual& x, const Dual& y) {
+    Dual product{x.value * y.value};
+    for (int i = 0, k = 0; i < N; ++i) {
+      product.slope[i] = x.slope[i] * y.value + x.value * y.slope[i];
+      for (int j = 0; j <= i; ++j, ++k) {
+        product.curvature[k] = x.curvature[k] * y.value + x.slope[i] * y.slope[j] + x.slope[j] * y.slope[i] +
+                               x.value * y.curvature[k];
+      }
+    }
+    return product;
+  }
+
+  friend Dual operator+(double c, const Dual& x) { return x + c; }
+  friend Dual operator*(double c, const Dual& x) { return x * c; }
+  friend Dual operator/(const Dual& x, double c) { return x * (1 / c); }
+  friend Dual operator-(const Dual& x) { return x * -1; }
+  friend Dual operator-(const Dual& x, const Dual& y) { return x + -y; }
+  friend Dual operator-(const Dual& x, double c) { return x + -c; }
+  friend Dual operator-(double c, const Dual& x) { return -x + c; }
+};
+
+/// A function of one variable at some point.
+struct Expansion {
+  double value;
+  double slope;
+  double curvature;
+};
+
+/// The chain rule: f(x), given the expansion of f at the value of x.
+template <int N>
+Dual<N> chain(const Dual<N>& x, const Expansion& f) {
+  Dual<N> result{f.value};
+  for (int i = 0, k = 0; i < N; ++i) {
+    result.slope[i] = f.slope * x.slope[i];
+    for (int j = 0; j <= i; ++j, ++k) {
+      result.curvature[k] = f.slope * x.curvature[k] + f.curvature * x.slope[i] * x.slope[j];
+    }
+  }
+  return result;
+}
+
+template <int N>
+double value_of(const Dual<N>& x) {
+  return x.value;
+}
+
+// With these two, a function template serves plain numbers as well.
+inline double chain(double, const Expansion& f) { return f.value; }
+inline double value_of(double x) { return x; }
+
+using zub::rexp;
+using zub::rlog;
+
+template <int N>
+Dual<N> rexp(const Dual<N>& x) {
+  const double power = rexp(x.value);
+  return chain(x, {power, power, power});
+}
+
+template <int N>
+Dual<N> rlog(const Dual<N>& x) {
+  const double reciprocal = 1 / x.value;
+  return chain(x, {rlog(x.value), reciprocal, -reciprocal * reciprocal});
+}
+
+}  // namespace zub::events

@@ -1,0 +1,177 @@
+// The frame that turns any law of laws.h into a likelihood with exact derivatives, with or without a gamma
+// mixture, and into the numbers of residuals and rate tables.
+
+#include <limits>
+#include <tuple>
+
+#include "base/constants.h"
+#include "events/rate/parametric/laws.h"
+#include "events/rate/parametric/rate_function.h"
+#include "numeric/special_functions.h"
+
+namespace zub::events {
+namespace {
+
+/// The values of a law's terms.
+template <class Law, class Real>
+using Terms = std::array<Real, Law::terms>;
+
+/// Whether a law states its rate over any stretch of time, and not just from 0 on.
+template <class Law>
+constexpr bool states_stretches = requires {
+  &Law::template over<double>;
+};
+
+/// The log rate at time t and the rate cumulated from s to t.
+template <class Law, class Real>
+RateAt<Real> over(const Law& law, double s, double t, const Terms<Law, Real>& terms) {
+  const auto evaluate = [&](const auto&... term) {
+    if constexpr (states_stretches<Law>) {
+      return law.over(s, t, term...);
+    } else {
+      RateAt<Real> rate = law.at(t, term...);
+      if (s > 0) rate.cumulated = rate.cumulated - law.at(s, term...).cumulated;
+      return rate;
+    }
+  };
+  return std::apply(evaluate, terms);
+}
+
+/// The predictor of the unit's term number `i`; as a dual number, it is variable number `i`.
+template <class Real>
+Real term_value(const Unit& unit, int i) {
+  const double predictor = unit.predictor(unit.layout.terms[i]);
+  if constexpr (std::is_same_v<Real, double>) {
+    return predictor;
+  } else {
+    return Real::variable(predictor, i);
+  }
+}
+
+template <class Law, class Real>
+Terms<Law, Real> term_values(const Unit& unit) {
+  Terms<Law, Real> terms;
+  for (int i = 0; i < Law::terms; ++i) terms[i] = term_value<Real>(unit, i);
+  return terms;
+}
+
+/// The rate is that of the law.
+struct Unmixed {
+  static constexpr int terms = 0;
+
+  template <class Real, class Law>
+  static Real log_likelihood(const Law& law, const Unit& unit) {
+    const RateAt<Real> rate = over(law, unit.ts, unit.tf, term_values<Law, Real>(unit));
+    return unit.event ? rate.log_rate - rate.cumulated : -rate.cumulated;
+  }
+};
+
+/// The rate of each episode is that of the law times an unobserved gamma variable with mean 1 and variance
+/// v = exp(D). With G the rate cumulated since the episode began, the share (1 + v G)^(-1/v) survives, and
+/// the mean factor of the survivors is 1 / (1 + v G). All pieces of an episode share the factor.
+struct GammaMixture {
+  static constexpr int terms = 1;
+
+  template <class Real, class Law>
+  static Real log_likelihood(const Law& law, const Unit& unit) {
+    const Terms<Law, Real> law_terms = term_values<Law, Real>(unit);
+    const Real D = term_value<Real>(unit, Law::terms);
+    const Real variance = rexp(D);
+    const RateAt<Real> rate = over(law, unit.entry, unit.tf, law_terms);
+    // A clamped G would no longer outweigh the log rate, and a wild point would pass for a good one.
+    if (value_of(rate.cumulated) > 1 / rlog_limit) return Real{-std::numeric_limits<double>::infinity()};
+
+    const Real selection = log_one_plus(variance * rate.cumulated);
+    Real depletion = selection;
+    if (unit.ts > unit.entry) {
+      depletion = depletion - log_one_plus(variance * over(law, unit.entry, unit.ts, law_terms).cumulated);
+    }
+    const Real log_survivor = -depletion * rexp(-D);
+    return unit.event ? rate.log_rate - selection + log_survivor : log_survivor;
+  }
+};
+
+template <class Law, class Mixture = Unmixed>
+class LawFunction : public RateFunction {
+ public:
+  explicit LawFunction(const Law& law = {}) : law_(law) {}
+
+  // With everything inlined, the dual numbers stay in registers.
+  [[gnu::flatten]] void add_unit(const Unit& unit, UnitSums& sums) override {
+    using Differentiable = Dual<Law::terms + Mixture::terms>;
+    if (sums.wants_slopes()) {
+      sums.add(Mixture::template log_likelihood<Differentiable>(law_, unit), unit.layout.terms);
+    } else {
+      sums.add_value(Mixture::template log_likelihood<double>(law_, unit));
+    }
+  }
+
+  std::optional<Stretch> over_piece(const Unit& unit) override {
+    const RateAt<double> rate = over(law_, unit.ts, unit.tf, term_values<Law, double>(unit));
+    if (std::isnan(rate.cumulated)) return std::nullopt;
+    return Stretch{unit.ts, unit.tf, std::exp(rate.log_rate), rate.cumulated};
+  }
+
+  /// A law that takes the logarithm of time shows the rate 0 at time 0.
+  std::optional<Stretch> get_rate(const Unit& unit) override {
+    return !states_stretches<Law> && unit.tf < EPSI1 ? Stretch{} : over_piece(unit);
+  }
+
+ private:
+  Law law_;
+};
+
+/// Residuals show the times of the shifted clock, and in tables nothing happens before it starts.
+class ShiftedLogNormalFunction final : public LawFunction<ShiftedLogNormal> {
+ public:
+  std::optional<Stretch> over_piece(const Unit& unit) override {
+    std::optional<Stretch> stretch = LawFunction::over_piece(unit);
+    if (stretch) {
+      stretch->ts = std::max(unit.ts - shift(unit), 0.0);
+      stretch->tf = unit.tf > shift(unit) ? unit.tf - shift(unit) : ShiftedLogNormal::earliest_end;
+    }
+    return stretch;
+  }
+
+  std::optional<Stretch> get_rate(const Unit& unit) override {
+    return unit.tf <= shift(unit) ? Stretch{} : over_piece(unit);
+  }
+
+ private:
+  static double shift(const Unit& unit) { return rexp(unit.predictor(unit.layout.terms.back())); }
+};
+
+template <class Law>
+std::unique_ptr<RateFunction> unmixed(const Law& law = {}) {
+  return std::make_unique<LawFunction<Law>>(law);
+}
+
+template <class Law>
+std::unique_ptr<RateFunction> mixed_if(bool mixture) {
+  if (mixture) return std::make_unique<LawFunction<Law, GammaMixture>>();
+  return unmixed<Law>();
+}
+
+}  // namespace
+
+std::unique_ptr<RateFunction> law_function(const RateSetup& setup) {
+  const ModelChoice& model = setup.model;
+  switch (model.RMTyp) {
+    case RateModel::gompertz_makeham:
+      if (!setup.XMFlg.has(Term::B)) return unmixed<Exponential>();
+      return setup.XMFlg.has(Term::A) ? unmixed<GompertzMakeham>() : unmixed<Gompertz>();
+    case RateModel::weibull: return mixed_if<Weibull>(model.MixTyp);
+    case RateModel::sickle: return mixed_if<Sickle>(model.MixTyp);
+    case RateModel::log_logistic: return mixed_if<LogLogistic>(model.MixTyp);
+    case RateModel::scaled_log_logistic: return unmixed<ScaledLogLogistic>();
+    case RateModel::log_normal:
+      if (setup.XMFlg.has(Term::C)) return std::make_unique<ShiftedLogNormalFunction>();
+      return mixed_if<LogNormal>(model.MixTyp);
+    case RateModel::generalized_gamma:
+      return unmixed(GeneralizedGamma{model.kgam, loggam(model.kgam).value()});
+    case RateModel::inverse_gaussian: return unmixed<InverseGaussian>();
+    default: return mixed_if<Exponential>(model.MixTyp);
+  }
+}
+
+}  // namespace zub::events

@@ -1,0 +1,176 @@
+#pragma once
+
+// The parametric laws of the transition rate. A law says only its mathematics: given the linear predictors A,
+// B, C of its terms, the logarithm of the rate r(t) and the cumulated rate H(t). Likelihood, derivatives,
+// gamma mixture, residuals and rate tables all follow from that (see law_frame.cpp).
+//
+// A law states either `at(t, ...)`, cumulating from 0 to t > 0, or, where the difference H(t) - H(s) has a
+// better form of its own, `over(s, t, ...)`. `Real` is double for tables and a dual number for estimation.
+
+#include <cmath>
+
+#include "events/rate/parametric/law_functions.h"
+
+namespace zub::events {
+
+template <class Real>
+struct RateAt {
+  Real log_rate;
+  Real cumulated;
+};
+
+/// For laws that start from a distribution of durations: r = f / S and H = -ln S.
+template <class Real>
+RateAt<Real> from_distribution(const Real& log_density, const Real& log_survivor) {
+  return {.log_rate = log_density - log_survivor, .cumulated = -log_survivor};
+}
+
+/// r(t) = a, with a = exp(A).
+struct Exponential {
+  static constexpr int terms = 1;
+
+  template <class Real>
+  static RateAt<Real> over(double s, double t, const Real& A) {
+    return {.log_rate = A, .cumulated = (t - s) * rexp(A)};
+  }
+};
+
+/// r(t) = b exp(c t), with b = exp(B) and c = C.
+struct Gompertz {
+  static constexpr int terms = 2;
+
+  template <class Real>
+  static RateAt<Real> over(double s, double t, const Real& B, const Real& C) {
+    const Real mean_growth = exponential_moment(0, C * (t - s));
+    return {.log_rate = B + C * t, .cumulated = (t - s) * rexp(B + C * s) * mean_growth};
+  }
+};
+
+/// r(t) = a + b exp(c t): the sum of the two laws above.
+struct GompertzMakeham {
+  static constexpr int terms = 3;
+
+  template <class Real>
+  static RateAt<Real> over(double s, double t, const Real& A, const Real& B, const Real& C) {
+    const RateAt<Real> ageing = Gompertz::over(s, t, B, C);
+    return {.log_rate = A + log_one_plus_exp(ageing.log_rate - A),
+            .cumulated = (t - s) * rexp(A) + ageing.cumulated};
+  }
+};
+
+/// r(t) = b a^b t^(b-1), with a = exp(A) and b = exp(B).
+struct Weibull {
+  static constexpr int terms = 2;
+
+  template <class Real>
+  static RateAt<Real> at(double t, const Real& A, const Real& B) {
+    const double log_t = rlog(t);
+    const Real log_cumulated = rexp(B) * (A + log_t);
+    return {.log_rate = B + log_cumulated - log_t, .cumulated = rexp(log_cumulated)};
+  }
+};
+
+/// r(t) = a t exp(-t / b), with a = exp(A) and b = exp(B). The rate is highest at t = b.
+struct Sickle {
+  static constexpr int terms = 2;
+
+  template <class Real>
+  static RateAt<Real> at(double t, const Real& A, const Real& B) {
+    const Real decay = -t * rexp(-B);
+    return {.log_rate = A + rlog(t) + decay, .cumulated = t * t * rexp(A) * exponential_moment(1, decay)};
+  }
+};
+
+/// The survivor function is 1 / (1 + (a t)^b), with a = exp(A) and b = exp(B).
+struct LogLogistic {
+  static constexpr int terms = 2;
+
+  template <class Real>
+  static RateAt<Real> at(double t, const Real& A, const Real& B) {
+    const double log_t = rlog(t);
+    const Real log_odds = rexp(B) * (A + log_t);
+    const Real cumulated = log_one_plus_exp(log_odds);
+    return {.log_rate = B + log_odds - log_t - cumulated, .cumulated = cumulated};
+  }
+};
+
+/// The log-logistic rate times c / a, with c = exp(C): its level is free of its timing (Brüderl and Diekmann
+/// 1995).
+struct ScaledLogLogistic {
+  static constexpr int terms = 3;
+
+  template <class Real>
+  static RateAt<Real> at(double t, const Real& A, const Real& B, const Real& C) {
+    const RateAt<Real> plain = LogLogistic::at(t, A, B);
+    return {.log_rate = plain.log_rate + C - A, .cumulated = plain.cumulated * rexp(C - A)};
+  }
+};
+
+/// The logarithm of the duration is normal, with mean A and standard deviation exp(B).
+struct LogNormal {
+  static constexpr int terms = 2;
+
+  template <class Time, class Real>
+  static RateAt<Real> at(const Time& t, const Real& A, const Real& B) {
+    const Time log_t = rlog(t);
+    const Real z = (log_t - A) * rexp(-B);
+    return from_distribution(log_normal_density(z) - B - log_t, log_normal_tail(z));
+  }
+};
+
+/// The log-normal law on a clock that starts at time c = exp(C).
+struct ShiftedLogNormal {
+  static constexpr int terms = 3;
+
+  /// What the clock shows for an ending time that it has not reached.
+  static constexpr double earliest_end = 0.01;
+
+  template <class Real>
+  static RateAt<Real> over(double s, double t, const Real& A, const Real& B, const Real& C) {
+    const Real shift = rexp(C);
+    Real end = t - shift;
+    // Only the value is raised. The derivatives stay, and push the shift back.
+    if (value_of(end) <= 0) end = end - value_of(end) + earliest_end;
+    RateAt<Real> rate = LogNormal::at(end, A, B);
+    if (s > value_of(shift)) rate.cumulated = rate.cumulated - LogNormal::at(s - shift, A, B).cumulated;
+    return rate;
+  }
+};
+
+/// With w = (ln t - A) / exp(B) for the duration t, k exp(w / sqrt(k)) is a gamma variable of shape k. The
+/// shape is not estimated: 1 gives the Weibull law, and large values approach the log-normal law.
+struct GeneralizedGamma {
+  static constexpr int terms = 2;
+
+  double k;
+  double log_gamma;  ///< ln Gamma(k)
+
+  template <class Real>
+  RateAt<Real> at(double t, const Real& A, const Real& B) const {
+    const double log_t = rlog(t);
+    const double log_k = rlog(k);
+    const Real log_y = (log_t - A) * rexp(-B) / std::sqrt(k) + log_k;
+    const Real log_density = k * log_y - rexp(log_y) - B - (log_gamma + log_k / 2 + log_t);
+    return from_distribution(log_density, log_gamma_tail(log_y, k, log_gamma));
+  }
+};
+
+/// The duration is the time that a Brownian motion with drift A and diffusion exp(B) takes to get from 0
+/// to 1.
+struct InverseGaussian {
+  static constexpr int terms = 2;
+
+  template <class Real>
+  static RateAt<Real> at(double t, const Real& A, const Real& B) {
+    const Real precision = rexp(-B) / std::sqrt(t);
+    const Real z1 = (A * t - 1) * precision;
+    const Real z2 = (A * t + 1) * precision;
+    // The survivors are the paths that are below 1 at time t, less those of them that have been above it.
+    const Real log_below = log_normal_tail(z1);
+    const Real log_returned = 2 * t * A * precision * precision + log_normal_tail(z2);
+    return from_distribution(log_normal_density(z1) - B - 1.5 * rlog(t),
+                             log_below + log_one_minus_exp(log_returned - log_below));
+  }
+};
+
+}  // namespace zub::events

@@ -1,0 +1,76 @@
+#pragma once
+
+// The pieces that a parametric model is estimated from, gathered once with their covariates.
+
+#include <vector>
+
+#include "events/episodes/episode_variables.h"
+#include "events/rate/parametric/unit.h"
+
+namespace zub::events {
+
+struct SamplePiece {
+  double ts;
+  double tf;
+  double weight;
+  int current_case;
+  int des;
+  int origin;  ///< its place in the transition table
+};
+
+class RateSample {
+ public:
+  explicit RateSample(const RateSetup& setup);
+
+  /// To be called before each pass. Covariates that draw random numbers are gathered anew, and those that
+  /// could not be computed are counted as a numerical problem.
+  void begin_pass();
+
+  /// The pieces whose origin has a transition, in the order of the cases.
+  std::span<const SamplePiece> pieces() const { return pieces_; }
+
+  const Origin& origin(const SamplePiece& piece) const { return setup_.data.table.origins[piece.origin]; }
+
+  /// The factor of each parameter; see `unit`.
+  std::span<const double> x() const { return x_; }
+
+  /// Piece number `i` at risk of a transition of its origin. Sets the elements of `x` that belong to this
+  /// transition, and leaves those of the others alone.
+  Unit unit(Index i, int transition, std::span<const double> TPar) {
+    const double* row = covariates_.data() + i * std::ssize(columns_);
+    for (const auto [parameter, column] : sources_[transition]) x_[parameter] = row[column];
+
+    const SamplePiece& piece = pieces_[i];
+    return {.layout = setup_.layout.transitions[transition],
+            .TPar = TPar,
+            .x = x_,
+            .ts = piece.ts,
+            .tf = piece.tf,
+            .entry = setup_.model.MixTyp ? setup_.data.episodes[piece.current_case].ts : 0,
+            .event = piece.des == setup_.data.table.transitions[transition].des};
+  }
+
+  /// Puts the values that the type 5 variables have for a piece back into the data matrix.
+  void restore_episode_variables(const SamplePiece& piece);
+
+ private:
+  /// Where the covariate of a parameter is.
+  struct Source {
+    int parameter;
+    int column;
+  };
+
+  void gather();
+
+  const RateSetup& setup_;
+  VariableList columns_;                      ///< the covariates of the model, each once
+  std::vector<std::vector<Source>> sources_;  ///< for each transition
+  bool has_state_;                            ///< gathering again can give other values
+  EpisodeVariables episode_variables_{all_episode_variables()};
+  Array<SamplePiece> pieces_;
+  Array<double> covariates_;  ///< a row for each piece
+  Index errors_ = 0;
+  Array<double> x_;
+};
+
+}  // namespace zub::events

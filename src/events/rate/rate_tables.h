@@ -1,0 +1,24 @@
+#pragma once
+
+// The items prate(...)=file of rate: tables of the estimated functions for given values of the covariates.
+
+#include <span>
+
+#include "command/command.h"
+#include "events/rate/cox/partial_likelihood.h"
+#include "events/rate/parametric/rate_function.h"
+
+namespace zub::events {
+
+/// An estimated model, and what computes its tables. The discrete-time models have neither.
+struct FittedModel {
+  const RateSetup& setup;
+  std::span<const double> estimates;
+  RateFunction* function = nullptr;  ///< of a parametric model in continuous time
+  CoxLikelihood* cox = nullptr;      ///< of the Cox model
+};
+
+/// Writes the tables of all items. A faulty item is reported and skipped.
+void prate(const FittedModel& fitted, const ParameterStore& pm, CommandFiles& files);
+
+}  // namespace zub::events

@@ -1,0 +1,73 @@
+#include "events/survivor/rank_tests.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+#include "events/survivor/rounding.h"
+#include "numeric/linalg/cholesky.h"
+#include "numeric/linalg/vectors.h"
+
+namespace zub::events {
+namespace {
+
+/// The times at which any of the groups has events, ascending.
+Array<double> pooled_event_times(std::span<const Cohort> groups, int des) {
+  Array<double> pooled;
+  for (const Cohort& group : groups) {
+    const Array<double> own = group.event_times(des);
+    Array<double> merged;
+    std::set_union(pooled.begin(), pooled.end(), own.begin(), own.end(), std::back_inserter(merged));
+    pooled = std::move(merged);
+  }
+  return pooled;
+}
+
+/// Adds one event time. Given the `total`, the events of the groups are hypergeometric.
+void add_event_time(Scores& scores, double weight, std::span<const RiskCount> groups,
+                    const RiskCount& total) {
+  const double n = total.at_risk;
+  const double d = total.events;
+  const double spread = weight * weight * d * (n - d) / (n * (n - 1));
+  for (Index i = 0; i < scores.V.rows(); ++i) {
+    scores.U[i] += weight * (groups[i].events - d * groups[i].at_risk / n);
+    for (Index j = 0; j < scores.V.cols(); ++j) {
+      scores.V(i, j) += spread * groups[i].at_risk * ((i == j) - groups[j].at_risk / n);
+    }
+  }
+}
+
+}  // namespace
+
+RankScores rank_scores(std::span<const Cohort> groups, int des, double WSum) {
+  const Array<double> times = pooled_event_times(groups, des);
+  Grid<RiskCount> counts(std::ssize(times), std::ssize(groups));
+  for (Index g = 0; g < counts.cols(); ++g) counts.set_column(g, groups[g].counts(des, times));
+
+  const Index compared = std::ssize(groups) - 1;
+  RankScores tests;
+  tests.fill({Array<double>(compared), Matrix(compared, compared)});
+  double survivor = 1;
+  for (Index time = 0; time < counts.rows(); ++time) {
+    RiskCount total;
+    for (const RiskCount& group : counts.row(time)) {
+      total.at_risk += group.at_risk;
+      total.events += group.events;
+    }
+    if (at_most(total.at_risk, 1)) continue;
+
+    survivor *= (total.at_risk - total.events + 1) / (total.at_risk + 1);
+    const double share = total.at_risk / WSum;
+    const std::array<double, rank_test_count> weights{1, share, std::sqrt(share), survivor};
+    for (int m = 0; m < rank_test_count; ++m) add_event_time(tests[m], weights[m], counts.row(time), total);
+  }
+  return tests;
+}
+
+ScoreTest score_test(Scores scores) {
+  ScoreTest test{.RStat = syminv(scores.V)};
+  for (Index i = 0; i < scores.V.rows(); ++i) test.TStat += scores.U[i] * ddot(scores.V.row(i), scores.U);
+  return test;
+}
+
+}  // namespace zub::events
