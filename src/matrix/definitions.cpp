@@ -90,6 +90,31 @@ Status fill_from_file(Matrix& a, std::string_view name) {
   return Status::ok;
 }
 
+struct Position {
+  Index row;
+  Index col;
+};
+
+struct FileContents {
+  Matrix values;                  ///< zeros from the fault on
+  std::optional<Position> fault;  ///< the first entry that could not be read
+};
+
+/// The current record and all later ones. One pass is enough, so the file may be a pipe.
+FileContents read_to_end(MatrixFile& file, Index cols) {
+  std::optional<Position> fault;
+  Array<double> values;
+  Index rows = 0;
+  do {
+    values.resize(values.size() + cols);
+    if (!fault && !file.fill(std::span(values).last(cols))) fault = {rows, std::ssize(file.numbers())};
+    ++rows;
+  } while (file.next());
+  if (!fault && file.broken()) fault = {rows, 0};
+  values.shrink_to_fit();
+  return {Matrix(rows, cols, std::move(values)), fault};
+}
+
 Status fill_from_list(Matrix& a, Scanner scan) {
   for (Index i = 0; i < a.rows(); ++i) {
     for (Index j = 0; j < a.cols(); ++j) {
@@ -185,17 +210,10 @@ Status mdeff(Call& call) {
 
   const Index cols = file->next() ? std::ssize(file->numbers()) : 0;
   if (cols == 0) return mat_err("Error: file %s does not contain readable data.\n", scan.rest());
-  Array<double> values;
-  Index rows = 0;
-  do {
-    values.resize(values.size() + cols);
-    if (!file->fill(std::span(values).last(cols))) return unreadable_entry(rows, std::ssize(file->numbers()));
-    ++rows;
-  } while (file->next());
-  if (file->broken()) return unreadable_entry(rows, 0);
-
-  values.shrink_to_fit();
-  return call.create(*name, Matrix(rows, cols, std::move(values))) ? Status::ok : Status::failed;
+  FileContents contents = read_to_end(*file, cols);
+  if (!call.create(*name, std::move(contents.values))) return Status::failed;
+  if (contents.fault) return unreadable_entry(contents.fault->row, contents.fault->col);
+  return Status::ok;
 }
 
 Status m_mdefb(Call& call) {

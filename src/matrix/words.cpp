@@ -1,5 +1,7 @@
 // The words of the matrix language.
 
+#include <new>
+
 #include "matrix/commands.h"
 #include "matrix/handlers.h"
 
@@ -87,6 +89,17 @@ std::optional<NumberFormat> read_format_command(std::string_view text) {
   return makefmt(*width, *decimals);
 }
 
+Status run(const MatrixWord& word, std::string_view text) {
+  printf2("%s\n", text);
+  const MatrixCommandScope scope(text);
+  Call call(text, word.beginning.size());
+  try {
+    return word.handler(call);
+  } catch (const std::bad_alloc&) {
+    return mat_err(MatrixError::insufficient_memory);
+  }
+}
+
 }  // namespace
 
 Status z_mat(Command& command) {
@@ -97,12 +110,8 @@ Status z_mat(Command& command) {
     PMATFmtS = *format;
     return Status::ok;
   }
-  for (const auto& [beginning, handler] : matrix_words) {
-    if (!text.starts_with(beginning)) continue;
-    printf2("%s\n", text);
-    const MatrixCommandScope scope(text);
-    Call call(text, beginning.size());
-    return handler(call);
+  for (const MatrixWord& word : matrix_words) {
+    if (text.starts_with(word.beginning)) return run(word, text);
   }
   return command.decline();
 }
