@@ -27,17 +27,16 @@ TEST(DataOperators, GiveTheValuesWorkedByHand) {
       {"nvar(noc=5, X=case[3], Y=smd[sm=[3R]](X+case));", {1, 2, 4, 4, 5}},
       {codes + three + "Y=recode(X,M));", {1, 40, 90}},
       {codes + three + "Y=recode1(X,M,-X));", {-1, 40, 90}},
-      {words + "Y=strlen(T)*strsp(S));", {}},
       {words + "Y=strsp(S));", {2, 1, 2}},
       {words + "Y=strv(T)*strlen(T));", {36, 21, -3}},
       {words + "Y=strvp(T,P,Q-1));", {1, -1, -1}},
       // D takes the slot of Old, but comes last in the order of definition.
       {"nvar(noc=3, Old=0, A=case-2, B=-1, C=2-case);\nclear=Old;\nnvar(D=eq(case,3)-1, Y=10*slen(A,,D)+glen(A,,D));",
        {10, 31, 42}},
-      {three + "Y=slen(X,,X)+row(X)*10+noc*100);", {}},
+      {three + "Y=slen(X,,X));", {1, 1, 1}},
   };
   for (const auto& [script, expected] : cases) {
-    if (!expected.empty()) EXPECT_TRUE(near(values_of_y(script), expected)) << script;
+    EXPECT_TRUE(near(values_of_y(script), expected)) << script;
   }
 }
 
@@ -90,12 +89,29 @@ TEST(MatrixExpressions, GiveTheValuesWorkedByHand) {
       {"pre(X)*10+V", {{1}, {12}, {23}, {34}}},
       {"L-mean(L)", {{-1, -10}, {0, 0}, {1, 10}}},
       {"-A(2)+A(.,.)", {{19}, {16}}},
-      {"<1,2>*<1,10,100>'", {}},
+      {"<1,2>*<1,10,100>'", {{1, 10, 100}, {2, 20, 200}}},
+      {"<-(1),1(2)3,V>,1/(A-1)", {{1, 1, 1}, {1. / 3, 2, 0.2}}},
+      {"<*,2,-1>,cum(A)", {{-1, 2, -1}, {-1, 7, -1}}},
   };
   for (const auto& [expression, expected] : cases) {
-    if (expected.empty()) continue;
     const Outcome run = run_script(objects + "mexpr(" + expression + ",R);\nmpr(R);");
-    EXPECT_TRUE(near(run.out.after("mpr").rows(), expected)) << expression;
+    EXPECT_TRUE(near(run.out.after("mpr").rows(), expected, 1e-4)) << expression;
+  }
+}
+
+TEST(MatrixExpressions, SayWhatIsWrong) {
+  const std::pair<const char*, const char*> faults[] = {
+      {"1/(A-5)", "Can't evaluate expression for matrix element (2,2).\nError type: division by zero."},
+      {"1/(cum(A)-9)", "Can't evaluate expression for matrix column 3."},
+      {"A(3,1)", "matrix indices not suitable for current object."},
+      {"X(2)", "matrix indices not suitable for current object."},
+      {"A(.)", "Syntax error (-21) in expression."},
+      {"recode(1,V)", "matrix should have at least two columns."},
+      {"<1(0)2,*,0>,A", "Error in selection string."},
+      {"<*,*,W>,A", "W not defined.\nError in selection string."},
+  };
+  for (const auto& [expression, message] : faults) {
+    EXPECT_TRUE(run_script(objects + "mexpr(" + expression + ",R);").failed_with(message)) << expression;
   }
 }
 

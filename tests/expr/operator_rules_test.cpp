@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/output.h"
+#include "base/scanner.h"
 #include "expr/function/function_evaluator.h"
 #include "expr/function/inclusion.h"
 #include "expr/operators/table.h"
