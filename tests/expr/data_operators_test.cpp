@@ -70,7 +70,7 @@ TEST(Selection, LeavesOutTheCasesThatFail) {
   EXPECT_TRUE(run.out.shows({"Case selection sel le X 400", "Error 2 can't evaluate sel expression in case 300 ignored",
                              "X 1.0000 400.0000 79900.0000"}));
   EXPECT_TRUE(run.out.lacks("in case 600"));
-  EXPECT_TRUE(run_script("nvar(noc=2, X=case);\ndstat(sel=X>1);").failed_with("Syntax error (-2) in sel expression."));
+  EXPECT_TRUE(run_script("nvar(noc=2, X=case);\ndstat(sel=X+);").failed_with("Syntax error (-2) in sel expression."));
 }
 
 const std::string objects =
