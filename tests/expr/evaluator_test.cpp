@@ -69,7 +69,7 @@ TEST(Evaluator, BatchesGiveWhatSingleCasesGive) {
   const EvalContext context = {.VCJVal = record, .episode = {.EDVALTime = UnitValues::each(times)}};
 
   for (const char* text : {"-if(gt(c1,0),log(c1),if(time[2,,4],-time,sqrt(-c1)))*case", "int(0,time,if(gt(c1,0),t,c1))",
-                           "num(10,time)"}) {
+                           "intn(5,time*t*t)", "intn(2+gt(c1,0),t^4)", "num(10,time)"}) {
     Numbers together(n);
     ASSERT_FALSE(compiled(text).evaluate(0, together, context)) << text;
     Evaluator single = compiled(text);

@@ -78,13 +78,18 @@ TEST(Integration, NestedRulesHaveTheirDegree) {
 }
 
 TEST(Integration, GaussHermite) {
+  const auto integral = [](auto f, int n, HermiteWeight kind) {
+    double sum = 0;
+    for (const auto [x, weight] : gauss_hermite(n, kind)) sum += weight * f(x);
+    return sum;
+  };
   for (const int n : {3, 4, 5, 6, 7, 9, 12}) {
     const auto moments = [](double t) { return 1 + t * t * t + t * t * t * t; };
-    EXPECT_NEAR(gauss_hermite(moments, n, HermiteWeight::normal_density).value(), 4, 1e-13);
+    EXPECT_NEAR(integral(moments, n, HermiteWeight::normal_density), 4, 1e-13);
     const auto bell = [](double t) { return std::exp(-t * t); };
-    EXPECT_NEAR(gauss_hermite(bell, n, HermiteWeight::none).value(), std::sqrt(pi), 1e-13);
+    EXPECT_NEAR(integral(bell, n, HermiteWeight::none), std::sqrt(pi), 1e-13);
   }
-  EXPECT_FALSE(has_hermite_rule(8));
+  EXPECT_TRUE(gauss_hermite(8, HermiteWeight::none).empty());
 }
 
 }  // namespace

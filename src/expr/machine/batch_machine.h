@@ -10,6 +10,7 @@
 #include "expr/machine/chain_rule.h"
 #include "expr/machine/lane_derivatives.h"
 #include "expr/operators/call.h"
+#include "numeric/integration/tables.h"
 
 namespace zub {
 
@@ -62,6 +63,11 @@ class BatchMachine {
 
   /// Evaluates `items` for some `lanes` only, and puts the result into those lanes of the top value.
   EvalError run_for_lanes(Items items, std::span<const Index> lanes);
+
+  EvalError integrate_between_bounds(Items integrand);
+
+  /// Replaces the top value by the weighted sum of the integrand over the nodes.
+  EvalError sum_over_nodes(Items integrand, std::span<const QuadratureNode> nodes);
 
   UnitBatch units_;
   Index first_unit_ = 0;  ///< the one in the first lane of the intermediate parameters

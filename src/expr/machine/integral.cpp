@@ -19,26 +19,23 @@ bool mentions_t(Items items) {
 
 }  // namespace
 
-/// The integral for one unit. Its value and each of its derivatives are *components*, integrated one by one.
+/// int(a,b,f) for one unit. Its value and each of its derivatives are *components*, integrated one by one.
 class LaneIntegral {
  public:
-  /// The arguments before the integrand are on top of the machine's stack.
-  LaneIntegral(BatchMachine& machine, const Item& operation, Items integrand, Index lane)
+  /// The bounds are on top of the machine's stack.
+  LaneIntegral(BatchMachine& machine, Items integrand, Index lane)
       : machine_(machine),
         integrand_(integrand),
         lane_(lane),
         unit_(machine.units_[lane]),
-        base_(machine.height_ - (operation.operands - 1)),
-        has_bounds_(operation.op->name == "int"),
-        weight_(operation.op->name == "intn" ? HermiteWeight::normal_density : HermiteWeight::none),
+        base_(machine.height_ - 2),
         arguments_(machine.differentiates() ? std::ssize(machine.frame.FNArgVal) : 0),
         pairs_(machine.frame.order == DerivativeOrder::second ? packed_size(arguments_) : 0),
         occurs_(1 + arguments_ + pairs_) {}
 
   /// The value; the derivatives go into `derivatives`, which gets one lane.
   EvalResult compute(LaneDerivatives& derivatives) {
-    if (has_bounds_ && !(argument(1) > argument(0))) return EvalError::empty_integration_range;
-    if (!has_bounds_ && !has_hermite_rule(saturated_int(argument(0)))) return EvalError::hermite_points;
+    if (!(limit(1) > limit(0))) return EvalError::empty_integration_range;
     const EvalResult value = integral_of(0);
     if (failed(value.error)) return value;
 
@@ -49,7 +46,7 @@ class LaneIntegral {
       if (failed(part.error)) return part;
       *(c <= arguments_ ? derivatives.gradient[c - 1] : derivatives.hessian[c - 1 - arguments_]) = part.value;
     }
-    for (Index bound = 0; has_bounds_ && arguments_ > 0 && bound < 2; ++bound) {
+    for (Index bound = 0; arguments_ > 0 && bound < 2; ++bound) {
       if (const EvalError error = add_bound(bound, derivatives); failed(error)) return error;
     }
     return value;
@@ -58,7 +55,7 @@ class LaneIntegral {
  private:
   static constexpr Index most_remembered = 1 << 22;  ///< numbers; some methods visit millions of nodes
 
-  double argument(Index j) const { return machine_.column(base_ + j)[lane_]; }
+  double limit(Index j) const { return machine_.column(base_ + j)[lane_]; }
 
   /// The integrand at `t`. Its derivatives are left just above the top of the stack.
   EvalResult evaluate_at(double t) {
@@ -96,17 +93,16 @@ class LaneIntegral {
   }
 
   EvalResult integral_of(Index component) {
-    if (has_bounds_ && !mentions_t(integrand_)) {
+    if (!mentions_t(integrand_)) {
       const EvalResult height = component_at(0, component);
-      return failed(height.error) ? height : height.value * (argument(1) - argument(0));
+      return failed(height.error) ? height : height.value * (limit(1) - limit(0));
     }
     const Integrand f = [&](double t) {
       const EvalResult result = component_at(t, component);
       return failed(result.error) ? std::nullopt : std::optional(result.value);
     };
-    if (has_bounds_) set_integration_used(true);
-    const std::optional<double> result = has_bounds_ ? ni_gen(f, argument(0), argument(1))
-                                                     : gauss_hermite(f, saturated_int(argument(0)), weight_);
+    set_integration_used(true);
+    const std::optional<double> result = ni_gen(f, limit(0), limit(1));
     return result ? EvalResult(*result) : EvalError::integration_failed;
   }
 
@@ -121,7 +117,7 @@ class LaneIntegral {
 
     constexpr double half = 0.5;
     if (pairs_ > 0) machine_.t_gradient_.add(bound.gradient, &half);
-    const EvalResult f = evaluate_at(argument(which));
+    const EvalResult f = evaluate_at(limit(which));
     machine_.t_gradient_.reset(1);
     if (failed(f.error)) return f.error;
 
@@ -139,9 +135,7 @@ class LaneIntegral {
   Items integrand_;
   Index lane_;
   Index unit_;
-  Index base_;  ///< the level of the first argument
-  bool has_bounds_;
-  HermiteWeight weight_;
+  Index base_;  ///< the level of the lower bound
   Index arguments_;     ///< components of the gradient
   Index pairs_;         ///< components of the second derivatives
   Array<char> occurs_;  ///< whether a component was not zero at some node
@@ -154,13 +148,25 @@ EvalError BatchMachine::integrate(const Item& operation, Items integrand) {
   if (differentiates() && height_ >= MaxSTD() - reserved_slots) return EvalError::derivative_stack_full;
   if (mentions_t(Items(&operation - operation.length + 1, integrand.data()))) return EvalError::misplaced_t;
 
-  const Index base = height_ - (operation.operands - 1);
   t_gradient_.reset(1);
+  if (operation.op->name == "int") return integrate_between_bounds(integrand);
+
+  // The lanes share their nodes. If they differ in the number, the batch fails and is done unit by unit.
+  const HermiteWeight weight = operation.op->name == "intn" ? HermiteWeight::normal_density : HermiteWeight::none;
+  const std::span<double> sums = column(height_ - 1);
+  const double points = sums[0];
+  if (std::ranges::count(sums, points) < std::ssize(sums)) return EvalError::hermite_points;
+  const std::vector<QuadratureNode> nodes = gauss_hermite(saturated_int(points), weight);
+  return nodes.empty() ? EvalError::hermite_points : sum_over_nodes(integrand, nodes);
+}
+
+EvalError BatchMachine::integrate_between_bounds(Items integrand) {
+  const Index base = height_ - 2;
   LaneDerivatives of_lane;
   LaneDerivatives of_all;
   of_all.reset(units_.size());
   for (Index lane = 0; lane < units_.size(); ++lane) {
-    const EvalResult result = LaneIntegral(*this, operation, integrand, lane).compute(of_lane);
+    const EvalResult result = LaneIntegral(*this, integrand, lane).compute(of_lane);
     if (failed(result.error)) return result.error;
     column(base)[lane] = result.value;
     of_all.add_at({&lane, 1}, of_lane);
@@ -168,6 +174,26 @@ EvalError BatchMachine::integrate(const Item& operation, Items integrand) {
   height_ = base + 1;
   if (differentiates()) derivatives_[base] = std::move(of_all);
   return EvalError::none;
+}
+
+EvalError BatchMachine::sum_over_nodes(Items integrand, std::span<const QuadratureNode> nodes) {
+  const Index base = height_ - 1;
+  const std::span<double> sums = column(base);
+  const std::span<double> terms = column(base + 1);
+  std::ranges::fill(sums, 0);
+  if (differentiates()) derivatives_[base].reset(units_.size());
+  for (const auto [t, weight] : nodes) {
+    NINTTVAR = t;
+    if (failed(run_items(integrand, *this))) return EvalError::integration_failed;
+    --height_;
+    for (Index lane = 0; lane < units_.size(); ++lane) sums[lane] += weight * terms[lane];
+    if (!differentiates()) continue;
+    std::ranges::fill(terms, weight);
+    derivatives_[base].gradient.add(derivatives_[base + 1].gradient, terms.data());
+    derivatives_[base].hessian.add(derivatives_[base + 1].hessian, terms.data());
+  }
+  const bool finite = std::ranges::all_of(sums, [](double sum) { return std::isfinite(sum); });
+  return finite ? EvalError::none : EvalError::integration_failed;
 }
 
 }  // namespace zub

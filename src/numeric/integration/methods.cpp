@@ -303,23 +303,17 @@ std::optional<Quadrature> qsimp(const Integrand& f, double a, double b, double e
   return refine(f, a, b, epsrel, [](double fine, double coarse) { return (4 * fine - coarse) / 3; });
 }
 
-bool has_hermite_rule(int npoints) { return !hermite_rule(npoints).empty(); }
-
-std::optional<double> gauss_hermite(const Integrand& integrand, int npoints, HermiteWeight weight) {
-  const QuadratureRule rule = hermite_rule(npoints);
-  if (rule.empty()) return std::nullopt;
-  Sampler f(integrand);
-  const auto term = [&](double x) {
-    return weight == HermiteWeight::normal_density
-               ? f.ni_func(std::numbers::sqrt2 * x) * std::numbers::inv_sqrtpi
-               : f.ni_func(x) * std::exp(x * x);
-  };
-  double sum = 0;
-  for (const QuadratureNode& node : rule) sum += node.weight * term(node.x);
-  for (const QuadratureNode& node : rule) {
-    if (node.x != 0) sum += node.weight * term(-node.x);
+std::vector<QuadratureNode> gauss_hermite(int npoints, HermiteWeight weight) {
+  std::vector<QuadratureNode> nodes;
+  for (const double side : {1, -1}) {
+    for (const auto [x, w] : hermite_rule(npoints)) {
+      if (x == 0 && side < 0) continue;
+      nodes.push_back(weight == HermiteWeight::normal_density
+                          ? QuadratureNode{side * std::numbers::sqrt2 * x, w * std::numbers::inv_sqrtpi}
+                          : QuadratureNode{side * x, w * std::exp(x * x)});
+    }
   }
-  return f.failed() ? std::nullopt : std::optional(sum);
+  return nodes;
 }
 
 }  // namespace zub

@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
+
+#include "numeric/integration/tables.h"
 
 namespace zub {
 
@@ -40,10 +43,8 @@ std::optional<Quadrature> qsimp(const Integrand& f, double a, double b, double e
 /// What an integrand over the real line is multiplied by.
 enum class HermiteWeight { none, normal_density };
 
-/// Whether there is a Gauss-Hermite rule of this size: 2 to 7, 9 or 12.
-bool has_hermite_rule(int npoints);
-
-/// The integral over the real line by a Gauss-Hermite rule; nothing when there is no such rule or `f` fails.
-std::optional<double> gauss_hermite(const Integrand& f, int npoints, HermiteWeight weight);
+/// The nodes at which to evaluate a function, and the weights with which to sum the values, for its integral over
+/// the real line. There are Gauss-Hermite rules of 2 to 7, 9 and 12 points; any other size gives no nodes.
+std::vector<QuadratureNode> gauss_hermite(int npoints, HermiteWeight weight);
 
 }  // namespace zub
