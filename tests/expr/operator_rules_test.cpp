@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "base/output.h"
 #include "base/scanner.h"
+#include "expr/defined_function.h"
 #include "expr/function/function_evaluator.h"
 #include "expr/function/inclusion.h"
 #include "expr/operators/table.h"
@@ -13,13 +13,6 @@
 
 namespace zub::test {
 namespace {
-
-UserFunction defined(const std::string& text) {
-  set_output_level(OutputLevel::nothing);
-  std::optional<UserFunction> function = get_func(text, Intervals::allowed);
-  set_output_level(OutputLevel::normal);
-  return std::move(function).value();
-}
 
 /// The operator applied to the first of `operands`; to two of them if it takes any number.
 std::string applied(const Operator& op, const std::vector<std::string>& operands) {
