@@ -97,7 +97,7 @@ Status prn_txt(Command& command) {
 Status z_parse(Command& command) {
   if (!command.check_cmd(Echo::full)) return Status::failed;
   const ParseResult parsed =
-      v_parse(command.arguments(), {.intervals = Intervals::allowed, .MatExprFlg = true});
+      v_parse(command.arguments().substr(1), {.intervals = Intervals::allowed, .MatExprFlg = true});
   if (parsed.ok()) {
     parse(parsed.code);
     printf1("Dimension: %d x %d\n", parsed.code.MatExprRow, parsed.code.MatExprCol);

@@ -15,26 +15,50 @@ std::string repeated(std::string_view part, int times) {
 
 TEST(Compiler, NamesTheFault) {
   const std::pair<const char*, int> faults[] = {
-      {"1--2", -2},      {"1|-2", -2},          {"3[1:-2]", -2},
-      {"exp()", -2},     {"+1", -2},            {"exp(1,2)", -3},
-      {"tr(1,2)", -3},   {"(1", -3},            {"sum+1", -3},
-      {"sma(1)", -3},    {"exists(word)", -3},  {"c", -4},
-      {"sigma", -4},     {"1e", -6},            {"1e3e", -6},
-      {".", -6},         {"#g", -6},            {"-*2", -7},
-      {"Unknown", -10},  {"pre(1)", -11},       {"c0", -12},
-      {"c20001", -12},   {"c99999999999", -12}, {"recode(1,2)", -14},
-      {"-t+1", -17},     {"2*int(0,1,t)", -16}, {"int(0,1,1)+t", -17},
-      {"<1,2>", -22},    {"slen(1,,2)", -18},   {"2(3)", -25},
-      {"pi(3)", -25},    {"exp(1)(2)", -25},    {"[1,2]", -26},
-      {"-iv(1,2)", -26}, {"str(1,2)+1", -27},
+      {"1--2", -2},
+      {"1|-2", -2},
+      {"3[1:-2]", -2},
+      {"exp()", -2},
+      {"+1", -2},
+      {"exp(1,2)", -3},
+      {"tr(1,2)", -3},
+      {"(1", -3},
+      {"sum+1", -3},
+      {"sma(1)", -3},
+      {"exists(word)", -3},
+      {"c", -4},
+      {"sigma", -4},
+      {"1e", -6},
+      {"1e3e", -6},
+      {".", -6},
+      {"#g", -6},
+      {"-*2", -7},
+      {"Unknown", -10},
+      {"pre(1)", -11},
+      {"c0", -12},
+      {"c20001", -12},
+      {"c99999999999", -12},
+      {"recode(1,2)", -14},
+      {"-t+1", -17},
+      {"2*int(0,1,t)", -16},
+      {"int(0,1,1)+t", -17},
+      {"<1,2>", -22},
+      {"slen(1,,2)", -18},
+      {"2(3)", -25},
+      {"pi(3)", -25},
+      {"exp(1)(2)", -25},
+      {"[1,2]", -26},
+      {"-iv(1,2)", -26},
+      {"str(1,2)+1", -27},
   };
   for (const auto& [text, number] : faults) EXPECT_EQ(v_parse(text).number(), number) << text;
 }
 
 TEST(Compiler, RefusesWhatIsTooLongOrTooDeep) {
   EXPECT_TRUE(v_parse("1" + repeated("+1", 4999)).ok());
-  for (const std::string& text : {"1" + repeated("+1", 5000), repeated("(", 100000), repeated("exp(", 100000),
-                                  repeated("1[", 100000), repeated("2*-(", 100000), repeated("if(1,1,", 100000)}) {
+  for (const std::string& text :
+       {"1" + repeated("+1", 5000), repeated("(", 100000), repeated("exp(", 100000), repeated("1[", 100000),
+        repeated("2*-(", 100000), repeated("if(1,1,", 100000)}) {
     EXPECT_EQ(v_parse(text).error, ParseError::too_long) << text.substr(0, 10);
   }
 }

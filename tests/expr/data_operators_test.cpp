@@ -31,7 +31,8 @@ TEST(DataOperators, GiveTheValuesWorkedByHand) {
       {words + "Y=strv(T)*strlen(T));", {36, 21, -3}},
       {words + "Y=strvp(T,P,Q-1));", {1, -1, -1}},
       // D takes the slot of Old, but comes last in the order of definition.
-      {"nvar(noc=3, Old=0, A=case-2, B=-1, C=2-case);\nclear=Old;\nnvar(D=eq(case,3)-1, Y=10*slen(A,,D)+glen(A,,D));",
+      {"nvar(noc=3, Old=0, A=case-2, B=-1, C=2-case);\nclear=Old;\nnvar(D=eq(case,3)-1, "
+       "Y=10*slen(A,,D)+glen(A,,D));",
        {10, 31, 42}},
       {three + "Y=slen(X,,X));", {1, 1, 1}},
   };
@@ -52,7 +53,8 @@ TEST(DataOperators, SayWhatIsWrong) {
       {"Y=mvn(M,4,0,1)", "wrong number of arguments."},
   };
   for (const auto& [definition, message] : faults) {
-    const std::string script = "mdef(M,2,2)=1,0,0,1;\nnvar(noc=3, X=case, Z=X, " + std::string(definition) + ");";
+    const std::string script =
+        "mdef(M,2,2)=1,0,0,1;\nnvar(noc=3, X=case, Z=X, " + std::string(definition) + ");";
     EXPECT_TRUE(run_script(script).failed_with(message)) << definition;
   }
 }
@@ -67,10 +69,12 @@ TEST(DataOperators, EachCovarianceMatrixHasItsOwnDraws) {
 
 TEST(Selection, LeavesOutTheCasesThatFail) {
   const Outcome run = run_script("nvar(noc=600, X=case);\ndstat(sel=le(X,400)/ne(X%300,0))=X;");
-  EXPECT_TRUE(run.out.shows({"Case selection sel le X 400", "Error 2 can't evaluate sel expression in case 300 ignored",
+  EXPECT_TRUE(run.out.shows({"Case selection sel le X 400",
+                             "Error 2 can't evaluate sel expression in case 300 ignored",
                              "X 1.0000 400.0000 79900.0000"}));
   EXPECT_TRUE(run.out.lacks("in case 600"));
-  EXPECT_TRUE(run_script("nvar(noc=2, X=case);\ndstat(sel=X+);").failed_with("Syntax error (-2) in sel expression."));
+  EXPECT_TRUE(
+      run_script("nvar(noc=2, X=case);\ndstat(sel=X+);").failed_with("Syntax error (-2) in sel expression."));
 }
 
 const std::string objects =
@@ -95,7 +99,7 @@ TEST(MatrixExpressions, GiveTheValuesWorkedByHand) {
   };
   for (const auto& [expression, expected] : cases) {
     const Outcome run = run_script(objects + "mexpr(" + expression + ",R);\nmpr(R);");
-    EXPECT_TRUE(near(run.out.after("mpr").rows(), expected, 1e-4)) << expression;
+    EXPECT_TRUE(near(run.out.after("New namelist").rows(), expected, 1e-4)) << expression;
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "expr/defined_function.h"
 #include "support/text.h"
 
@@ -11,9 +13,10 @@ namespace {
 constexpr Index units = 300;  // more than a batch
 const Numbers point = {0.3, -0.2};
 
-// The units disagree about the condition. The terms in `case` alone are stored from the second pass on, but for
-// the logarithm, which some cases do not have.
-const char* const definition = "p=a*sin(case)+b,fn=if(gt(case,100),p*p*log(case-100),-lgam(case)*exp(b))+sqrt(case)^a";
+// The units disagree about the condition. The terms in `case` alone are stored from the second pass on, but
+// for the logarithm, which some cases do not have.
+const char* const definition =
+    "p=a*sin(case)+b,fn=if(gt(case,100),p*p*log(case-100),-lgam(case)*exp(b))+sqrt(case)^a";
 
 TEST(FunctionEvaluator, TheSumIsThatOfTheSingleUnitsInEveryPass) {
   FunctionEvaluator f(defined(definition), {}, units);
@@ -42,7 +45,8 @@ TEST(FunctionEvaluator, DeliversTheGradientsOfTheUnitsAndTheirOuterProducts) {
     EXPECT_TRUE(near(g, {gradients(unit, 0), gradients(unit, 1)}));
     products = {products[0] + g[0] * g[0], products[1] + g[0] * g[1], products[2] + g[1] * g[1]};
   };
-  const FunctionValue sum = f.get_flval(point, DerivativeOrder::second, {.outer_products = true, .each_gradient = each});
+  const FunctionValue sum =
+      f.get_flval(point, DerivativeOrder::second, {.outer_products = true, .each_gradient = each});
   EXPECT_TRUE(near(sum.hessian, products, 1e-12));
 }
 

@@ -1,4 +1,5 @@
-// Every derivative rule of the operator table against finite differences, and every interval rule for enclosure.
+// Every derivative rule of the operator table against finite differences, and every interval rule for
+// enclosure.
 
 #include <gtest/gtest.h>
 
@@ -43,7 +44,8 @@ void expect_finite_differences(const std::string& text, const Numbers& x,
     const FunctionValue below = moved(-step);
     EXPECT_TRUE(agree(exact.gradient[i], above.value, below.value)) << i;
     for (std::size_t j = 0; j < x.size() && order == DerivativeOrder::second; ++j) {
-      EXPECT_TRUE(agree(exact.hessian[packed_index(i, j)], above.gradient[j], below.gradient[j])) << i << "," << j;
+      EXPECT_TRUE(agree(exact.hessian[packed_index(i, j)], above.gradient[j], below.gradient[j]))
+          << i << "," << j;
     }
   }
 }
@@ -56,8 +58,9 @@ TEST(DerivativeRules, AgreeWithFiniteDifferences) {
     std::vector<std::string> operands = {"x*y+z*z/4", "y*z+x*x*x/2", "z*x+y*y+0.18"};
     if (op->name == "poisson" || op->name == "negbin") operands[op->arity - 1] = "3";
     const DerivativeOrder order = op->name == "ndi" ? DerivativeOrder::first : DerivativeOrder::second;
-    expect_finite_differences("-" + (is_lower(op->name[0]) ? applied(*op, operands) : "(" + applied(*op, operands) + ")"),
-                              {0.7, 0.5, 0.4}, order);
+    expect_finite_differences(
+        "-" + (is_lower(op->name[0]) ? applied(*op, operands) : "(" + applied(*op, operands) + ")"),
+        {0.7, 0.5, 0.4}, order);
     ++checked;
   }
   EXPECT_GT(checked, 30);
@@ -66,17 +69,18 @@ TEST(DerivativeRules, AgreeWithFiniteDifferences) {
 TEST(DerivativeRules, ReachThroughBranchesParametersAndIntegrals) {
   const IntegrationSettings usual = integration_settings();
   set_integration_settings({.NINTRERR = 1e-10, .NINTAERR = 1e-10});
-  for (const char* text : {"p=x*y,q=exp(p)/y,fn=if(gt(x,y),p*q,0)-q^p", "tr(0,x*y,1)+tr(1,0,x*x)", "(x-3)^3*(-y)^-2",
-                           "-int(x*y,x+y*y,sin(t*x)*y+t*t)*x", "int(x*y,2*x,y*y*x)", "log(intn(7,exp(x*t+y)*y))",
-                           "inth(5,exp(-(t*t))*x^y)"}) {
+  for (const char* text : {"p=x*y,q=exp(p)/y,fn=if(gt(x,y),p*q,0)-q^p", "tr(0,x*y,1)+tr(1,0,x*x)",
+                           "(x-3)^3*(-y)^-2", "-int(x*y,x+y*y,sin(t*x)*y+t*t)*x", "int(x*y,2*x,y*y*x)",
+                           "log(intn(7,exp(x*t+y)*y))", "inth(5,exp(-(t*t))*x^y)"}) {
     expect_finite_differences(text, {0.7, 0.5});
   }
   set_integration_settings(usual);
 }
 
 TEST(DerivativeRules, AtZero) {
-  const std::pair<const char*, Numbers> cases[] = {  // value, slope and curvature at x = 0
-      {"x^2", {0, 0, 2}}, {"x^1", {0, 1, 0}}, {"x^0.5", {0, 0, 0}}, {"x^(x+1)", {0, 0, 0}},
+  const std::pair<const char*, Numbers> cases[] = {
+      // value, slope and curvature at x = 0
+      {"x^2", {0, 0, 2}},    {"x^1", {0, 1, 0}},       {"x^0.5", {0, 0, 0}},     {"x^(x+1)", {0, 0, 0}},
       {"abs(x)", {0, 1, 0}}, {"sqrt(0*x)", {0, 0, 0}}, {"tr(x,0,1)", {0, 1, 0}}, {"exp(x*x)", {1, 0, 2}},
   };
   for (const auto& [text, expected] : cases) {
@@ -88,8 +92,9 @@ TEST(DerivativeRules, AtZero) {
 
 TEST(DerivativeRules, RefuseWhatDoesNotExist) {
   const std::pair<const char*, int> errors[] = {
-      {"sqrt(x)", 2}, {"log(x)", 2}, {"-2^x", 5}, {"lgam(x)", 7}, {"x+3%2", 24}, {"max(x,1)", 24}, {"x[1]", 24},
-      {"bivn(x,0,1)", 34}, {"poisson(1,x)", 42}, {"negbin(1,1,x)", 43}, {"ndi(x+0.5)", 44},
+      {"sqrt(x)", 2},       {"log(x)", 2},         {"-2^x", 5},        {"lgam(x)", 7},
+      {"x+3%2", 24},        {"max(x,1)", 24},      {"x[1]", 24},       {"bivn(x,0,1)", 34},
+      {"poisson(1,x)", 42}, {"negbin(1,1,x)", 43}, {"ndi(x+0.5)", 44},
   };
   for (const auto& [text, number] : errors) {
     const FunctionValue at = FunctionEvaluator(defined(text)).get_flval(Numbers{0}, DerivativeOrder::second);
@@ -116,10 +121,12 @@ int expect_enclosure(const std::string& text, DerivativeOrder order) {
     ++boxes;
     for (int sample = 0; sample < 20; ++sample) {
       Numbers point;
-      for (const auto [lower, upper] : box) point.push_back(lower + (upper - lower) * std::floor(9 * random1()) / 8);
+      for (const auto [lower, upper] : box)
+        point.push_back(lower + (upper - lower) * std::floor(9 * random1()) / 8);
       const FunctionValue at = f.get_flval(point, order);
       EXPECT_TRUE(widened(range.value).contains(at.value));
-      for (std::size_t k = 0; k < at.gradient.size(); ++k) EXPECT_TRUE(widened(range.gradient[k]).contains(at.gradient[k]));
+      for (std::size_t k = 0; k < at.gradient.size(); ++k)
+        EXPECT_TRUE(widened(range.gradient[k]).contains(at.gradient[k]));
     }
   }
   return boxes;
@@ -137,10 +144,16 @@ TEST(IntervalRules, EncloseEveryValueAndSlope) {
 
 TEST(IntervalRules, AreNoWiderThanTheyMustBe) {
   const std::tuple<const char*, Interval, Interval> cases[] = {
-      {"sin(x)", {1, 2}, {std::sin(1), 1}}, {"sin(x)", {2, 4}, {std::sin(4), std::sin(2)}},
-      {"cos(x)", {-4, -2}, {-1, std::cos(2)}}, {"x*x", {-1, 2}, {-2, 4}}, {"1/x", {2, 4}, {0.25, 0.5}},
-      {"if(x,1,3)", {0, 1}, {1, 3}}, {"if(x,1,1/0)", {1, 1}, {1, 1}}, {"eq(x,2)", {2, 2}, {1, 1}},
-      {"lt(x,2)", {2, 3}, {0, 0}}, {"-x+[1,2]", {0, 1}, {0, 2}},
+      {"sin(x)", {1, 2}, {std::sin(1), 1}},
+      {"sin(x)", {2, 4}, {std::sin(4), std::sin(2)}},
+      {"cos(x)", {-4, -2}, {-1, std::cos(2)}},
+      {"x*x", {-1, 2}, {-2, 4}},
+      {"1/x", {2, 4}, {0.25, 0.5}},
+      {"if(x,1,3)", {0, 1}, {1, 3}},
+      {"if(x,1,1/0)", {1, 1}, {1, 1}},
+      {"eq(x,2)", {2, 2}, {1, 1}},
+      {"lt(x,2)", {2, 3}, {0, 0}},
+      {"-x+[1,2]", {0, 1}, {0, 2}},
   };
   for (const auto& [text, x, expected] : cases) {
     const UserFunction function = defined(text);

@@ -7,18 +7,18 @@ namespace {
 
 TEST(Evalf, PrintsDerivativesInTheOrderOfTheNames) {
   const Outcome run = run_script("evalf2(ab=1,a=2,fmt=8.2)=p=ab^2*1e-0,fn=p*a;");
-  EXPECT_TRUE(run.out.contains(
-      "\nFunction definition:\n"
-      "p       = ab^2*1e-0\n"
-      "fn      = p*a\n"
-      "\nArguments: a=2 ab=1\n"
-      "\n\n"
-      "    2.00    function value\n"
-      "    1.00    gradient a\n"
-      "    4.00    gradient ab\n"
-      "    0.00    hessian  a a\n"
-      "    2.00    hessian  ab a\n"
-      "    4.00    hessian  ab ab\n"));
+  EXPECT_TRUE(
+      run.out.contains("\nFunction definition:\n"
+                       "p       = ab^2*1e-0\n"
+                       "fn      = p*a\n"
+                       "\nArguments: a=2 ab=1\n"
+                       "\n\n"
+                       "    2.00    function value\n"
+                       "    1.00    gradient a\n"
+                       "    4.00    gradient ab\n"
+                       "    0.00    hessian  a a\n"
+                       "    2.00    hessian  ab a\n"
+                       "    4.00    hessian  ab ab\n"));
 }
 
 TEST(Evalf, SumsOverCasesAndLevels) {
@@ -26,11 +26,12 @@ TEST(Evalf, SumsOverCasesAndLevels) {
   const std::string data = "nvar(noc=6, X=case, A=gt(X,4), B=ceil(X/2), M=mean(X));\n";
   const std::string nested = "(a=1)=level(1=A,2=B),fn2=a*X,fn1=fn2*fn2,fn=fn1*X;";  // (9 + 49) 4 + 121 * 6
   const std::pair<std::string, std::vector<std::string>> cases[] = {
-      {"evalf1(a=2)=a*X*M;", {"sum over 6 data matrix cases", "147.0000 function value", "73.5000 gradient a"}},
+      {"evalf1(a=2)=a*X*M;",
+       {"sum over 6 data matrix cases", "147.0000 function value", "73.5000 gradient a"}},
       {"evalf1(a=1)=s=s+a*X,fn=s;", {"56.0000 function value", "56.0000 gradient a"}},
       {"evalf2" + nested,
-       {"Level 2 defined by B", "Number of level 1 units 2", "958.0000 function value", "1916.0000 gradient a",
-        "1916.0000 hessian a a"}},
+       {"Level 2 defined by B", "Number of level 1 units 2", "958.0000 function value",
+        "1916.0000 gradient a", "1916.0000 hessian a a"}},
       {"evalfi1" + nested, {"958.0000 958.0000 function value", "1916.0000 1916.0000 gradient a"}},
   };
   for (const auto& [command, lines] : cases) EXPECT_TRUE(run_script(data + command).out.shows(lines));
@@ -38,8 +39,8 @@ TEST(Evalf, SumsOverCasesAndLevels) {
 
 TEST(Evalfi, PrintsIntervals) {
   EXPECT_TRUE(run_script("evalfi1(x=1,2,y=3)=fn=x*x*y;")
-                  .out.shows({"Arguments x 1 2 y 3 3", "3.0000 12.0000 function value", "6.0000 12.0000 gradient x",
-                              "1.0000 4.0000 gradient y"}));
+                  .out.shows({"Arguments x 1 2 y 3 3", "3.0000 12.0000 function value",
+                              "6.0000 12.0000 gradient x", "1.0000 4.0000 gradient y"}));
 }
 
 TEST(Evalf, SaysWhatIsWrong) {
@@ -68,13 +69,15 @@ TEST(Evalf, SaysWhatIsWrong) {
       {"evalfi1(x=-1,2)=log(x)", "division by zero."},
   };
   for (const auto& [command, message] : faults) {
-    EXPECT_TRUE(run_script("nvar(noc=2, X=case);\n" + std::string(command) + ";").failed_with(message)) << command;
+    EXPECT_TRUE(run_script("nvar(noc=2, X=case);\n" + std::string(command) + ";").failed_with(message))
+        << command;
   }
 }
 
 TEST(Evalf, TheDerivativeStackHasTheDepthThatWasAskedFor) {
   const Scratch scratch;
-  EXPECT_TRUE(scratch.shell("zub maxstd=1 'evalf1=x+y'").failed_with("insufficient stack space for derivatives."));
+  EXPECT_TRUE(
+      scratch.shell("zub maxstd=1 'evalf1=x+y'").failed_with("insufficient stack space for derivatives."));
   EXPECT_TRUE(scratch.shell("zub maxstd=2 'evalf1=x+y'").succeeded());
 }
 

@@ -135,7 +135,7 @@ class LaneIntegral {
   Items integrand_;
   Index lane_;
   Index unit_;
-  Index base_;  ///< the level of the lower bound
+  Index base_;          ///< the level of the lower bound
   Index arguments_;     ///< components of the gradient
   Index pairs_;         ///< components of the second derivatives
   Array<char> occurs_;  ///< whether a component was not zero at some node
@@ -152,7 +152,8 @@ EvalError BatchMachine::integrate(const Item& operation, Items integrand) {
   if (operation.op->name == "int") return integrate_between_bounds(integrand);
 
   // The lanes share their nodes. If they differ in the number, the batch fails and is done unit by unit.
-  const HermiteWeight weight = operation.op->name == "intn" ? HermiteWeight::normal_density : HermiteWeight::none;
+  const HermiteWeight weight =
+      operation.op->name == "intn" ? HermiteWeight::normal_density : HermiteWeight::none;
   const std::span<double> sums = column(height_ - 1);
   const double points = sums[0];
   if (std::ranges::count(sums, points) < std::ssize(sums)) return EvalError::hermite_points;

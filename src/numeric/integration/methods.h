@@ -43,8 +43,9 @@ std::optional<Quadrature> qsimp(const Integrand& f, double a, double b, double e
 /// What an integrand over the real line is multiplied by.
 enum class HermiteWeight { none, normal_density };
 
-/// The nodes at which to evaluate a function, and the weights with which to sum the values, for its integral over
-/// the real line. There are Gauss-Hermite rules of 2 to 7, 9 and 12 points; any other size gives no nodes.
+/// The nodes at which to evaluate a function, and the weights with which to sum the values, for its integral
+/// over the real line. There are Gauss-Hermite rules of 2 to 7, 9 and 12 points; any other size gives no
+/// nodes.
 std::vector<QuadratureNode> gauss_hermite(int npoints, HermiteWeight weight);
 
 }  // namespace zub
