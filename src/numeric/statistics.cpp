@@ -7,32 +7,48 @@
 
 namespace zub {
 
-WeightedMoments moments_of(std::span<const double> x, std::span<const double> weights) {
-  const auto weight_of = [&](Index i) { return weights.empty() ? 1 : weights[i]; };
-  WeightedMoments moments;
-  for (Index i = 0; i < std::ssize(x); ++i) {
-    moments.weight += weight_of(i);
-    moments.sum += weight_of(i) * x[i];
-  }
+namespace {
+
+/// The weighted sum of `term(x)`. Four partial sums let the additions overlap.
+template <class Term>
+double weighted_sum(std::span<const double> x, std::span<const double> weights, Term term) {
+  constexpr Index lanes = 4;
+  const auto sum_of = [&](auto summand) {
+    double sums[lanes] = {};
+    Index i = 0;
+    for (; i + lanes <= std::ssize(x); i += lanes) {
+      for (Index lane = 0; lane < lanes; ++lane) sums[lane] += summand(i + lane);
+    }
+    for (; i < std::ssize(x); ++i) sums[0] += summand(i);
+    return (sums[0] + sums[1]) + (sums[2] + sums[3]);
+  };
+  if (weights.empty()) return sum_of([&](Index i) { return term(x[i]); });
+  return sum_of([&](Index i) { return weights[i] * term(x[i]); });
+}
+
+/// All but the squares.
+WeightedMoments first_moments(std::span<const double> x, std::span<const double> weights) {
+  WeightedMoments moments{.weight = weighted_sum(x, weights, [](double) { return 1.0; }),
+                          .sum = weighted_sum(x, weights, [](double value) { return value; })};
   if (!(moments.weight > 0)) return moments;
 
-  // The deviations from the first estimate of the mean correct its rounding error (Chan, Golub and LeVeque
-  // 1983).
-  moments.mean = moments.sum / moments.weight;
-  double drift = 0;
-  for (Index i = 0; i < std::ssize(x); ++i) drift += weight_of(i) * (x[i] - moments.mean);
-  if (std::isfinite(drift)) moments.mean += drift / moments.weight;
-
-  for (Index i = 0; i < std::ssize(x); ++i) {
-    const double deviation = x[i] - moments.mean;
-    moments.squares += weight_of(i) * deviation * deviation;
-  }
+  // The deviations from a first estimate correct its rounding error (Chan, Golub and LeVeque 1983).
+  const double estimate = moments.sum / moments.weight;
+  const double drift = weighted_sum(x, weights, [=](double value) { return value - estimate; });
+  moments.mean = std::isfinite(drift) ? estimate + drift / moments.weight : estimate;
   return moments;
 }
 
-double xmean(std::span<const double> x, std::span<const double> weights) {
-  return moments_of(x, weights).mean;
+}  // namespace
+
+WeightedMoments moments_of(std::span<const double> x, std::span<const double> weights) {
+  WeightedMoments moments = first_moments(x, weights);
+  const auto squared_deviation = [mean = moments.mean](double value) { return (value - mean) * (value - mean); };
+  if (moments.weight > 0) moments.squares = weighted_sum(x, weights, squared_deviation);
+  return moments;
 }
+
+double xmean(std::span<const double> x, std::span<const double> weights) { return first_moments(x, weights).mean; }
 
 double xstd(const WeightedMoments& moments) {
   return std::sqrt(std::max(moments.squares, 0.0) / variance_divisor(moments.weight));

@@ -24,16 +24,25 @@ struct CrossProducts {
   double weight = 0;     ///< of all cases
 };
 
+Array<double> mean(const VariableList& list, std::span<const double> weights) {
+  Array<double> means;
+  Array<double> values(data_matrix.NOC);
+  for (const VariableId id : list) {
+    read_column(id, 0, values);
+    means.push_back(xmean(values, weights));
+  }
+  return means;
+}
+
 /// Works through the cases in batches that stay in the cache while all pairs of variables are formed.
 CrossProducts cross_products(const VariableList& list) {
   constexpr Index batch = 512;
   const Index n = std::ssize(list);
-  const Array<double> weights = get_weights();
-  Array<double> means;
-  for (const VariableId id : list) means.push_back(xmean(get_column(id), weights));
+  const Array<double> weights = weights_if_any();
+  const Array<double> means = mean(list, weights);
 
-  CrossProducts products{PackedSymmetric(packed_size(n)),
-                         std::accumulate(weights.begin(), weights.end(), 0.0)};
+  CrossProducts products{PackedSymmetric(packed_size(n))};
+  products.weight = weights.empty() ? data_matrix.NOC : std::accumulate(weights.begin(), weights.end(), 0.0);
   Matrix deviations(n, batch);
   Array<double> weighted;
   for (Index first = 0; first < data_matrix.NOC; first += batch) {
@@ -43,7 +52,7 @@ CrossProducts cross_products(const VariableList& list) {
       read_column(list[j], first, row);
       for (Index i = 0; i < std::ssize(row); ++i) {
         row[i] -= means[j];
-        weighted[i] = weights[first + i] * row[i];
+        weighted[i] = weights.empty() ? row[i] : weights[first + i] * row[i];
       }
       for (Index m = 0; m <= j; ++m) products.sums[packed_index(j, m)] += ddot(weighted, deviations.row(m));
     }

@@ -26,12 +26,18 @@ Summary summarise(std::span<const double> values, std::span<const double> weight
 /// The summary of each variable over the selected cases that belong to `group`, if there is one.
 Array<Summary> summarise_group(const VariableList& list, const CaseSelection& selection,
                                std::optional<VariableId> group) {
-  const Order cases = selection.cases(group);
-  const bool all_cases = std::ssize(cases) == data_matrix.NOC;
-  const Array<double> weights = case_weights.WIVar ? get_weights(cases) : Array<double>();
   Array<Summary> summaries;
+  if (group || selection.SVEFlg()) {
+    const Order cases = selection.cases(group);
+    const Array<double> weights = case_weights.WIVar ? get_weights(cases) : Array<double>();
+    for (const VariableId id : list) summaries.push_back(summarise(get_column(id, cases), weights));
+    return summaries;
+  }
+  const Array<double> weights = weights_if_any();
+  Array<double> values(data_matrix.NOC);
   for (const VariableId id : list) {
-    summaries.push_back(summarise(all_cases ? get_column(id) : get_column(id, cases), weights));
+    read_column(id, 0, values);
+    summaries.push_back(summarise(values, weights));
   }
   return summaries;
 }
