@@ -43,12 +43,16 @@ WeightedMoments first_moments(std::span<const double> x, std::span<const double>
 
 WeightedMoments moments_of(std::span<const double> x, std::span<const double> weights) {
   WeightedMoments moments = first_moments(x, weights);
-  const auto squared_deviation = [mean = moments.mean](double value) { return (value - mean) * (value - mean); };
+  const auto squared_deviation = [mean = moments.mean](double value) {
+    return (value - mean) * (value - mean);
+  };
   if (moments.weight > 0) moments.squares = weighted_sum(x, weights, squared_deviation);
   return moments;
 }
 
-double xmean(std::span<const double> x, std::span<const double> weights) { return first_moments(x, weights).mean; }
+double xmean(std::span<const double> x, std::span<const double> weights) {
+  return first_moments(x, weights).mean;
+}
 
 double xstd(const WeightedMoments& moments) {
   return std::sqrt(std::max(moments.squares, 0.0) / variance_divisor(moments.weight));

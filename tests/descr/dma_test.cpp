@@ -23,8 +23,10 @@ Table caithness() {
 // Two variables with the variance 5/3 and the correlation 0.6: the components are their sum and difference.
 TEST(Dma, ComponentsAndFactorsOfData) {
   const Table table("X=c1, Y=c2", "1 2\n2 1\n3 4\n4 3\n");
-  const Outcome run = table.with("dma(opt=2, ns=1, df=vectors)=scores;\n dma(alg=3, df=loadings)=factors;\n dma(alg=9);");
-  EXPECT_TRUE(run.out.shows({"2.6667 80.00", "0.6667 20.00", "1.6000 80.00", "0.4000 20.00", "Algorithm 1", "19.3333"}));
+  const Outcome run =
+      table.with("dma(opt=2, ns=1, df=vectors)=scores;\n dma(alg=3, df=loadings)=factors;\n dma(alg=9);");
+  EXPECT_TRUE(run.out.shows(
+      {"2.6667 80.00", "0.6667 20.00", "1.6000 80.00", "0.4000 20.00", "Algorithm 1", "19.3333"}));
   EXPECT_TRUE(near(magnitudes(table.file("vectors")), {{0.7071}, {0.7071}}));
   EXPECT_TRUE(near(magnitudes(table.file("scores")), Rows(4, {1.4142})));
   EXPECT_TRUE(near(magnitudes(table.file("loadings")), Rows(2, {0.8944, 0.4472})));
@@ -43,8 +45,9 @@ TEST(Dma, ALowerTriangleServesAsMatrix) {
 TEST(Dma, CorrespondenceAnalysisAndDualScalingOfAWideTable) {
   const Table table = caithness();
   const Outcome run = table.with("dma(alg=6, prn=1, df=rows)=columns;\n dma(alg=5);");
-  EXPECT_TRUE(run.out.shows({"Sum 1455.0000 286.0000 2137.0000 1391.0000 118.0000 5387.0000", "0.4464 0.1992 86.56",
-                             "Algorithm 5", "1.0000 1.0000", "0.4464 0.1992", "0.1735 0.0301"}));
+  EXPECT_TRUE(
+      run.out.shows({"Sum 1455.0000 286.0000 2137.0000 1391.0000 118.0000 5387.0000", "0.4464 0.1992 86.56",
+                     "Algorithm 5", "1.0000 1.0000", "0.4464 0.1992", "0.1735 0.0301"}));
   const Rows rows = magnitudes(table.file("rows"));
   const Rows columns = magnitudes(table.file("columns"));
   ASSERT_EQ(rows.size(), 4);
@@ -52,7 +55,8 @@ TEST(Dma, CorrespondenceAnalysisAndDualScalingOfAWideTable) {
   EXPECT_TRUE(near(rows[3], {0.2441, 0.7027, 0.1339, 1.5743, 0.7720}));
   EXPECT_TRUE(near(columns[4], {0.0219, 1.0944, 0.2864, 2.4518, 1.6514}));
   // The scores of dual scaling are the standard coordinates over the root of the total.
-  EXPECT_NEAR(magnitudes(run.out.after("Algorithm 5").after("Col ")).back()[2], 2.4518 / std::sqrt(5387), 1e-4);
+  EXPECT_NEAR(magnitudes(run.out.after("Algorithm 5").after("Col ")).back()[2], 2.4518 / std::sqrt(5387),
+              1e-4);
 }
 
 TEST(Dma, ThePlotCommandsRunAlsoWithoutASecondDimension) {
