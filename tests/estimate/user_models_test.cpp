@@ -50,9 +50,9 @@ TEST(Fml, EveryAlgorithmFindsTheSameEstimatesAndErrors) {
 TEST(Fml, GivesOuterProductAndSandwichErrorsAndTheGradientsOfTheCases) {
   EXPECT_TRUE(
       run_script(poisson("ccov=1,xp=3")).out.shows({"1 b0 3.69196 0.01777", "4 b3 -0.51849 0.03504"}));
-  const Outcome run = run_script(poisson("ccov=3,xp=3,mpgrad(v=Y)=G"));
-  EXPECT_TRUE(
-      run.out.shows({"1 b0 3.69196 0.11658", "4 b3 -0.51849 0.12492", "Created matrix mpgrad G 54 5"}));
+  const Outcome run = run_script(poisson("ccov=3,xp=3,mpgrad(v=Y)=G") + "mpr(G);");
+  EXPECT_TRUE(run.out.shows({"1 b0 3.69196 0.11658", "4 b3 -0.51849 0.12492", "Created matrix mpgrad G 54 5",
+                             "-14.124 0.000 0.000 0.000 26.000", "8.557 8.557 0.000 8.557 28.000"}));
 }
 
 TEST(Fml, ContinuesFromItsOwnParameterFile) {
