@@ -1,0 +1,249 @@
+#include "interp/loops.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "base/conversion.h"
+#include "expr/matrix_expression.h"
+#include "interp/conditions.h"
+#include "store/matrices.h"
+
+namespace zub {
+namespace {
+
+constexpr Index max_loop_levels = 100;
+constexpr Index max_recorded_commands = 1000;
+
+enum class LoopKind { repeat, while_true };
+
+enum class Phase {
+  recording,  ///< the first pass
+  skipped,    ///< a while that was false at its start, on the way to its end word
+  recorded,   ///< the end word has come
+  replaying,
+};
+
+struct Loop {
+  LoopKind REPTyp;
+  Phase REPSFlg = Phase::recording;
+  std::vector<std::string> REPCmd;  ///< the recorded commands
+  std::string REPExpr;              ///< while: the condition
+  std::int64_t REPICNT = 0;         ///< repeat: passes still to be made, counting the current one
+  std::string counter;              ///< repeat: the name of the counter matrix, if any
+  int macro_level = MacroExLevel();  ///< commands of macros called from here on are not recorded
+};
+
+struct LoopState {
+  std::vector<Loop> loops;  ///< outermost first
+  bool BREAKFlg = false;    ///< a break is on the way to the end word of its loop
+  int skipped_loops = 0;    ///< loops opened, and not yet closed, among the skipped commands
+  int aborts = 0;           ///< how often all loops were ended, by which a replay sees that its own is gone
+};
+
+LoopState state;
+
+Index REPLev() { return std::ssize(state.loops) - 1; }  ///< the innermost level
+
+const char* word_of(LoopKind kind) { return kind == LoopKind::repeat ? "repeat " : "while "; }
+bool opens_loop(std::string_view text) { return text.starts_with("repeat") || text.starts_with("while("); }
+bool ends_loop(std::string_view text) { return text == "endrepeat" || text == "endwhile"; }
+bool in_false_while() { return !state.loops.empty() && state.loops.back().REPSFlg == Phase::skipped; }
+
+// Recording and skipping.
+
+/// Stores a command in the loops that are recording, from level `innermost` outward.
+Status rep_scmd(std::string_view text, Index innermost) {
+  for (Index level = innermost; level >= 0 && state.loops[level].REPSFlg != Phase::replaying; --level) {
+    Loop& loop = state.loops[level];
+    loop.macro_level = std::min(loop.macro_level, MacroExLevel());  // it may have outlived its macro
+    if (loop.REPSFlg != Phase::recording || loop.macro_level < MacroExLevel()) continue;
+    if (std::ssize(loop.REPCmd) == max_recorded_commands) {
+      rep_free();
+      return fail("Error: exceeded max number of commands in loop.\n");
+    }
+    loop.REPCmd.emplace_back(text);
+  }
+  return Status::ok;
+}
+
+/// Passes over a command on the way to the end word of the innermost loop.
+Status prn_nex(std::string_view text) {
+  state.skipped_loops += opens_loop(text) - ends_loop(text);
+  printf2("Not executed: %.60s\n", text);
+  return Status::ok;
+}
+
+Status start_break() {
+  if (state.loops.empty()) return fail("Error: misplaced break.\n");
+  state.BREAKFlg = true;
+  printf2("break\n\n");
+  return Status::ok;
+}
+
+// Opening and closing.
+
+Status trace_opening(LoopKind kind) {
+  printf2("%s[level %d]. Current memory: %d bytes.\n", word_of(kind), REPLev() + 1, memory_account().MemReq);
+  if (REPLev() + 1 == max_loop_levels) return fail("Error: exceeded maximal level of loops.\n");
+  return Status::ok;
+}
+
+/// The value of a while condition.
+std::optional<ConditionValue> rep_expr(std::string_view expression, Index level) {
+  const ConditionValue condition = evaluate_condition(expression);
+  if (condition.error == ConditionError::not_scalar) return fail("Error: while() needs a scalar expression.\n");
+  if (condition.error == ConditionError::not_evaluable) {
+    return fail("Error: can't evaluate while expression (level %d).\nExpression: %s\n", level, expression);
+  }
+  return condition;
+}
+
+std::optional<std::int64_t> read_pass_count(Scanner& scan) {
+  const auto count = scan.accept("(n=") ? n_mexpr(scan, 1) : std::nullopt;
+  if (!count || count->rows != 1 || count->cols != 1 || !((*count)[0].MX(0, 0) >= 1)) return std::nullopt;
+  return saturated_int<std::int64_t>((*count)[0].MX(0, 0));
+}
+
+Status complete_recording(LoopKind kind) {
+  if (state.loops.empty() || state.loops.back().REPTyp != kind || state.loops.back().REPSFlg == Phase::replaying) {
+    return fail("Error: unbalanced end%s\n", shows_trace() ? word_of(kind) : "");
+  }
+  state.BREAKFlg = state.BREAKFlg || in_false_while();
+  state.loops.back().REPSFlg = Phase::recorded;
+  return Status::ok;
+}
+
+void close_innermost() {
+  if (const auto counter = mat_getidx(state.loops.back().counter)) delete_matrix(*counter);
+  state.loops.pop_back();
+  state.BREAKFlg = false;
+  state.skipped_loops = 0;
+}
+
+// Replaying.
+
+/// Whether the innermost loop makes another pass; nothing when its condition fails.
+std::optional<bool> begin_next_pass() {
+  if (state.BREAKFlg) return false;
+  Loop& loop = state.loops.back();
+  if (loop.REPTyp == LoopKind::while_true) {
+    const auto condition = rep_expr(loop.REPExpr, REPLev());
+    return condition ? std::optional(condition->holds()) : std::nullopt;
+  }
+  if (--loop.REPICNT <= 0) return false;
+  if (const auto counter = mat_getidx(loop.counter)) modify_matrix(*counter)(0, 0) += 1;
+  return true;
+}
+
+/// Runs the commands once, or until a failure under ierr has ended the loops.
+Execution run_pass(std::span<const std::string> commands, Executor execute) {
+  const Index level = REPLev();
+  const int aborts = state.aborts;
+  const int conditions = open_conditions();
+  for (const std::string& text : commands) {
+    const Execution result = execute(text);
+    if (result == Execution::ok && state.aborts == aborts) continue;
+    close_conditions(conditions);
+    return result;
+  }
+  if (REPLev() == level) return Execution::ok;
+  printf1("Error: unbalanced end\n");
+  close_conditions(conditions);
+  return Execution::failed;
+}
+
+void trace_pass(std::string_view prefix, Index pass) {
+  printf2("%s%s[level %d, iteration %d]. Current memory: %d bytes.\n", prefix, word_of(state.loops.back().REPTyp),
+          REPLev(), pass, memory_account().MemReq);
+}
+
+}  // namespace
+
+std::optional<Status> filter_command(std::string_view text) {
+  const bool closes_innermost =
+      ends_loop(text) && state.skipped_loops == 0 && (in_false_while() || !in_skipped_branch());
+  if (closes_innermost) {
+    const bool is_replayed = !state.loops.empty() && state.loops.back().REPSFlg == Phase::replaying;
+    if (!is_replayed && failed(rep_scmd(text, REPLev() - 1))) return Status::failed;
+    return std::nullopt;
+  }
+  if (failed(rep_scmd(text, REPLev()))) return Status::failed;
+  if (in_false_while()) return prn_nex(text);
+  if (const auto handled = check_if(text, !state.BREAKFlg)) return handled;
+  if (in_skipped_branch()) return Status::ok;
+  if (state.BREAKFlg) return prn_nex(text);
+  if (text == "break") return start_break();
+  return std::nullopt;
+}
+
+bool is_skipping() { return in_false_while() || state.BREAKFlg || in_skipped_branch(); }
+
+Status z_repeat(Command& command) {
+  if (failed(trace_opening(LoopKind::repeat))) return Status::failed;
+  Scanner scan(command.arguments());
+  const auto passes = read_pass_count(scan);
+  if (!passes || (scan.peek() != ')' && scan.peek() != ',')) return p_serr(command.text());
+
+  Loop loop{.REPTyp = LoopKind::repeat, .REPICNT = *passes};
+  if (scan.accept(',')) {
+    const auto name = require_mname(scan);
+    if (!name) return Status::failed;
+    if (mat_getidx(*name)) return fail("Error: %s\nMatrix already exists.\n", command.text());
+    if (!mat_newmat(*name, Matrix(1, 1, 1.0), command.text())) return Status::failed;
+    loop.counter = *name;
+  }
+  printf2("Repeat for %d iterations.%s%s\n", *passes, loop.counter.empty() ? "" : " Created matrix: ", loop.counter);
+  state.loops.push_back(std::move(loop));
+  return Status::ok;
+}
+
+Status z_while(Command& command) {
+  if (failed(trace_opening(LoopKind::while_true))) return Status::failed;
+  const auto expression = condition_in(command.arguments());
+  if (!expression) return p_serr(command.text());
+  const auto condition = rep_expr(*expression, REPLev() + 1);
+  if (!condition) return Status::failed;
+
+  printf2("expression: %s  Initial value: %lg%s\n", *expression, condition->value, condition->holds() ? "" : " [false]");
+  state.loops.push_back({.REPTyp = LoopKind::while_true,
+                         .REPSFlg = condition->holds() ? Phase::recording : Phase::skipped,
+                         .REPExpr = std::string(*expression)});
+  return Status::ok;
+}
+
+Status z_endrepeat(Command&) { return complete_recording(LoopKind::repeat); }
+
+Status z_endwhile(Command&) { return complete_recording(LoopKind::while_true); }
+
+Execution replay_if_due(Executor execute) {
+  if (state.loops.empty() || state.loops.back().REPSFlg != Phase::recorded) return Execution::ok;
+  state.loops.back().REPSFlg = Phase::replaying;
+  const std::vector<std::string> commands = std::move(state.loops.back().REPCmd);
+  const int aborts = state.aborts;
+  for (Index pass = 1;; ++pass) {
+    const std::optional<bool> again = begin_next_pass();
+    if (!again) return Execution::failed;
+    trace_pass(*again ? "" : "end", pass);
+    if (!*again) break;
+    if (shows_trace()) print_rule();
+    const Execution result = run_pass(commands, execute);
+    if (result != Execution::ok || state.aborts != aborts) return result;
+  }
+  close_innermost();
+  return Execution::ok;
+}
+
+void rep_free() {
+  while (!state.loops.empty()) close_innermost();
+  ++state.aborts;
+}
+
+bool warn_of_unfinished_loops() {
+  if (state.loops.empty()) return false;
+  standard_output().print("Warning: program ends with incomplete loop.\n");
+  if (state.BREAKFlg) standard_output().print("Warning: program ends with unfinished break.\n");
+  return true;
+}
+
+}  // namespace zub
