@@ -9,6 +9,9 @@
 #include "matrix/commands.h"
 #include "plot/commands.h"
 #include "sequence/commands.h"
+#include "interp/help.h"
+#include "interp/loops.h"
+#include "interp/macros.h"
 
 namespace zub {
 namespace {
@@ -41,6 +44,8 @@ constexpr CommandWord words[] = {
     {"edef", edef},
     {"epdat", epdat},
     {"epsdat", epsdat},
+    {"endwhile", z_endwhile, Match::exact, Rule::when_tracing},
+    {"endrepeat", z_endrepeat, Match::exact, Rule::when_tracing},
     // f
     {"fml", fml},
     {"fmin", fmin},
@@ -50,6 +55,7 @@ constexpr CommandWord words[] = {
     {"freq", freq},
     // g
     // h
+    {"help", help},
     // i
     {"ierr", ierr, Match::exact},
     {"ineq", ineq},
@@ -61,6 +67,13 @@ constexpr CommandWord words[] = {
     {"mach", machp, Match::exact},
     {"mproc", mproc},
     {"m", z_mat, Match::prefix, Rule::when_tracing},
+    {"local(", alloc_local},
+    // m
+    {"mem", mem_use, Match::exact, Rule::when_tracing},
+    {"mach", machp, Match::exact},
+    {"macrodef", new_macro},
+    {"macrolist", mlist},
+    {"macroclear", mclear},
     // n
     {"nvar(", new_var},
     {"nlist", nlist},
@@ -111,6 +124,7 @@ constexpr CommandWord words[] = {
     {"quant", quant},
     // r
     {"rate", rate},
+    {"repeat", z_repeat, Match::prefix, Rule::when_tracing},
     // s
     {"silent=", set_silent, Match::prefix, Rule::never},
     {"silent", show_silent},
@@ -126,6 +140,7 @@ constexpr CommandWord words[] = {
     {"tsel=", tsel},
     // w
     {"wsys", wr_sys},
+    {"while", z_while, Match::prefix, Rule::when_tracing},
     // x
     {"xopen", xopen},
     {"xdelete", xdelete},

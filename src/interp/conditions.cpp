@@ -1,6 +1,7 @@
 #include "interp/conditions.h"
 
 #include <cmath>
+#include <new>
 #include <vector>
 
 #include "base/constants.h"
@@ -74,13 +75,16 @@ void close_conditions(int count) {
 
 bool ConditionValue::holds() const { return !(value < EPSI1); }
 
-ConditionValue evaluate_condition(std::string_view expression) {
+ConditionValue evaluate_condition(std::string_view expression) try {
   const auto code = get_mexpr(expression);
   if (!code) return {.error = ConditionError::not_evaluable};
   if (code->MatExprRow != 1 || code->MatExprCol != 1) return {.error = ConditionError::not_scalar};
   const auto result = eval_mexpr(*code);
   if (!result) return {.error = ConditionError::not_evaluable};
   return {.value = std::abs(result->MX(0, 0))};
+} catch (const std::bad_alloc&) {  // conditions are also evaluated outside any handler
+  p_err(Message::insufficient_memory);
+  return {.error = ConditionError::not_evaluable};
 }
 
 std::optional<std::string_view> condition_in(std::string_view arguments) {

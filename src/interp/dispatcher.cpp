@@ -5,6 +5,9 @@
 
 #include "interp/command_sources.h"
 #include "interp/command_table.h"
+#include "interp/conditions.h"
+#include "interp/loops.h"
+#include "interp/macros.h"
 
 namespace zub {
 namespace {
@@ -38,6 +41,8 @@ void report_silent_failure(std::string_view text) {
   if (!interpreter.IERRFlg) set_output_level(OutputLevel::normal);
 }
 
+Execution execution_of(Status status) { return failed(status) ? Execution::failed : Execution::ok; }
+
 Status run_handler(Handler handler, Command& command) {
   try {
     return handler(command);
@@ -50,14 +55,19 @@ Status run_handler(Handler handler, Command& command) {
 
 /// Hands a command to the handler of its word.
 Execution z_execute(std::string_view text) {
+  if (const auto filtered = filter_command(text)) return execution_of(*filtered);
   const CommandWord* row = find_command(text);
   if (!row) return Execution::unknown;
+
   Command command(std::string(text), row->length());
   const Status status = command.p_clean(run_handler(row->handler, command));
   if (command.declined()) return Execution::unknown;
-  if (failed(status) || row->rule == Rule::always || (row->rule == Rule::when_tracing && shows_trace()))
-    print_rule();
-  return failed(status) ? Execution::failed : Execution::ok;
+  const Execution result = failed(status) ? Execution::failed : replay_if_due(z_exec);
+  if (result != Execution::ok) rep_free();
+
+  const bool rule_is_due = row->rule == Rule::always || (row->rule == Rule::when_tracing && shows_trace());
+  if (rule_is_due || result != Execution::ok) print_rule();
+  return result;
 }
 
 Execution run_commands_of(InputFile& file) {
@@ -80,23 +90,32 @@ Execution run_command_file(std::string_view name) {
   }
   printf1("Reading command file: %s\n", name);
   print_rule(76, '=');
+  const int conditions = open_conditions();
   ++CFN;
   const Execution result = run_commands_of(*file);
   --CFN;
+  if (result != Execution::ok) close_conditions(conditions);
   return result;
+}
+
+/// Runs a built-in command or a macro, and reports what went wrong.
+Execution run_command(std::string_view text) {
+  Execution result = z_execute(text);
+  if (result == Execution::unknown) result = exec_macro(text, z_exec);
+  if (result == Execution::unknown) report_unknown(text);
+  if (result == Execution::failed) report_silent_failure(text);
+  if (result == Execution::ok || result == Execution::fatal) return result;
+  return interpreter.IERRFlg ? Execution::ok : Execution::failed;
 }
 
 }  // namespace
 
 Execution z_exec(std::string_view text) {
   if (text.empty()) return Execution::ok;
-  if (text.starts_with("cf=")) return run_command_file(text.substr(3));
-
-  const Execution result = z_execute(text);
-  if (result == Execution::unknown) report_unknown(text);
-  if (result == Execution::failed) report_silent_failure(text);
-  if (result == Execution::ok || result == Execution::fatal) return result;
-  return interpreter.IERRFlg ? Execution::ok : Execution::failed;
+  const bool opens_file = text.starts_with("cf=") && !is_skipping();
+  const Execution result = opens_file ? run_command_file(text.substr(3)) : run_command(text);
+  if (result != Execution::ok) rep_free();
+  return result;
 }
 
 }  // namespace zub

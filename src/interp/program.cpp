@@ -9,6 +9,8 @@
 #include "expr/derivatives.h"
 #include "interp/command_sources.h"
 #include "interp/dispatcher.h"
+#include "interp/loops.h"
+#include "interp/macros.h"
 #include "interp/options.h"
 #include "plot/commands.h"
 #include "store/cases.h"
@@ -66,7 +68,9 @@ void run_interactively() {
 /// Releases everything that outlives a command.
 Status clear_zub() {
   clear_a();
+  rep_free();
   mat_free();
+  clear_macros();
   return close_plots();
 }
 
@@ -85,7 +89,9 @@ Status run(std::span<char*> arguments) {
     run_interactively();
     status = Status::ok;
   }
+  const bool warned = warn_of_unfinished_loops();
   if (failed(clear_zub())) status = Status::failed;
+  if (warned) print_rule();
   prn_end();
   return status;
 }

@@ -1,0 +1,94 @@
+#include "command/command.h"
+
+#include "support/scratch.h"
+
+namespace zub::test {
+namespace {
+
+class Parameters : public testing::Test {
+ protected:
+  Parameters() { set_output_level(OutputLevel::nothing); }
+
+  const ParameterStore* parse(const std::string& text, Rhs kind = Rhs::none) {
+    return command.parm(text, kind, Need::optional);
+  }
+
+  Command command{"word", 4};
+};
+
+TEST_F(Parameters, ListsEndAtTheNextKeyword) {
+  const ParameterStore* pm = parse(
+      "(t=1,2,idf=1,rd=2,3,rr=5,xp=3,4[0,10],box=0,1,2,5,ps=[1,?,*],[2,+],rc=-1[2,3],4[5],dm=3,10,"
+      "fmt0=4,-9.2,mod=(a.b)+c,xa(0,1)=A,B,prate(tab=0(1)2,A=1)=f,con=b1-b2=0,csf,sepc=t,tolf=1e-3,)=1,2,3",
+      Rhs::numbers);
+  ASSERT_TRUE(pm);
+  EXPECT_TRUE(near(pm->PMTP, {1, 2}));
+  EXPECT_TRUE(near(Numbers{pm->PMIDFA, pm->PMIDFB, pm->PMRDA, pm->PMRDB}, {1, -1, 2, 3}));
+  EXPECT_EQ(pm->PMRRM, 5);
+  EXPECT_TRUE(near(pm->PMXA, {2, 0}));
+  EXPECT_TRUE(near(pm->PMBoxU, {1, 5}));
+  EXPECT_EQ(pm->PMPS, (std::vector<Pattern>{{1, pattern_question_mark, pattern_star}, {2, pattern_plus}}));
+  EXPECT_EQ(pm->PRC.at(0).new_code, -1);
+  EXPECT_EQ(pm->PRC.at(1).old_codes, std::vector{5});
+  EXPECT_EQ(pm->PMDM.to_string(), "10000001000");
+  EXPECT_EQ(pm->PMXFmt[0].at(1)(1), "  1.00e+00 ");
+  EXPECT_EQ(pm->PMModS.at(0), "(a.b)+c");
+  EXPECT_EQ(pm->covariate_terms.at(0), "xa(0,1)=A,B");
+  EXPECT_EQ(pm->rate_tables.at(0), "prate(tab=0(1)2,A=1)=f");
+  EXPECT_EQ(pm->constraints.at(0), "con=b1-b2=0");
+  EXPECT_TRUE(pm->PMCSF);
+  EXPECT_EQ(pm->XSEPC, '\t');
+  EXPECT_EQ(pm->TOLF, 1e-3);
+  EXPECT_TRUE(near(pm->PMRHSX, {1, 2, 3}));
+  EXPECT_FALSE(parse("")->TOLF);
+}
+
+TEST_F(Parameters, RangesReachTheirEnd) {
+  EXPECT_TRUE(near(parse("(t=0(3)10,20)")->PMTP, {0, 3, 6, 9, 10, 20}));
+  EXPECT_TRUE(near(parse("(x=2(1)-1)")->PMTP, {2, 1, 0, -1}));
+  const Array<double>& levels = parse("(qo=0.7(0.1)0.1)")->PMTP;
+  EXPECT_EQ(levels.size(), 7U);
+  EXPECT_EQ(levels.back(), 0.1);
+}
+
+TEST_F(Parameters, FaultyItemsAreRefused) {
+  for (const char* text :
+       {"(n=0)", "(m=3x)", "(m=99999999999)", "(fmt=8)", "(a=1)", "(csf)", "(rr=5,3)", "(t=1,3,2)", "(t=10(5)0)",
+        "(t=0(0.000001)1)", "(qo=1)", "(gss=0(0.1)2)", "(dm=3,11)", "(ps=[])", "(ps=[1,-2])", "(box=1,0)", "(dfx=f)",
+        "(pfn=f)", "(dvar(p=2,pn=3)=f)", "(mpcov(v=A)=R)", "(mplog=l)", "(cen=Nothing)", "(scost=M)", "(tolf=0)",
+        "(pmval=1,2,3,4,5,6,7,8,9,10,11)", "(n=1", "(,)", "()x", "=", "=1"}) {
+    EXPECT_FALSE(parse(text)) << text;
+  }
+  EXPECT_FALSE(parse("=1,,3", Rhs::numbers));
+  EXPECT_FALSE(parse("=" + std::string(121, 'f'), Rhs::output_file));
+  EXPECT_FALSE(command.parm("()", Rhs::integer, Need::required));
+}
+
+TEST_F(Parameters, OutputFilesAreEmptiedOnlyBySuccess) {
+  const Scratch scratch;
+  const std::string name = scratch.path("f");
+  scratch.write("f", "old");
+  EXPECT_FALSE(parse("(df=" + name + ",n=0)"));
+  EXPECT_EQ(command.p_clean(Status::failed), Status::failed);
+  EXPECT_FALSE(parse("(df=" + name + ")=" + scratch.path("./f"), Rhs::input_file));
+  EXPECT_EQ(command.p_clean(Status::failed), Status::failed);
+  EXPECT_EQ(scratch.file("f").str(), "old");
+
+  const ParameterStore* pm = parse("(df2a=" + name + ",prot=" + name + ")");
+  EXPECT_EQ(pm->PMF1d.variant, 2);
+  pm->PMF1d->write("er");
+  EXPECT_EQ(command.p_clean(Status::ok), Status::ok);
+  EXPECT_EQ(scratch.file("f").str(), "older");
+
+  EXPECT_TRUE(parse("(prot=" + name + ")"));
+  EXPECT_EQ(command.p_clean(Status::ok), Status::ok);
+  EXPECT_EQ(scratch.file("f").str(), "");
+}
+
+TEST_F(Parameters, AFailedWriteFailsTheCommand) {
+  parse("=/dev/full", Rhs::output_file)->PMFd->write("text");
+  EXPECT_EQ(command.p_clean(Status::ok), Status::failed);
+}
+
+}  // namespace
+}  // namespace zub::test

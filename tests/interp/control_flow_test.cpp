@@ -1,0 +1,81 @@
+#include "support/scratch.h"
+
+namespace zub::test {
+namespace {
+
+/// Runs commands that are separated by '|'.
+Outcome run_commands(std::string_view commands) {
+  std::string script;
+  for (const char c : commands) script += c == '|' ? std::string(";\n") : std::string(1, c);
+  const Scratch scratch;
+  scratch.write("inner.cf", "print(f);\n");
+  return scratch.run(script + ";\n");
+}
+
+/// The lines of one character, joined.
+std::string letters_printed(const Outcome& run) {
+  std::string letters;
+  for (const std::string& line : run.out.lines()) letters += line.size() == 1 ? line : "";
+  return letters;
+}
+
+TEST(ControlFlow, RunsTheRightCommands) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"repeat(n=2.9)|print(a)|endrepeat|print(b)", "aab"},
+      {"repeat(n=3,I)|repeat(n=I)|print(a)|endrepeat|print(b)|endrepeat", "abaabaaab"},
+      {"if(0)|if(Nothing)|print(a)|else|print(b)|endif|else|print(c)|else|print(d)|endif", "c"},
+      {"while(0)|repeat(n=2)|print(a)|endrepeat|cf=missing|endwhile|print(b)", "b"},
+      // Inner loops and files that the first pass does not reach.
+      {"repeat(n=3,I)|while(gt(I,1))|print(a)|break|endwhile|print(b)|endrepeat", "babab"},
+      {"repeat(n=3,I)|if(eq(I,2))|repeat(n=2)|cf=inner.cf|endrepeat|endif|print(b)|endrepeat", "bffbb"},
+      {"repeat(n=2)|cf=inner.cf|endrepeat", "ff"},
+      // A break passes inner loops and conditions on the way to its own end word.
+      {"repeat(n=5,I)|if(eq(I,3))|break|endif|repeat(n=1,J)|if(J)|print(a)|endif|endrepeat|endrepeat|print(b)", "aab"},
+      {"repeat(n=2)|repeat(n=9)|print(a)|break|print(x)|endrepeat|print(b)|endrepeat", "abab"},
+      {"repeat(n=3,I)|mfree|print(a)|endrepeat", "aaa"},
+      // Macros.
+      {"macrodef(M)={print($1);}|repeat(n=2)|M(a)|endrepeat", "aa"},
+      {"macrodef(M)={print($1);print($2)}|macrodef(N)={M(c)=b;print($1)}|N(a)", "bca"},
+      {"macrodef(M)={repeat(n=$1);print(a);endrepeat}|repeat(n=2,I)|M(I)|print(b)|endrepeat", "abaab"},
+      {"macrodef(M)={macroclear;print(a)}|M", "a"},
+      {"macrodef(M)={local(I);repeat(n=2,I);print(a);endrepeat}|repeat(n=2,I)|M|endrepeat", "aaaa"},
+      // Under ierr a failure ends all loops, and the conditions that their replay had opened.
+      {"ierr|repeat(n=3,I)|print(a)|if(eq(I,2))|nlist|else|endif|endrepeat|else|print(b)", "aab"},
+      {"ierr|if(Nothing)|print(a)|else|print(b)|endif|print(c)", "c"},
+  };
+  for (const auto& [commands, letters] : cases) {
+    const Outcome run = run_commands(commands);
+    EXPECT_TRUE(run.succeeded()) << commands;
+    EXPECT_EQ(letters_printed(run), letters) << commands;
+    EXPECT_TRUE(run.out.lacks("Warning"));
+  }
+}
+
+TEST(ControlFlow, ReportsFaults) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"repeat(n=0)", "Error: repeat(n=0)\n"},
+      {"repeat(n=2,I)|repeat(n=2,I)", "Matrix already exists."},
+      {"while(<1,2>)", "Error: while() needs a scalar expression."},
+      {"while(1)|endrepeat", "Error: unbalanced end\n"},
+      {"repeat(n=2,I)|if(eq(I,2))|endrepeat|endif|endrepeat", "Error: unbalanced end\n"},
+      {"repeat(n=2,I)|if(eq(I,2))|repeat(n=2)|endif|endrepeat", "Error: unbalanced end\n"},
+      {"break", "Error: misplaced break."},
+      {"endif", "Error: unbalanced endif."},
+      {"macrodef(M)={print($1$3)}", "Argument numbers should be contiguous."},
+      {"macrodef(M)={print($101)}", "Range of arguments is: $1 - $100"},
+      {"macrodef(M)={mem}|M(a", "Syntax error: M(a"},
+      {"ierr|macrodef(M)={M;M}|M", "Error: exceeded maximal level of macros."},
+  };
+  for (const auto& [commands, message] : cases) EXPECT_TRUE(run_commands(commands).failed_with(message)) << commands;
+  EXPECT_TRUE(run_commands("repeat(n=2,I)|break").out.shows({"incomplete loop", "unfinished break"}));
+}
+
+TEST(Macros, AreListedAndExpandedWithoutRunning) {
+  const Outcome run = run_commands("macrodef(Show)={print($1-$2);;mem}|expand:Show(f(x,y),,c)|macrolist|macroclear");
+  EXPECT_TRUE(run.out.contains("has 2 argument(s).\nExpansion of macro: Show(f(x,y),,c)\n> print(f(x,y)-)\n> mem\n"));
+  EXPECT_TRUE(run.out.contains("  1  Show($2)  [print($1-$2);;mem]\n"));
+  EXPECT_TRUE(run.out.contains("Deleted 1 macro definition(s)."));
+}
+
+}  // namespace
+}  // namespace zub::test

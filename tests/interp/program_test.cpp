@@ -1,0 +1,74 @@
+#include "interp/command_table.h"
+#include "support/scratch.h"
+
+namespace zub::test {
+namespace {
+
+TEST(Program, ExitStatusTellsWhetherTheRunWasCutShort) {
+  struct Case {
+    const char* command_line;
+    int status;
+    const char* printed;
+  };
+  const Case cases[] = {
+      {"zub", 0, "Syntax: zub commands ...\n"},
+      {"zub 'print(a b)'", 0, "\na b\nCurrent memory"},
+      {"zub nothing 'print(x)'", 1, "Unknown command: nothing\n"},
+      {"zub nothing 'print(x)' ierr", 0, "-\nx\n"},
+      {"zub nothing i", 0, "Max length of command buffer: 19990\n: "},
+      {"zub maxnv=0", 1, "Error: range of maxnv is 1 ... 32000.\n"},
+      {"zub silent=3 ierr cf=missing 'print(x)'", 1, "Error: can't open: missing\nCurrent memory"},
+      {"zub silent=1 'print(a'", 1, "Error while executing command: print(a ...\n"},
+      {"zub silent=3 abcdefghijklmnopqrstuvwxyz", 1, "Unknown command: abcdefghijklmnopqrst ...\n"},
+      {"zub silent=-5 silent", 0, "Current value of silent: -1\n"},
+      {"zub mem >/dev/full", 1, ""},
+  };
+  for (const auto& [command_line, status, printed] : cases) {
+    const Outcome run = Scratch().shell(command_line);
+    EXPECT_EQ(run.status, status) << command_line;
+    EXPECT_TRUE(run.out.contains(printed));
+  }
+}
+
+TEST(CommandFile, DropsBlanksCommentsAndTheRestOfTheLine) {
+  const Outcome run = run_script("# it's \"a comment\n print( a b # c\r\n \"d #;`\" `\"e`); print(lost);\n;\nprint(z);");
+  EXPECT_TRUE(run.succeeded());
+  EXPECT_TRUE(run.out.contains("=\nabd #;`\"e\nz\n"));
+}
+
+TEST(CommandFile, FaultsEndTheRunEvenUnderIerr) {
+  EXPECT_TRUE(run_script("ierr;\ncf=script.cf;\n").failed_with("Error: reached max level of command files.\nCurrent"));
+  EXPECT_TRUE(run_script("ierr;\nprint(a)").failed_with("Command file ends with an incomplete command."));
+  EXPECT_TRUE(run_script("print(" + std::string(20000, 'a') + ");").failed_with("exceeded max length of command buffer"));
+}
+
+TEST(Prompt, JoinsLinesAndGoesOnAfterFailures) {
+  const std::string too_long = "print({" + std::string(900, 'a') + "\n";
+  const Outcome run = Scratch().shell("zub i cblen=1000", "print(a\n\n b {;}) ; lost\n};\n" + too_long + "print(c);\nquit;\nmem;\n");
+  EXPECT_TRUE(run.succeeded());
+  EXPECT_TRUE(run.out.contains(": : : ab{;}\n: Unknown command: }\n"));
+  EXPECT_TRUE(run.out.contains("length of command buffer.\n: c\n: Current memory"));
+}
+
+TEST(GeneralCommands, ShellMachineAndNamelists) {
+  const Scratch scratch;
+  const Outcome run = scratch.run(R"(
+      $"echo one two > made";
+      $"exit 3";
+      mach;
+      nvar(noc=3, A=case, B(second)=2*case, C<2>=3);
+      nlist(All=A,,C,);
+      data1;
+      nlist(All=A);)");
+  EXPECT_EQ(scratch.file("made").str(), "one two\n");
+  EXPECT_TRUE(run.out.shows({"end of shell execution", "shell returned error", "Machine epsilon 2.220446049e-16",
+                             "New namelist All A B C", "Number of namelists 1", "2 B second 3 4", "All A B C"}));
+  EXPECT_TRUE(run.failed_with("Error: name already used."));
+}
+
+TEST(CommandTable, NoWordHidesAnother) {
+  for (const CommandWord& row : command_table()) EXPECT_EQ(find_command(row.word), &row) << row.word;
+}
+
+}  // namespace
+}  // namespace zub::test
