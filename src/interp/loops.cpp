@@ -27,10 +27,10 @@ enum class Phase {
 struct Loop {
   LoopKind REPTyp;
   Phase REPSFlg = Phase::recording;
-  std::vector<std::string> REPCmd;  ///< the recorded commands
-  std::string REPExpr;              ///< while: the condition
-  std::int64_t REPICNT = 0;         ///< repeat: passes still to be made, counting the current one
-  std::string counter;              ///< repeat: the name of the counter matrix, if any
+  std::vector<std::string> REPCmd;   ///< the recorded commands
+  std::string REPExpr;               ///< while: the condition
+  std::int64_t REPICNT = 0;          ///< repeat: passes still to be made, counting the current one
+  std::string counter;               ///< repeat: the name of the counter matrix, if any
   int macro_level = MacroExLevel();  ///< commands of macros called from here on are not recorded
 };
 
@@ -92,7 +92,8 @@ Status trace_opening(LoopKind kind) {
 /// The value of a while condition.
 std::optional<ConditionValue> rep_expr(std::string_view expression, Index level) {
   const ConditionValue condition = evaluate_condition(expression);
-  if (condition.error == ConditionError::not_scalar) return fail("Error: while() needs a scalar expression.\n");
+  if (condition.error == ConditionError::not_scalar)
+    return fail("Error: while() needs a scalar expression.\n");
   if (condition.error == ConditionError::not_evaluable) {
     return fail("Error: can't evaluate while expression (level %d).\nExpression: %s\n", level, expression);
   }
@@ -106,7 +107,8 @@ std::optional<std::int64_t> read_pass_count(Scanner& scan) {
 }
 
 Status complete_recording(LoopKind kind) {
-  if (state.loops.empty() || state.loops.back().REPTyp != kind || state.loops.back().REPSFlg == Phase::replaying) {
+  if (state.loops.empty() || state.loops.back().REPTyp != kind ||
+      state.loops.back().REPSFlg == Phase::replaying) {
     return fail("Error: unbalanced end%s\n", shows_trace() ? word_of(kind) : "");
   }
   state.BREAKFlg = state.BREAKFlg || in_false_while();
@@ -132,7 +134,7 @@ std::optional<bool> begin_next_pass() {
     return condition ? std::optional(condition->holds()) : std::nullopt;
   }
   if (--loop.REPICNT <= 0) return false;
-  if (const auto counter = mat_getidx(loop.counter)) modify_matrix(*counter)(0, 0) += 1;
+  if (const auto counter = mat_getidx(loop.counter)) modify_matrix (*counter)(0, 0) += 1;
   return true;
 }
 
@@ -154,8 +156,8 @@ Execution run_pass(std::span<const std::string> commands, Executor execute) {
 }
 
 void trace_pass(std::string_view prefix, Index pass) {
-  printf2("%s%s[level %d, iteration %d]. Current memory: %d bytes.\n", prefix, word_of(state.loops.back().REPTyp),
-          REPLev(), pass, memory_account().MemReq);
+  printf2("%s%s[level %d, iteration %d]. Current memory: %d bytes.\n", prefix,
+          word_of(state.loops.back().REPTyp), REPLev(), pass, memory_account().MemReq);
 }
 
 }  // namespace
@@ -193,7 +195,8 @@ Status z_repeat(Command& command) {
     if (!mat_newmat(*name, Matrix(1, 1, 1.0), command.text())) return Status::failed;
     loop.counter = *name;
   }
-  printf2("Repeat for %d iterations.%s%s\n", *passes, loop.counter.empty() ? "" : " Created matrix: ", loop.counter);
+  printf2("Repeat for %d iterations.%s%s\n", *passes,
+          loop.counter.empty() ? "" : " Created matrix: ", loop.counter);
   state.loops.push_back(std::move(loop));
   return Status::ok;
 }
@@ -205,7 +208,8 @@ Status z_while(Command& command) {
   const auto condition = rep_expr(*expression, REPLev() + 1);
   if (!condition) return Status::failed;
 
-  printf2("expression: %s  Initial value: %lg%s\n", *expression, condition->value, condition->holds() ? "" : " [false]");
+  printf2("expression: %s  Initial value: %lg%s\n", *expression, condition->value,
+          condition->holds() ? "" : " [false]");
   state.loops.push_back({.REPTyp = LoopKind::while_true,
                          .REPSFlg = condition->holds() ? Phase::recording : Phase::skipped,
                          .REPExpr = std::string(*expression)});

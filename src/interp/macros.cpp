@@ -28,7 +28,8 @@ using MacroArgs = std::vector<std::string_view>;  ///< the arguments of one call
 std::vector<Macro> macros;
 
 const Macro* check_macro(std::string_view name) {
-  const auto found = std::find_if(macros.begin(), macros.end(), [&](const Macro& m) { return m.MacroName == name; });
+  const auto found =
+      std::find_if(macros.begin(), macros.end(), [&](const Macro& m) { return m.MacroName == name; });
   return found == macros.end() ? nullptr : &*found;
 }
 
@@ -76,7 +77,8 @@ std::optional<MacroArgs> read_arguments(Scanner scan, std::string_view call) {
   MacroArgs arguments;
   if (scan.accept('=')) split_arguments(scan.rest(), arguments);
   split_arguments(*in_parentheses, arguments);
-  if (std::ssize(arguments) > max_arguments) return fail("Error: exceeded maximal number of macro arguments.\n");
+  if (std::ssize(arguments) > max_arguments)
+    return fail("Error: exceeded maximal number of macro arguments.\n");
   return arguments;
 }
 
@@ -135,7 +137,8 @@ Status new_macro(Command& command) {
 
   Scanner scan(command.arguments());
   const std::string_view name = scan.accept('(') ? scan.skip_nc() : "";
-  if (name.empty() || !scan.accept(")=") || scan.peek() != '{') return prn_merr(definition_fault, command.text());
+  if (name.empty() || !scan.accept(")=") || scan.peek() != '{')
+    return prn_merr(definition_fault, command.text());
   if (check_macro(name)) return fail("Error: macro name %s already used.\n", name);
   const std::string_view body = scan.group().value_or("");
   if (body.empty()) return prn_merr(definition_fault, command.text());
@@ -155,7 +158,8 @@ Status mlist(Command&) {
   for (const Macro& macro : macros) MacroNLen = std::max(MacroNLen, macro.MacroName.size());
   int number = 0;
   for (const Macro& macro : macros) {
-    const std::string heading = macro.MacroName + (macro.MacroNP > 0 ? formatted("($%d)", macro.MacroNP) : "");
+    const std::string heading =
+        macro.MacroName + (macro.MacroNP > 0 ? formatted("($%d)", macro.MacroNP) : "");
     printf1("%3d  %-*s [%.*s%s]\n", ++number, MacroNLen + 5, heading, shown, macro.MacroDef,
             macro.MacroDef.size() > shown ? " ..." : "");
   }

@@ -52,11 +52,36 @@ TEST_F(Parameters, RangesReachTheirEnd) {
 }
 
 TEST_F(Parameters, FaultyItemsAreRefused) {
-  for (const char* text :
-       {"(n=0)", "(m=3x)", "(m=99999999999)", "(fmt=8)", "(a=1)", "(csf)", "(rr=5,3)", "(t=1,3,2)", "(t=10(5)0)",
-        "(t=0(0.000001)1)", "(qo=1)", "(gss=0(0.1)2)", "(dm=3,11)", "(ps=[])", "(ps=[1,-2])", "(box=1,0)", "(dfx=f)",
-        "(pfn=f)", "(dvar(p=2,pn=3)=f)", "(mpcov(v=A)=R)", "(mplog=l)", "(cen=Nothing)", "(scost=M)", "(tolf=0)",
-        "(pmval=1,2,3,4,5,6,7,8,9,10,11)", "(n=1", "(,)", "()x", "=", "=1"}) {
+  for (const char* text : {"(n=0)",
+                           "(m=3x)",
+                           "(m=99999999999)",
+                           "(fmt=8)",
+                           "(a=1)",
+                           "(csf)",
+                           "(rr=5,3)",
+                           "(t=1,3,2)",
+                           "(t=10(5)0)",
+                           "(t=0(0.000001)1)",
+                           "(qo=1)",
+                           "(gss=0(0.1)2)",
+                           "(dm=3,11)",
+                           "(ps=[])",
+                           "(ps=[1,-2])",
+                           "(box=1,0)",
+                           "(dfx=f)",
+                           "(pfn=f)",
+                           "(dvar(p=2,pn=3)=f)",
+                           "(mpcov(v=A)=R)",
+                           "(mplog=l)",
+                           "(cen=Nothing)",
+                           "(scost=M)",
+                           "(tolf=0)",
+                           "(pmval=1,2,3,4,5,6,7,8,9,10,11)",
+                           "(n=1",
+                           "(,)",
+                           "()x",
+                           "=",
+                           "=1"}) {
     EXPECT_FALSE(parse(text)) << text;
   }
   EXPECT_FALSE(parse("=1,,3", Rhs::numbers));

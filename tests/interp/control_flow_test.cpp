@@ -30,7 +30,9 @@ TEST(ControlFlow, RunsTheRightCommands) {
       {"repeat(n=3,I)|if(eq(I,2))|repeat(n=2)|cf=inner.cf|endrepeat|endif|print(b)|endrepeat", "bffbb"},
       {"repeat(n=2)|cf=inner.cf|endrepeat", "ff"},
       // A break passes inner loops and conditions on the way to its own end word.
-      {"repeat(n=5,I)|if(eq(I,3))|break|endif|repeat(n=1,J)|if(J)|print(a)|endif|endrepeat|endrepeat|print(b)", "aab"},
+      {"repeat(n=5,I)|if(eq(I,3))|break|endif|repeat(n=1,J)|if(J)|print(a)|endif|endrepeat|endrepeat|print("
+       "b)",
+       "aab"},
       {"repeat(n=2)|repeat(n=9)|print(a)|break|print(x)|endrepeat|print(b)|endrepeat", "abab"},
       {"repeat(n=3,I)|mfree|print(a)|endrepeat", "aaa"},
       // Macros.
@@ -66,13 +68,16 @@ TEST(ControlFlow, ReportsFaults) {
       {"macrodef(M)={mem}|M(a", "Syntax error: M(a"},
       {"ierr|macrodef(M)={M;M}|M", "Error: exceeded maximal level of macros."},
   };
-  for (const auto& [commands, message] : cases) EXPECT_TRUE(run_commands(commands).failed_with(message)) << commands;
+  for (const auto& [commands, message] : cases)
+    EXPECT_TRUE(run_commands(commands).failed_with(message)) << commands;
   EXPECT_TRUE(run_commands("repeat(n=2,I)|break").out.shows({"incomplete loop", "unfinished break"}));
 }
 
 TEST(Macros, AreListedAndExpandedWithoutRunning) {
-  const Outcome run = run_commands("macrodef(Show)={print($1-$2);;mem}|expand:Show(f(x,y),,c)|macrolist|macroclear");
-  EXPECT_TRUE(run.out.contains("has 2 argument(s).\nExpansion of macro: Show(f(x,y),,c)\n> print(f(x,y)-)\n> mem\n"));
+  const Outcome run =
+      run_commands("macrodef(Show)={print($1-$2);;mem}|expand:Show(f(x,y),,c)|macrolist|macroclear");
+  EXPECT_TRUE(
+      run.out.contains("has 2 argument(s).\nExpansion of macro: Show(f(x,y),,c)\n> print(f(x,y)-)\n> mem\n"));
   EXPECT_TRUE(run.out.contains("  1  Show($2)  [print($1-$2);;mem]\n"));
   EXPECT_TRUE(run.out.contains("Deleted 1 macro definition(s)."));
 }

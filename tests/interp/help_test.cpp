@@ -14,9 +14,11 @@ std::string help_file() {
 TEST(Help, ShowsAnEntryOrListsTheKeys) {
   const Scratch scratch;
   scratch.write("zub.hlp", help_file());
-  const Outcome run = scratch.shell("zub i", "help ONE   word;\nhelp=ot;\nhelp .;\nhelp o;\nhelp x;\nhelp long;\nprint(next);\n");
-  EXPECT_TRUE(run.out.shows({"found 3 key words", "shared text", "shared text", "shared text", "one word other",
-                             "No matching entry for x*", "line 23", "line 24", "line 60", "next"}));
+  const Outcome run = scratch.shell(
+      "zub i", "help ONE   word;\nhelp=ot;\nhelp .;\nhelp o;\nhelp x;\nhelp long;\nprint(next);\n");
+  EXPECT_TRUE(
+      run.out.shows({"found 3 key words", "shared text", "shared text", "shared text", "one word other",
+                     "No matching entry for x*", "line 23", "line 24", "line 60", "next"}));
   EXPECT_TRUE(run.out.lacks("hidden"));
   EXPECT_TRUE(scratch.shell("rm zub.hlp; program=$(command -v zub); PATH=/nowhere $program help")
                   .failed_with("Error: can't find help file: zub.hlp."));

@@ -31,20 +31,24 @@ TEST(Program, ExitStatusTellsWhetherTheRunWasCutShort) {
 }
 
 TEST(CommandFile, DropsBlanksCommentsAndTheRestOfTheLine) {
-  const Outcome run = run_script("# it's \"a comment\n print( a b # c\r\n \"d #;`\" `\"e`); print(lost);\n;\nprint(z);");
+  const Outcome run =
+      run_script("# it's \"a comment\n print( a b # c\r\n \"d #;`\" `\"e`); print(lost);\n;\nprint(z);");
   EXPECT_TRUE(run.succeeded());
   EXPECT_TRUE(run.out.contains("=\nabd #;`\"e\nz\n"));
 }
 
 TEST(CommandFile, FaultsEndTheRunEvenUnderIerr) {
-  EXPECT_TRUE(run_script("ierr;\ncf=script.cf;\n").failed_with("Error: reached max level of command files.\nCurrent"));
+  EXPECT_TRUE(run_script("ierr;\ncf=script.cf;\n")
+                  .failed_with("Error: reached max level of command files.\nCurrent"));
   EXPECT_TRUE(run_script("ierr;\nprint(a)").failed_with("Command file ends with an incomplete command."));
-  EXPECT_TRUE(run_script("print(" + std::string(20000, 'a') + ");").failed_with("exceeded max length of command buffer"));
+  EXPECT_TRUE(run_script("print(" + std::string(20000, 'a') + ");")
+                  .failed_with("exceeded max length of command buffer"));
 }
 
 TEST(Prompt, JoinsLinesAndGoesOnAfterFailures) {
   const std::string too_long = "print({" + std::string(900, 'a') + "\n";
-  const Outcome run = Scratch().shell("zub i cblen=1000", "print(a\n\n b {;}) ; lost\n};\n" + too_long + "print(c);\nquit;\nmem;\n");
+  const Outcome run = Scratch().shell(
+      "zub i cblen=1000", "print(a\n\n b {;}) ; lost\n};\n" + too_long + "print(c);\nquit;\nmem;\n");
   EXPECT_TRUE(run.succeeded());
   EXPECT_TRUE(run.out.contains(": : : ab{;}\n: Unknown command: }\n"));
   EXPECT_TRUE(run.out.contains("length of command buffer.\n: c\n: Current memory"));
@@ -61,8 +65,9 @@ TEST(GeneralCommands, ShellMachineAndNamelists) {
       data1;
       nlist(All=A);)");
   EXPECT_EQ(scratch.file("made").str(), "one two\n");
-  EXPECT_TRUE(run.out.shows({"end of shell execution", "shell returned error", "Machine epsilon 2.220446049e-16",
-                             "New namelist All A B C", "Number of namelists 1", "2 B second 3 4", "All A B C"}));
+  EXPECT_TRUE(
+      run.out.shows({"end of shell execution", "shell returned error", "Machine epsilon 2.220446049e-16",
+                     "New namelist All A B C", "Number of namelists 1", "2 B second 3 4", "All A B C"}));
   EXPECT_TRUE(run.failed_with("Error: name already used."));
 }
 
