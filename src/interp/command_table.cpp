@@ -6,12 +6,12 @@
 #include "events/commands.h"
 #include "function/commands.h"
 #include "interp/general_commands.h"
-#include "matrix/commands.h"
-#include "plot/commands.h"
-#include "sequence/commands.h"
 #include "interp/help.h"
 #include "interp/loops.h"
 #include "interp/macros.h"
+#include "matrix/commands.h"
+#include "plot/commands.h"
+#include "sequence/commands.h"
 
 namespace zub {
 namespace {
