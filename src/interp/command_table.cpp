@@ -20,72 +20,67 @@ namespace {
 // clang-format off
 constexpr CommandWord words[] = {
     {"$", shell_escape},
-    // a
+
     {"atab", atab},
-    // b
+
     {"brr", brr},
-    // c
+
     {"clearnl", clearnl},
     {"clear", clear},
     {"cwt", cwt},
     {"cov", pcov},
     {"corr", pcorr},
-    // d
+
     {"data1", data1, Match::exact},
     {"data", data, Match::exact},
     {"dstat", dstat},
-    {"dma", dma},
-    {"dblock", dblock},
     {"dplot", dplot},
-    // e
+    {"dblock", dblock},
+    {"dma", dma},
+
+    {"edef", edef},
+    {"endwhile", z_endwhile, Match::exact, Rule::when_tracing},
+    {"endrepeat", z_endrepeat, Match::exact, Rule::when_tracing},
+    {"epdat", epdat},
+    {"epsdat", epsdat},
     {"evalfi", evalfi},
     {"evalf", evalf},
     {"etest", etest},
-    {"edef", edef},
-    {"epdat", epdat},
-    {"epsdat", epsdat},
-    {"endwhile", z_endwhile, Match::exact, Rule::when_tracing},
-    {"endrepeat", z_endrepeat, Match::exact, Rule::when_tracing},
-    // f
+
     {"fml", fml},
     {"fmin", fmin},
     {"freg", freg},
     {"freq1", freq1},
     {"freq2", freq2},
     {"freq", freq},
-    // g
-    // h
+
     {"help", help},
-    // i
+
+    {"int", z_int},
     {"ierr", ierr, Match::exact},
     {"ineq", ineq},
-    {"int", z_int},
-    // l
+
     {"ltb", ltb},
-    // m
-    {"mem", mem_use, Match::exact, Rule::when_tracing},
-    {"mach", machp, Match::exact},
-    {"mproc", mproc},
-    {"m", z_mat, Match::prefix, Rule::when_tracing},
     {"local(", alloc_local},
-    // m
+
     {"mem", mem_use, Match::exact, Rule::when_tracing},
     {"mach", machp, Match::exact},
     {"macrodef", new_macro},
     {"macrolist", mlist},
     {"macroclear", mclear},
-    // n
+    {"mproc", mproc},
+    {"m", z_mat, Match::prefix, Rule::when_tracing},
+
     {"nvar(", new_var},
     {"nlist", nlist},
-    {"npreg", npreg},
+    {"ndvar", ndvar},
     {"niset", niset},
-    // p
+    {"npreg", npreg},
+
     {"print(", prn_txt, Match::prefix, Rule::never},
     {"parse=", z_parse},
-    {"ndvar", ndvar},
-    // p
-    {"print(", prn_txt, Match::prefix, Rule::never},
     {"pdata", pdata},
+    {"ple", ple},
     {"psfile=", psfile},
     {"psetup", psetup},
     {"psclose", psclose, Match::exact},
@@ -113,19 +108,15 @@ constexpr CommandWord words[] = {
     {"plots", pl_plots},
     {"plot", pl_plot},
     {"plg", pl_plg},
-    // q
+
     {"quant", quant},
-    // r
+
     {"rsys", rd_sys},
-    {"recode", recode},
-    {"repsel", repsel},
-    {"ple", ple},
-    // q
-    {"quant", quant},
-    // r
-    {"rate", rate},
     {"repeat", z_repeat, Match::prefix, Rule::when_tracing},
-    // s
+    {"recode", recode},
+    {"rate", rate},
+    {"repsel", repsel},
+
     {"silent=", set_silent, Match::prefix, Rule::never},
     {"silent", show_silent},
     {"seq", z_seq},
@@ -133,15 +124,15 @@ constexpr CommandWord words[] = {
     {"sma", sma},
     {"smd", smd},
     {"spl", spl},
-    {"spmod", spmod},
     {"scplot", scplot},
-    // t
+    {"spmod", spmod},
+
     {"time", prntime, Match::exact},
     {"tsel=", tsel},
-    // w
+
     {"wsys", wr_sys},
     {"while", z_while, Match::prefix, Rule::when_tracing},
-    // x
+
     {"xopen", xopen},
     {"xdelete", xdelete},
     {"xlog1", xlog1, Match::exact},
