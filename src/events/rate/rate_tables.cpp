@@ -115,8 +115,9 @@ void prstab(TableFile& file, const NumberFormat& format, const FittedModel& fitt
       break;
     }
     const double survivor = std::exp(-stretch->cumulated);
+    const double density = survivor > 0 ? stretch->rate * survivor : 0;
     out.print("%4d ", file.PRTIdx);
-    out.numbers(format, std::array{unit.tf, survivor, stretch->rate * survivor, stretch->rate});
+    out.numbers(format, std::array{unit.tf, survivor, density, stretch->rate});
     out.newline();
   }
   out.newline();

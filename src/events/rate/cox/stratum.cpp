@@ -1,11 +1,10 @@
 #include "events/rate/cox/stratum.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
+#include <array>
 #include <numeric>
 
-#include "numeric/guarded.h"
+#include "events/rate/strict_exp.h"
 #include "numeric/linalg/vectors.h"
 #include "store/data_access.h"
 
@@ -14,6 +13,17 @@ namespace {
 
 /// When subtraction has shrunk a sum to this share of what it was, too few of its digits are left.
 constexpr double cancellation_limit = 1e-4;
+
+/// A typical one of `count` values: the median of a few that are evenly spread. Unlike a mean it is not drawn
+/// away by outliers, and it leaves exactly 0 of a covariate that does not vary.
+template <class ValueAt>
+double middle(Index count, ValueAt value_at) {
+  constexpr Index few = 15;
+  std::array<double, few> values{};
+  for (Index i = 0; i < few; ++i) values[i] = value_at(i * count / few);
+  std::nth_element(values.begin(), values.begin() + few / 2, values.end(), sorts_before);
+  return values[few / 2];
+}
 
 }  // namespace
 
@@ -62,7 +72,7 @@ CoxStratum::CoxStratum(const EpisodeData& data, const SortedCases& cases, int de
 
 // Moving a covariate's origin leaves the partial likelihood as it is, and keeps exp(x b) within range.
 void CoxStratum::centre_covariates() {
-  for (Index i = 0; i < x_.rows(); ++i) daxpy(1 / static_cast<double>(x_.rows()), x_.row(i), centre_);
+  for (Index k = 0; k < x_.cols() && x_.rows() > 0; ++k) centre_[k] = middle(x_.rows(), [&](Index i) { return x_(i, k); });
   for (Index i = 0; i < x_.rows(); ++i) daxpy(-1, centre_, x_.row(i));
 }
 
@@ -88,10 +98,7 @@ double CoxStratum::predictor(const Sweep& sweep, Index member) const {
 }
 
 void CoxStratum::add_member(Sweep& sweep, Index member, double sign) const {
-  const double log_risk = predictor(sweep, member);
-  // A risk sum that is clamped from above would make a wild point pass for a good one.
-  const double risk = log_risk > rexp_limit ? std::numeric_limits<double>::infinity() : rexp(log_risk);
-  sweep.sums.add(x_.row(member), sign * members_[member].weight * risk);
+  sweep.sums.add(x_.row(member), sign * members_[member].weight * strict_exp(predictor(sweep, member)));
 }
 
 // Going back in time, members join at their ending times. Only those who start late ever leave.
@@ -130,7 +137,7 @@ void CoxStratum::update_covariates(const Tie& tie) {
   for (Index k = 0; k < x_.cols(); ++k) {
     if (!is_episode_variable(covariates_[k])) continue;
     const Array<double> values = get_column(covariates_[k], cases);
-    centre_[k] = std::reduce(values.begin(), values.end()) / static_cast<double>(values.size());
+    centre_[k] = middle(std::ssize(values), [&](Index i) { return values[i]; });
     for (Index i = 0; i < std::ssize(values); ++i) x_(at_risk[i], k) = values[i] - centre_[k];
   }
 }

@@ -6,7 +6,7 @@
 #include <array>
 
 #include "base/matrix.h"
-#include "numeric/guarded.h"
+#include "events/rate/strict_exp.h"
 
 namespace zub::events {
 
@@ -93,12 +93,11 @@ double value_of(const Dual<N>& x) {
 inline double chain(double, const Expansion& f) { return f.value; }
 inline double value_of(double x) { return x; }
 
-using zub::rexp;
 using zub::rlog;
 
 template <int N>
-Dual<N> rexp(const Dual<N>& x) {
-  const double power = rexp(x.value);
+Dual<N> strict_exp(const Dual<N>& x) {
+  const double power = strict_exp(x.value);
   return chain(x, {power, power, power});
 }
 

@@ -1,7 +1,7 @@
 // The frame that turns any law of laws.h into a likelihood with exact derivatives, with or without a gamma
 // mixture, and into the numbers of residuals and rate tables.
 
-#include <limits>
+#include <array>
 #include <tuple>
 
 #include "base/constants.h"
@@ -76,17 +76,14 @@ struct GammaMixture {
   static Real log_likelihood(const Law& law, const Unit& unit) {
     const Terms<Law, Real> law_terms = term_values<Law, Real>(unit);
     const Real D = term_value<Real>(unit, Law::terms);
-    const Real variance = rexp(D);
+    const Real variance = strict_exp(D);
     const RateAt<Real> rate = over(law, unit.entry, unit.tf, law_terms);
-    // A clamped G would no longer outweigh the log rate, and a wild point would pass for a good one.
-    if (value_of(rate.cumulated) > 1 / rlog_limit) return Real{-std::numeric_limits<double>::infinity()};
-
     const Real selection = log_one_plus(variance * rate.cumulated);
     Real depletion = selection;
     if (unit.ts > unit.entry) {
       depletion = depletion - log_one_plus(variance * over(law, unit.entry, unit.ts, law_terms).cumulated);
     }
-    const Real log_survivor = -depletion * rexp(-D);
+    const Real log_survivor = -depletion * strict_exp(-D);
     return unit.event ? rate.log_rate - selection + log_survivor : log_survivor;
   }
 };
@@ -138,7 +135,7 @@ class ShiftedLogNormalFunction final : public LawFunction<ShiftedLogNormal> {
   }
 
  private:
-  static double shift(const Unit& unit) { return rexp(unit.predictor(unit.layout.terms.back())); }
+  static double shift(const Unit& unit) { return strict_exp(unit.predictor(unit.layout.terms.back())); }
 };
 
 template <class Law>

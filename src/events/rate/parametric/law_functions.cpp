@@ -33,7 +33,7 @@ Expansion log_one_minus_exp(double x) {
 Expansion exponential_moment(int k, double x) {
   constexpr int highest = 3;
   std::array<double, highest + 1> moment{};
-  const double power = x > 0 ? rexp(x) : std::exp(x);
+  const double power = x > 0 ? strict_exp(x) : std::exp(x);
   if (std::abs(x) > 1) {
     moment[0] = (power - 1) / x;
     for (int m = 1; m <= highest; ++m) moment[m] = (power - m * moment[m - 1]) / x;
@@ -54,7 +54,7 @@ Expansion log_normal_tail(double z) {
 }
 
 Expansion log_gamma_tail(double log_y, double shape, double log_gamma) {
-  const double y = rexp(log_y);
+  const double y = strict_exp(log_y);
   const std::optional<Tails> tails = gamma_tails(y, shape);
   if (!tails) return {std::numeric_limits<double>::quiet_NaN(), 0, 0};
 

@@ -31,7 +31,7 @@ struct Exponential {
 
   template <class Real>
   static RateAt<Real> over(double s, double t, const Real& A) {
-    return {.log_rate = A, .cumulated = (t - s) * rexp(A)};
+    return {.log_rate = A, .cumulated = (t - s) * strict_exp(A)};
   }
 };
 
@@ -42,7 +42,7 @@ struct Gompertz {
   template <class Real>
   static RateAt<Real> over(double s, double t, const Real& B, const Real& C) {
     const Real mean_growth = exponential_moment(0, C * (t - s));
-    return {.log_rate = B + C * t, .cumulated = (t - s) * rexp(B + C * s) * mean_growth};
+    return {.log_rate = B + C * t, .cumulated = (t - s) * strict_exp(B + C * s) * mean_growth};
   }
 };
 
@@ -54,7 +54,7 @@ struct GompertzMakeham {
   static RateAt<Real> over(double s, double t, const Real& A, const Real& B, const Real& C) {
     const RateAt<Real> ageing = Gompertz::over(s, t, B, C);
     return {.log_rate = A + log_one_plus_exp(ageing.log_rate - A),
-            .cumulated = (t - s) * rexp(A) + ageing.cumulated};
+            .cumulated = (t - s) * strict_exp(A) + ageing.cumulated};
   }
 };
 
@@ -65,8 +65,8 @@ struct Weibull {
   template <class Real>
   static RateAt<Real> at(double t, const Real& A, const Real& B) {
     const double log_t = rlog(t);
-    const Real log_cumulated = rexp(B) * (A + log_t);
-    return {.log_rate = B + log_cumulated - log_t, .cumulated = rexp(log_cumulated)};
+    const Real log_cumulated = strict_exp(B) * (A + log_t);
+    return {.log_rate = B + log_cumulated - log_t, .cumulated = strict_exp(log_cumulated)};
   }
 };
 
@@ -76,8 +76,8 @@ struct Sickle {
 
   template <class Real>
   static RateAt<Real> at(double t, const Real& A, const Real& B) {
-    const Real decay = -t * rexp(-B);
-    return {.log_rate = A + rlog(t) + decay, .cumulated = t * t * rexp(A) * exponential_moment(1, decay)};
+    const Real decay = -t * strict_exp(-B);
+    return {.log_rate = A + rlog(t) + decay, .cumulated = t * t * strict_exp(A) * exponential_moment(1, decay)};
   }
 };
 
@@ -88,7 +88,7 @@ struct LogLogistic {
   template <class Real>
   static RateAt<Real> at(double t, const Real& A, const Real& B) {
     const double log_t = rlog(t);
-    const Real log_odds = rexp(B) * (A + log_t);
+    const Real log_odds = strict_exp(B) * (A + log_t);
     const Real cumulated = log_one_plus_exp(log_odds);
     return {.log_rate = B + log_odds - log_t - cumulated, .cumulated = cumulated};
   }
@@ -102,7 +102,7 @@ struct ScaledLogLogistic {
   template <class Real>
   static RateAt<Real> at(double t, const Real& A, const Real& B, const Real& C) {
     const RateAt<Real> plain = LogLogistic::at(t, A, B);
-    return {.log_rate = plain.log_rate + C - A, .cumulated = plain.cumulated * rexp(C - A)};
+    return {.log_rate = plain.log_rate + C - A, .cumulated = plain.cumulated * strict_exp(C - A)};
   }
 };
 
@@ -113,7 +113,7 @@ struct LogNormal {
   template <class Time, class Real>
   static RateAt<Real> at(const Time& t, const Real& A, const Real& B) {
     const Time log_t = rlog(t);
-    const Real z = (log_t - A) * rexp(-B);
+    const Real z = (log_t - A) * strict_exp(-B);
     return from_distribution(log_normal_density(z) - B - log_t, log_normal_tail(z));
   }
 };
@@ -127,7 +127,7 @@ struct ShiftedLogNormal {
 
   template <class Real>
   static RateAt<Real> over(double s, double t, const Real& A, const Real& B, const Real& C) {
-    const Real shift = rexp(C);
+    const Real shift = strict_exp(C);
     Real end = t - shift;
     // Only the value is raised. The derivatives stay, and push the shift back.
     if (value_of(end) <= 0) end = end - value_of(end) + earliest_end;
@@ -149,8 +149,8 @@ struct GeneralizedGamma {
   RateAt<Real> at(double t, const Real& A, const Real& B) const {
     const double log_t = rlog(t);
     const double log_k = rlog(k);
-    const Real log_y = (log_t - A) * rexp(-B) / std::sqrt(k) + log_k;
-    const Real log_density = k * log_y - rexp(log_y) - B - (log_gamma + log_k / 2 + log_t);
+    const Real log_y = (log_t - A) * strict_exp(-B) / std::sqrt(k) + log_k;
+    const Real log_density = k * log_y - strict_exp(log_y) - B - (log_gamma + log_k / 2 + log_t);
     return from_distribution(log_density, log_gamma_tail(log_y, k, log_gamma));
   }
 };
@@ -162,7 +162,7 @@ struct InverseGaussian {
 
   template <class Real>
   static RateAt<Real> at(double t, const Real& A, const Real& B) {
-    const Real precision = rexp(-B) / std::sqrt(t);
+    const Real precision = strict_exp(-B) / std::sqrt(t);
     const Real z1 = (A * t - 1) * precision;
     const Real z2 = (A * t + 1) * precision;
     // The survivors are the paths that are below 1 at time t, less those of them that have been above it.

@@ -33,7 +33,7 @@ class AdditivePolynomial final : public RateFunction {
   }
 
   std::optional<Stretch> over_piece(const Unit& unit) override {
-    by_rate_[0] = rexp(unit.predictor(power_range(unit, 0)));
+    by_rate_[0] = strict_exp(unit.predictor(power_range(unit, 0)));
     by_cumulated_[0] = by_rate_[0] * (unit.tf - unit.ts);
     Stretch piece{unit.ts, unit.tf, by_rate_[0], by_cumulated_[0]};
 
@@ -71,7 +71,7 @@ class LogPolynomial final : public RateFunction {
     if (moment.empty()) return sums.reject();
 
     const double A = unit.predictor(power_range(unit, 0));
-    const double a = rexp(A);
+    const double a = strict_exp(A);
     sums.add_value((unit.event ? A + time_polynomial(coefficients(unit), unit.tf) : 0) - a * moment[0]);
     if (!sums.wants_slopes()) return;
 
@@ -86,18 +86,19 @@ class LogPolynomial final : public RateFunction {
     const std::optional<double> integral = integrate_moment(unit, 0);
     if (!integral) return std::nullopt;
     const double A = unit.predictor(power_range(unit, 0));
-    return Stretch{unit.ts, unit.tf, rexp(A + time_polynomial(coefficients(unit), unit.tf)),
-                   rexp(A) * *integral};
+    return Stretch{unit.ts, unit.tf, strict_exp(A + time_polynomial(coefficients(unit), unit.tf)),
+                   strict_exp(A) * *integral};
   }
 
  private:
   std::optional<double> integrate_moment(const Unit& unit, Index m) const {
     if (degree_ == 0 || unit.tf == unit.ts) return unit.tf - unit.ts;
     const std::span<const double> b = coefficients(unit);
-    const auto get_mpol = [&](double t) {
-      double value = rexp(time_polynomial(b, t));
+    const auto get_mpol = [&](double t) -> std::optional<double> {
+      double value = strict_exp(time_polynomial(b, t));
       for (Index k = 0; k < m; ++k) value *= t;
-      return value;
+      if (std::isfinite(value)) return value;
+      return std::nullopt;
     };
     return ni_gen(get_mpol, unit.ts, unit.tf);
   }
