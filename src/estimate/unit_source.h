@@ -1,8 +1,6 @@
 #pragma once
 
-#include "base/status.h"
 #include "expr/context.h"
-#include "expr/function/user_function.h"
 
 namespace zub {
 
@@ -13,9 +11,6 @@ class UnitSource {
 
   /// Prints a line that says what the units are.
   virtual void describe() const = 0;
-
-  /// Gathers what `function` reads of the units. Called once, before the two below.
-  virtual Status gather(const UserFunction& function) = 0;
 
   virtual Index size() const = 0;
 

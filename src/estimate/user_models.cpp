@@ -108,7 +108,6 @@ Status estimate_user_model(Command& command, const UserModelKind& kind) {
   UserFunction function = *pm->function;
   if (kind.pieces) function.FVFlg = true;  // summed even if it names no variable
   if (failed(introduce(function, kind.pieces))) return Status::failed;
-  if (kind.pieces && failed(kind.pieces->gather(function))) return Status::failed;
 
   EstimationOptions options = set_mldef(*pm, kind.estimation);
   if (!function.FVFlg || function.FNArgN() >= data_matrix.NOC) options.CCTyp = CovarianceType::none;

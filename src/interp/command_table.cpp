@@ -50,6 +50,7 @@ constexpr CommandWord words[] = {
     {"fml", fml},
     {"fmin", fmin},
     {"freg", freg},
+    {"frml", frml},
     {"freq1", freq1},
     {"freq2", freq2},
     {"freq", freq},

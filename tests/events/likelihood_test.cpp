@@ -154,6 +154,18 @@ TEST_P(Likelihood, TakesWholeWeightsAsRepeatedCases) {
   expect_same_likelihood(episodes() + "nvar(Copies=Weight-1);\n cwt=Copies;\n", episodes("repeated.dat"));
 }
 
+TEST_P(Likelihood, GradientsOfTheUnitsAddUp) {
+  const Numbers point = some_point();
+  const std::string data = episodes() + "cwt=Weight;\n";
+  // So loose a tolerance ends the search where it begins.
+  folder.run(data + rate(point, "tolg=1e30, mpgrad=G,") + "mfmt=24.10;\n mpr(G)=gradients;");
+  Numbers sums(point.size());
+  for (const Numbers& row : folder.file("gradients").rows()) {
+    for (std::size_t k = 0; k < sums.size(); ++k) sums[k] += row.at(k);
+  }
+  EXPECT_TRUE(near(sums, evaluate(data, {point})[0].gradient, 1e-7));
+}
+
 INSTANTIATE_TEST_SUITE_P(All, Likelihood, testing::ValuesIn(models), testing::PrintToStringParamName());
 
 }  // namespace

@@ -153,5 +153,25 @@ TEST(RateTables, ContinueTheirFilesAndSkipFaultyItems) {
   EXPECT_TRUE(folder.file("prate.res").shows({"1 0 1 0.0000 3.0600 0.368 0.439 0.824 1.0000"}));
 }
 
+TEST(Rate, UnitGradientsCarryTheVariablesOfTheirPiece) {
+  const Scratch folder;
+  folder.run(
+      "nvar(noc=1, Cut=1);\n edef(org=0, des=1, ts=0, tf=4, End=tf, split=Cut);\n"
+      "rate(mpgrad(v=End)=G)=2;\n mpr(G)=out;");
+  EXPECT_TRUE(near(folder.file("out").rows(), {{-0.25, 1}, {0.25, 4}}));
+}
+
+TEST(Frml, AgreesWithTheBuiltInModel) {
+  const Outcome run =
+      run_script(heart +
+                 "rate(tolg=1e-10, xa(0,1)=Surgery,Tx)=7;\n"
+                 "frml(xp=-5.5,-1,0,-0.5) = xb=a0+a1*Surgery+a2*Tx, shape=exp(b0),"
+                 " fn=ne(org,des)*(b0+shape*(xb+log(tf))-log(tf))-exp(shape*xb)*(tf^shape-ts^shape);");
+  EXPECT_TRUE(
+      run.out.shows({"Tx 0.127 0.570", "final estimates -494.340", "Using episode data 172 episode splits",
+                     "a2 0.127 0.570", "final estimates -494.340"}));
+  EXPECT_TRUE(run_script("frml = fn=a;").failed_with("no episode data defined."));
+}
+
 }  // namespace
 }  // namespace zub::test

@@ -11,6 +11,7 @@ namespace {
 
 using namespace events;
 
+/// All pieces, with their values of the type 5 variables.
 class EpisodePieces final : public UnitSource {
  public:
   explicit EpisodePieces(const EpisodeData& data) : has_splits_(!data.definition.SPLITVar.empty()) {
@@ -33,7 +34,6 @@ class EpisodePieces final : public UnitSource {
     printf1(".\n");
   }
 
-  Status gather(const UserFunction&) override { return Status::ok; }
   Index size() const override { return std::ssize(cases_); }
 
   EvalContext context() const override {

@@ -72,7 +72,8 @@ CoxStratum::CoxStratum(const EpisodeData& data, const SortedCases& cases, int de
 
 // Moving a covariate's origin leaves the partial likelihood as it is, and keeps exp(x b) within range.
 void CoxStratum::centre_covariates() {
-  for (Index k = 0; k < x_.cols() && x_.rows() > 0; ++k) centre_[k] = middle(x_.rows(), [&](Index i) { return x_(i, k); });
+  for (Index k = 0; k < x_.cols() && x_.rows() > 0; ++k)
+    centre_[k] = middle(x_.rows(), [&](Index i) { return x_(i, k); });
   for (Index i = 0; i < x_.rows(); ++i) daxpy(-1, centre_, x_.row(i));
 }
 

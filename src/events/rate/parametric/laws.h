@@ -77,7 +77,8 @@ struct Sickle {
   template <class Real>
   static RateAt<Real> at(double t, const Real& A, const Real& B) {
     const Real decay = -t * strict_exp(-B);
-    return {.log_rate = A + rlog(t) + decay, .cumulated = t * t * strict_exp(A) * exponential_moment(1, decay)};
+    return {.log_rate = A + rlog(t) + decay,
+            .cumulated = t * t * strict_exp(A) * exponential_moment(1, decay)};
   }
 };
 

@@ -94,11 +94,10 @@ class LogPolynomial final : public RateFunction {
   std::optional<double> integrate_moment(const Unit& unit, Index m) const {
     if (degree_ == 0 || unit.tf == unit.ts) return unit.tf - unit.ts;
     const std::span<const double> b = coefficients(unit);
-    const auto get_mpol = [&](double t) -> std::optional<double> {
+    const auto get_mpol = [&](double t) {
       double value = strict_exp(time_polynomial(b, t));
       for (Index k = 0; k < m; ++k) value *= t;
-      if (std::isfinite(value)) return value;
-      return std::nullopt;
+      return value;
     };
     return ni_gen(get_mpol, unit.ts, unit.tf);
   }
