@@ -83,8 +83,8 @@ std::optional<Panel> read_panel(std::string_view name) {
     }
     panel.drawing.append(*line).push_back('\n');
   }
-  if (file->failed()) return fail(Message::unreadable_input_file);
   if (!box || !panel.origin.found()) return fail("--  can't find bounding box, xorg or yorg coordinates.\n");
+  if (file->failed() || is_cut_off(*file)) return fail(Message::unreadable_input_file);
 
   panel.box = *box;
   printf1("bounding box: %3d %3d %3d %3d", box->BBLX, box->BBLY, box->BBUX, box->BBUY);

@@ -55,10 +55,11 @@ std::optional<StoredPlot> read_stored_plot(InputFile& file, const std::function<
     }
     if (!deleting) plot.text.append(*line).push_back('\n');
   }
-  if (!progress.coordinates || file.failed()) return damaged();
+  if (!progress.coordinates || file.failed() || is_cut_off(file)) return damaged();
   return plot;
 }
 
+/// Fails with a message unless a plot file with a coordinate system is current.
 Status xlog_check() {
   if (!has_plot_coordinates()) return fail("Error: no current plot file.\n");
   return Status::ok;

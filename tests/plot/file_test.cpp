@@ -107,6 +107,8 @@ TEST(PlotObjects, DamagedFilesAreRefusedAndLeftAlone) {
       {without("%%Creator"), "xopen=bad;", "Can't read parameters from: bad"},
       {without(" 0 0 1 1 0"), "xopen=bad;", "Can't read parameters from: bad"},
       {good.substr(0, 500), "xopen=bad;", "Can't read parameters from: bad"},
+      {good.substr(0, good.size() - 14), "xopen=bad;", "Can't read parameters from: bad"},
+      {good.substr(0, good.size() - 14), "dplot(fn=bad)=bad;", "Error"},
       {without("/yorg"), "dplot(fn=p.ps,bad)=bad;", "can't find bounding box, xorg or yorg"},
       {without("%%Creator"), "xshow=bad;", "Error: probably not a ZUB PostScript file."},
       {without("/xorg"), "xshow=bad;", "Error: can't find origin."},

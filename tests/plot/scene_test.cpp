@@ -53,6 +53,12 @@ TEST(Scene, KeepsTheOutlineOfAFillApart) {
   EXPECT_TRUE(std::holds_alternative<EndOfClip>(scene.figures.at(3)));
 }
 
+TEST(Scene, KeepsATranslationBeyondTheFillOfARectangle) {
+  const auto lines = all<Line>(scene_of("plrec(gs=0.5)=4,5,2,1;\nplotp=1,1,2,2;"));
+  ASSERT_EQ(lines.size(), 2);
+  EXPECT_TRUE(near(in_user_units({{lines[0].points[2], lines[1].points[0]}}), {6, 6, 1, 1}));
+}
+
 TEST(Scene, TurnsArcsCounterclockwise) {
   // The loop runs from 180 to 90 degrees around 6,4.
   const auto loop = all<Line>(scene_of("plg(node(n=1)=5,5,edge(dir=3,rd=10)=1,1);")).at(0).points;

@@ -18,6 +18,7 @@ void plg_fin(PlotObject& object) {
   object.grestore();
 }
 
+/// Adds an arc to the path.
 void plg_arc(PlotObject& object, const Bend& arc) {
   object.print("%5.2f %5.2f %5.2f %d %d arc\n", arc.centre.x, arc.centre.y, arc.radius, arc.from, arc.to);
 }

@@ -26,6 +26,7 @@ LabelPlace place_label(LabelKind kind, double fs, double distance) {
   return {{-mm_to_points(distance + 7), corner.y / 2}, {-font_points(fs), 0}, 90};
 }
 
+/// Writes a centred label at one side of the plot area.
 Status pl_label(Command& command, LabelKind kind, double default_size) {
   const ParameterStore* pm = read_plot_command(command, Rhs::string);
   if (!pm) return Status::failed;

@@ -112,6 +112,13 @@ std::optional<ObjectHeader> read_object_header(std::string_view line) {
   return ObjectHeader{*number, scanner.rest()};
 }
 
+bool is_cut_off(InputFile& file) {
+  const auto size = file.size();
+  if (!size || !file.seek(std::max<std::int64_t>(*size - std::ssize(end_mark), 0))) return false;
+  const std::string_view tail = file.read(std::ssize(end_mark));
+  return tail != end_mark && !tail.ends_with('\n');
+}
+
 void FirstOrigin::read(std::string_view line) {
   Scanner scanner(line);
   if (!x_ && scanner.accept("/xorg")) x_ = scanner.integer();

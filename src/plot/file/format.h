@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "base/writer.h"
+#include "base/files.h"
 #include "plot/file/coordinates.h"
 
 namespace zub {
@@ -51,6 +51,9 @@ struct ObjectHeader {
 };
 
 std::optional<ObjectHeader> read_object_header(std::string_view line);
+
+/// Whether a file breaks off in the middle of a line of its drawing. Moves the position in the file.
+bool is_cut_off(InputFile& file);
 
 /// Looks for the origin of a file's first coordinate block.
 class FirstOrigin {

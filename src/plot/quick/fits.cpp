@@ -13,6 +13,7 @@
 namespace zub {
 namespace {
 
+/// Fails with a message unless there is a scatter plot.
 Status xcheck() {
   if (scatter_plot().empty()) return fail("Error: no current scatter plot.\n");
   return Status::ok;
@@ -45,6 +46,15 @@ class GroupLines {
   const ParameterStore& pm_;
   int line_type_;
 };
+
+/// Draws the hull of a group; false when it has no points.
+bool xconhp(const ScatterGroup& group, GroupLines& lines) {
+  Array<Point> hull = convex(group.points);
+  if (hull.empty()) return false;
+  hull.push_back(hull.front());
+  lines.draw(group, hull);
+  return true;
+}
 
 /// Numbered as on the right-hand side of xreg.
 enum class Method { lowess, least_squares = 2, least_deviations = 3 };
@@ -128,13 +138,7 @@ Status xconh(Command& command) {
   printf1("Adding %d convex hull(s).\n", scatter_plot().size());
   GroupLines lines(command, *pm);
   for (const ScatterGroup& group : scatter_plot()) {
-    Array<Point> hull = convex(group.points);
-    if (hull.empty()) {
-      printf1("Error in group %d\n", group.value);
-      continue;
-    }
-    hull.push_back(hull.front());
-    lines.draw(group, hull);
+    if (!xconhp(group, lines)) printf1("Error in group %d\n", group.value);
   }
   return flush_plot_file();
 }

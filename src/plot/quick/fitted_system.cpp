@@ -31,6 +31,14 @@ bool x_cchk(const DataExtent& extent) {
   return is_finite(size) && size.x >= EPSI1 && size.y >= EPSI1;
 }
 
+/// Reports the system and makes it the current one.
+void x_psetup(const PlotCoordinates& system) {
+  print_plot_area(system);
+  ps_inis(system);
+  print_user_coordinates(system);
+}
+
+/// Draws one of its axes.
 Status x_plaxis(AxisKind kind, const RoundAxis& axis, const ParameterStore& pm) {
   AxisStyle style = AxisStyle::with_labels_of(pm);
   style.spacing = axis.tick_spacing;
@@ -83,9 +91,7 @@ Status x_cpsf(const DataExtent& extent, AxisFit fit, const ParameterStore& pm) {
   newline();
   if (failed(create_plot_file(default_plot_file))) return Status::failed;
   printf1("New PostScript file: %s\n", default_plot_file);
-  print_plot_area(system);
-  ps_inis(system);
-  print_user_coordinates(system);
+  x_psetup(system);
   if (failed(x_plaxis(AxisKind::x, x, pm))) return Status::failed;
   return x_plaxis(AxisKind::y, y, pm);
 }

@@ -64,7 +64,18 @@ class Painter {
         viewport_(viewport),
         pixels_per_point_(pixels_per_point) {}
 
-  void operator()(const Line& line) const {
+  void draw(const Figure& figure) const {
+    if (const auto* line = std::get_if<Line>(&figure)) x_draw(*line);
+    if (const auto* fill = std::get_if<Fill>(&figure)) x_fill(*fill);
+    if (const auto* label = std::get_if<Label>(&figure)) x_text(*label);
+    if (const auto* symbol = std::get_if<Symbol>(&figure)) x_symbol(*symbol);
+    if (const auto* clip = std::get_if<Clip>(&figure)) x_setclip(*clip);
+    if (std::holds_alternative<EndOfClip>(figure)) x_offclip();
+  }
+
+ private:
+  /// A line type shows as a colour, or as dashes where the display has none for it.
+  void x_draw(const Line& line) const {
     const int width =
         static_cast<int>(std::clamp<double>(line.width * pixels_per_point_ + 0.5, 1, Viewport::max_size));
     const bool dashed = line.type >= first_coloured && !has_colour(line.type);
@@ -73,12 +84,14 @@ class Painter {
     draw_lines(viewport_.path(line.points));
   }
 
-  void operator()(const Fill& fill) const {
+  /// Light grays are white, dark ones black.
+  void x_fill(const Fill& fill) const {
     set_pen(fill.gray > 0.5 ? canvas_.white : canvas_.black);
     fill_polygon(viewport_.path(fill.outline));
   }
 
-  void operator()(const Label& label) const {
+  /// A text stands on white, in the one font.
+  void x_text(const Label& label) const {
     const int length = static_cast<int>(std::min<Index>(std::ssize(label.text), Viewport::max_size));
     const int width = XTextWidth(canvas_.font, label.text.data(), length);
     const int shift = label.alignment == TextAlignment::centre  ? width / 2
@@ -89,7 +102,8 @@ class Painter {
     XDrawImageString(display_, canvas_.window, context_, at.x - shift, at.y, label.text.data(), length);
   }
 
-  void operator()(const Symbol& symbol) const {
+  /// A symbol stands on a white square, in a colour of its own.
+  void x_symbol(const Symbol& symbol) const {
     if (symbol.number < 1 || symbol.number > std::ssize(symbol_looks)) return;
     const SymbolLook& look = symbol_looks[symbol.number - 1];
     const Pixel centre = viewport_.pixel(symbol.centre);
@@ -118,7 +132,8 @@ class Painter {
     if (look.diagonals) draw_lines(placed({{-1, -1}, {1, 1}, {0, 0}, {-1, 1}, {1, -1}}));
   }
 
-  void operator()(const Clip& clip) const {
+  /// Confines drawing to a rectangle.
+  void x_setclip(const Clip& clip) const {
     const Pixel corner = viewport_.pixel(clip.top_left);
     const Pixel opposite = viewport_.pixel(clip.bottom_right);
     XRectangle rectangle{corner.x, corner.y, static_cast<unsigned short>(std::abs(opposite.x - corner.x)),
@@ -126,9 +141,9 @@ class Painter {
     XSetClipRectangles(display_, context_, 0, 0, &rectangle, 1, Unsorted);
   }
 
-  void operator()(const EndOfClip&) const { XSetClipMask(display_, context_, None); }
+  /// Lets drawing reach the whole window again.
+  void x_offclip() const { XSetClipMask(display_, context_, None); }
 
- private:
   /// Line types and symbols take the colours in turn.
   bool has_colour(int number) const {
     return number >= first_coloured &&
@@ -181,8 +196,8 @@ class Painter {
 void x_graph(const Canvas& canvas, const Scene& scene, const Viewport& viewport, double pixels_per_point) {
   const Painter painter(canvas, viewport, pixels_per_point);
   XClearWindow(canvas.display, canvas.window);
-  for (const Figure& figure : scene.figures) std::visit(painter, figure);
-  painter(EndOfClip{});
+  for (const Figure& figure : scene.figures) painter.draw(figure);
+  painter.draw(EndOfClip{});
 }
 
 }  // namespace zub::viewer

@@ -47,11 +47,13 @@ class SceneReader {
     bool has_arc = false;
   };
 
-  /// Enough of the state at a gsave to take back what is added for a fill.
+  /// The state at a gsave. Of the path only the length is kept, to take back what is added for a fill.
   struct Saved {
-    std::size_t subpaths = 0;
-    std::size_t points = 0;  ///< of the last of them
-    double width = 0;
+    std::size_t subpaths;
+    std::size_t points;  ///< of the last of them
+    double width;
+    Point offset;
+    Point scale;
   };
 
   void read_comment(Scanner line) {
@@ -67,9 +69,9 @@ class SceneReader {
     if (word == "stroke") stroke();
     if (word == "closepath" && !path_.empty()) line_to(path_.back().points.front());
     if (word == "clip") clip();
-    if (word == "gsave") saved_ = {path_.size(), path_.empty() ? 0 : path_.back().points.size(), width_};
-    if (word == "newpath" || word == "fill" || word == "grestore") path_.clear();
-    if (word == "show" || word == "grestore") reset_transformation();
+    if (word == "newpath" || word == "fill") path_.clear();
+    if (word == "gsave") save();
+    if (word == "grestore") restore();
   }
 
   /// Reads what follows two numbers. A needle is two relative lines on one line of the file.
@@ -138,7 +140,6 @@ class SceneReader {
       if (subpath.points.size() >= 2) figures_.push_back(Line{std::move(subpath.points), line_type_, width_});
     }
     path_.clear();
-    scale_ = {1, 1};
   }
 
   /// Round figures are shown by their outline only.
@@ -148,12 +149,20 @@ class SceneReader {
     }
   }
 
+  void save() {
+    saved_.push_back({path_.size(), path_.empty() ? 0 : path_.back().points.size(), width_, offset_, scale_});
+  }
+
   void restore() {
-    width_ = saved_.width;
-    if (path_.size() > saved_.subpaths) path_.resize(saved_.subpaths);
-    if (!path_.empty() && path_.size() == saved_.subpaths && path_.back().points.size() > saved_.points) {
-      path_.back().points.resize(saved_.points);
-    }
+    if (saved_.empty()) return;
+    const Saved saved = saved_.back();
+    saved_.pop_back();
+    width_ = saved.width;
+    offset_ = saved.offset;
+    scale_ = saved.scale;
+    if (path_.size() < saved.subpaths) return;  // it has been drawn meanwhile
+    path_.resize(saved.subpaths);
+    if (!path_.empty() && path_.back().points.size() > saved.points) path_.back().points.resize(saved.points);
   }
 
   /// The path runs clockwise around the plot area from its lower left corner.
@@ -165,21 +174,15 @@ class SceneReader {
     path_.clear();
   }
 
-  void reset_transformation() {
-    offset_ = {};
-    scale_ = {1, 1};
-  }
-
   void begin_object() {
     if (clipping_) figures_.push_back(EndOfClip{});
     clipping_ = false;
     path_.clear();
-    reset_transformation();
   }
 
   Array<Figure>& figures_;
   Array<Subpath> path_;  ///< none of them is empty
-  Saved saved_;
+  Array<Saved> saved_;
   Point offset_;       ///< of the last translation
   Point scale_{1, 1};  ///< applies to arcs only
   int line_type_ = 1;
