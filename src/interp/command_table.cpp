@@ -5,6 +5,7 @@
 #include "estimate/commands.h"
 #include "events/commands.h"
 #include "function/commands.h"
+#include "graph/commands.h"
 #include "interp/general_commands.h"
 #include "interp/help.h"
 #include "interp/loops.h"
@@ -25,12 +26,16 @@ constexpr CommandWord words[] = {
 
     {"brr", brr},
 
+    {"becl", graphs::becl},
+    // c
     {"clearnl", clearnl},
     {"clear", clear},
     {"cwt", cwt},
     {"cov", pcov},
     {"corr", pcorr},
 
+    {"com", graphs::com},
+    // d
     {"data1", data1, Match::exact},
     {"data", data, Match::exact},
     {"dstat", dstat},
@@ -58,6 +63,43 @@ constexpr CommandWord words[] = {
     {"help", help},
 
     {"int", z_int},
+    // g
+    {"gdd", graphs::gdd},
+    {"gcd", graphs::gcd},
+    {"gcon", graphs::gcon},
+    {"gdcyc", graphs::gdcyc},
+    {"gcyc", graphs::gcyc},
+    {"gdp", graphs::gdp},
+    {"gni", graphs::gni},
+    {"gdln", graphs::gdln},
+    {"gio", graphs::gio},
+    {"gdcon", graphs::gdcon},
+    {"gfcf", graphs::gfcf},
+    {"gfc", graphs::gfc},
+    {"gbcf", graphs::gbcf},
+    {"gep", graphs::gep},
+    {"gtcl", graphs::gtcl},
+    {"gflow", graphs::gflow},
+    {"gcliq", graphs::gcliq},
+    {"ggcliq", graphs::ggcliq},
+    {"gev", graphs::gev},
+    {"gsort", graphs::gsort},
+    {"gst", graphs::gst},
+    {"gnst", graphs::gnst},
+    {"gmst", graphs::gmst},
+    {"gcut", graphs::gcut},
+    {"gsp", graphs::gsp},
+    {"giset", graphs::giset},
+    {"gpro", graphs::gpro},
+    {"gcset", graphs::gcset},
+    {"gcni", graphs::gcni},
+    {"gap", graphs::gap},
+    {"gqap", graphs::gqap},
+    {"gloc", graphs::gloc},
+    // h
+    {"hcls", graphs::hcls},
+    {"hcld", graphs::hcld},
+    // i
     {"ierr", ierr, Match::exact},
     {"ineq", ineq},
 
@@ -72,6 +114,9 @@ constexpr CommandWord words[] = {
     {"mproc", mproc},
     {"m", z_mat, Match::prefix, Rule::when_tracing},
 
+    {"mdefg", graphs::mdefg, Match::prefix, Rule::when_tracing},
+    {"m", z_mat, Match::prefix, Rule::when_tracing},
+    // n
     {"nvar(", new_var},
     {"nlist", nlist},
     {"ndvar", ndvar},
@@ -110,6 +155,12 @@ constexpr CommandWord words[] = {
     {"plot", pl_plot},
     {"plg", pl_plg},
 
+    {"nncl", graphs::nncl},
+    // p
+    {"print(", prn_txt, Match::prefix, Rule::never},
+    {"ptree", graphs::ptree},
+    {"pltree", graphs::pltree},
+    // q
     {"quant", quant},
 
     {"rsys", rd_sys},

@@ -7,6 +7,7 @@
 #include "base/messages.h"
 #include "data/commands.h"
 #include "expr/derivatives.h"
+#include "graph/definition/graph_data.h"
 #include "interp/command_sources.h"
 #include "interp/dispatcher.h"
 #include "interp/loops.h"
@@ -69,6 +70,7 @@ void run_interactively() {
 Status clear_zub() {
   clear_a();
   rep_free();
+  graphs::gdd_free();
   mat_free();
   clear_macros();
   return close_plots();

@@ -1,0 +1,88 @@
+// gcd: edge lists of complete and random graphs.
+
+#include <set>
+
+#include "graph/commands.h"
+#include "graph/handlers/task.h"
+#include "numeric/random.h"
+
+namespace zub::graphs {
+namespace {
+
+enum class Kind { without_loops = 1, with_loops, random };
+
+constexpr int default_nodes = 10;
+
+Node random_node(int nodes) { return std::min(static_cast<Node>(random1() * nodes), nodes - 1); }
+
+/// How many of the `edges` leave each node.
+Array<int> draw_degrees(int nodes, Index edges) {
+  Array<int> degrees(nodes);
+  while (edges > 0) {
+    int& degree = degrees[random_node(nodes)];
+    if (degree == nodes) continue;
+    ++degree;
+    --edges;
+  }
+  return degrees;
+}
+
+/// `count` different nodes.
+std::set<Node> draw_targets(int nodes, int count) {
+  std::set<Node> targets;
+  for (Node node = 0; count == nodes && node < nodes; ++node) targets.insert(node);
+  while (std::ssize(targets) < count) targets.insert(random_node(nodes));
+  return targets;
+}
+
+void write_complete_graph(Records& out, int nodes, Kind kind) {
+  for (Index from = 1; from <= nodes; ++from) {
+    for (Index to = 1; to <= nodes; ++to) {
+      if (from != to || kind == Kind::with_loops) out.integers(from, to, 1).end();
+    }
+  }
+}
+
+/// Returns the number of nodes that no edge touches. A node that no edge leaves gets a row without an edge.
+Index write_random_graph(Records& out, int nodes, Index edges) {
+  constexpr int progress_step = 100;
+  const ProgressLine progress("Node", nodes > progress_step && edges > 0);
+  const Array<int> degrees = draw_degrees(nodes, edges);
+  Flags touched(nodes);
+  for (Node from = 0; from < nodes; ++from) {
+    if (degrees[from] == 0) out.integers(from + 1, from + 1, -1).end();
+    for (const Node to : draw_targets(nodes, degrees[from])) {
+      out.integers(from + 1, to + 1, 1).end();
+      touched[from] = touched[to] = true;
+    }
+    if (from > 0 && from % progress_step == 0) progress.show(from);
+  }
+  progress.end();
+  return std::ranges::count(touched, 0);
+}
+
+}  // namespace
+
+Status gcd(Command& command) {
+  const ParameterStore* pm = read_command(command, "Create unvalued graph.");
+  if (!pm) return Status::failed;
+  const int nodes = positive_or(pm->PMN, default_nodes);
+  const Index edges = std::max(pm->PMM, 0);
+  Kind kind = std::min(static_cast<Kind>(pm->PMOPT), Kind::random);
+  if (kind == Kind::random && edges >= cell_count(nodes, nodes)) kind = Kind::with_loops;
+
+  Records out(*pm->PMFd, *pm);
+  printf1("Graph with %d nodes, ", nodes);
+  if (kind != Kind::random) {
+    printf1("%s\n", kind == Kind::with_loops ? "complete, including loops." : "complete without loops.");
+    write_complete_graph(out, nodes, kind);
+    return out.report();
+  }
+  printf1("%d edges (randomly selected).\n", edges);
+  const Index isolated = write_random_graph(out, nodes, edges);
+  if (failed(out.report())) return Status::failed;
+  if (edges > 0 && isolated > 0) printf1("Graph contains %d isolated nodes.\n", isolated);
+  return Status::ok;
+}
+
+}  // namespace zub::graphs
