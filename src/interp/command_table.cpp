@@ -25,17 +25,15 @@ constexpr CommandWord words[] = {
     {"atab", atab},
 
     {"brr", brr},
-
     {"becl", graphs::becl},
-    // c
+
     {"clearnl", clearnl},
     {"clear", clear},
     {"cwt", cwt},
     {"cov", pcov},
     {"corr", pcorr},
-
     {"com", graphs::com},
-    // d
+
     {"data1", data1, Match::exact},
     {"data", data, Match::exact},
     {"dstat", dstat},
@@ -60,10 +58,6 @@ constexpr CommandWord words[] = {
     {"freq2", freq2},
     {"freq", freq},
 
-    {"help", help},
-
-    {"int", z_int},
-    // g
     {"gdd", graphs::gdd},
     {"gcd", graphs::gcd},
     {"gcon", graphs::gcon},
@@ -96,10 +90,12 @@ constexpr CommandWord words[] = {
     {"gap", graphs::gap},
     {"gqap", graphs::gqap},
     {"gloc", graphs::gloc},
-    // h
+
+    {"help", help},
     {"hcls", graphs::hcls},
     {"hcld", graphs::hcld},
-    // i
+
+    {"int", z_int},
     {"ierr", ierr, Match::exact},
     {"ineq", ineq},
 
@@ -112,21 +108,22 @@ constexpr CommandWord words[] = {
     {"macrolist", mlist},
     {"macroclear", mclear},
     {"mproc", mproc},
-    {"m", z_mat, Match::prefix, Rule::when_tracing},
-
     {"mdefg", graphs::mdefg, Match::prefix, Rule::when_tracing},
     {"m", z_mat, Match::prefix, Rule::when_tracing},
-    // n
+
     {"nvar(", new_var},
     {"nlist", nlist},
     {"ndvar", ndvar},
     {"niset", niset},
     {"npreg", npreg},
+    {"nncl", graphs::nncl},
 
     {"print(", prn_txt, Match::prefix, Rule::never},
     {"parse=", z_parse},
     {"pdata", pdata},
     {"ple", ple},
+    {"ptree", graphs::ptree},
+    {"pltree", graphs::pltree},
     {"psfile=", psfile},
     {"psetup", psetup},
     {"psclose", psclose, Match::exact},
@@ -155,12 +152,6 @@ constexpr CommandWord words[] = {
     {"plot", pl_plot},
     {"plg", pl_plg},
 
-    {"nncl", graphs::nncl},
-    // p
-    {"print(", prn_txt, Match::prefix, Rule::never},
-    {"ptree", graphs::ptree},
-    {"pltree", graphs::pltree},
-    // q
     {"quant", quant},
 
     {"rsys", rd_sys},
