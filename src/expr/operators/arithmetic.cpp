@@ -97,27 +97,20 @@ Partials midpoint_partials(const Point&) { return {.first = {0.5, 0.5}}; }
 IntervalResult hull(Ranges x) { return ia_iv(x[0], x[1]); }
 IntervalResult midpoint_slope(Ranges, Ranges dx) { return ia_mul(dx[0] + dx[1], Interval::point(0.5)); }
 
+// clang-format off
 constexpr Operator rows[] = {
     {"+", 1, 2, each_case<sum>, {partials_of<2, sum_partials>}, {sum_range, sum_slope}},
     {"-", 2, 2, each_case<minus>, {partials_of<2, minus_partials>}, {minus_range, minus_slope}},
     {"*", 3, 2, each_case<product>, {partials_of<2, product_partials>}, {product_range, product_slope}},
-    {.name = "/",
-     .code = 5,
-     .arity = 2,
-     .value = each_case<quotient>,
+    {.name = "/", .code = 5, .arity = 2, .value = each_case<quotient>,
      .derivative = {partials_of<2, quotient_partials>, EvalError::division_by_zero},
-     .interval = {quotient_range, quotient_slope},
-     .column = each_case<strict_quotient>},
+     .interval = {quotient_range, quotient_slope}, .column = each_case<strict_quotient>},
     {"^", 6, 2, each_case<power>, {partials_of<2, power_partials>, EvalError::log_range}},
     {"%", 7, 2, each_case<modulus>},
-    {"iv",
-     119,
-     2,
-     each_case<midpoint>,
-     {partials_of<2, midpoint_partials>},
-     {hull, midpoint_slope},
+    {"iv", 119, 2, each_case<midpoint>, {partials_of<2, midpoint_partials>}, {hull, midpoint_slope},
      no_column_form},
 };
+// clang-format on
 
 }  // namespace
 

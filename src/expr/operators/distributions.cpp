@@ -83,25 +83,21 @@ EvalError multivariate_normal(const OperatorCall& call) {
   });
 }
 
+// clang-format off
 constexpr Operator rows[] = {
     {"bivn", 122, 3, each_case<bivariate_normal>, {partials_of<3, bivn_partials>, EvalError::bivn_failed}},
-    {.name = "mvn",
-     .code = 123,
-     .value = multivariate_normal,
-     .column = no_column_form,
+    {.name = "mvn", .code = 123, .value = multivariate_normal, .column = no_column_form,
      .syntax = Syntax::matrix_first},
     {"ndf", 300, 1, each_case<dnf>, {partials_of<1, density_partials>}},
     {"nd", 301, 1, each_case<cdnf>, {partials_of<1, normal_partials>}},
-    {"ndi",
-     302,
-     1,
-     each_case<normal_quantile>,
+    {"ndi", 302, 1, each_case<normal_quantile>,
      {partials_of<1, quantile_partials>, EvalError::first_derivative_only}},
     {"mr", 303, 1, each_case<cdnm>},
     {"td", 304, 2, each_case<student>},
     {"chd", 305, 2, each_case<chi_square>},
     {"fd", 306, 3, each_case<fisher>},
 };
+// clang-format on
 
 }  // namespace
 

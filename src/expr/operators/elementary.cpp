@@ -113,19 +113,11 @@ IntervalResult extreme_range(Ranges x) {
 
 double pi() { return std::numbers::pi; }
 
+// clang-format off
 constexpr Operator rows[] = {
-    {"exp",
-     100,
-     1,
-     each_case<rexp>,
-     {partials_of<1, exp_partials>},
-     {exp_range, exp_slope},
+    {"exp", 100, 1, each_case<rexp>, {partials_of<1, exp_partials>}, {exp_range, exp_slope},
      each_case<strict_exp>},
-    {"log",
-     101,
-     1,
-     each_case<logarithm>,
-     {partials_of<1, log_partials>, EvalError::division_by_zero},
+    {"log", 101, 1, each_case<logarithm>, {partials_of<1, log_partials>, EvalError::division_by_zero},
      {log_range, log_slope}},
     {"rnd", 102, 1, each_case<rounded>, {flat<1>}},
     {"abs", 103, 1, each_case<magnitude>, {partials_of<1, abs_partials>}},
@@ -133,15 +125,9 @@ constexpr Operator rows[] = {
     {"floor", 105, 1, each_case<rounded_down>, {flat<1>}},
     {"ceil", 106, 1, each_case<rounded_up>, {flat<1>}},
     {"tr", 107, 3, each_case<clipped>, {partials_of<3, clip_partials>}},
-    {.name = "min",
-     .code = 108,
-     .value = extreme<smaller>,
-     .interval = {extreme_range<smaller>},
+    {.name = "min", .code = 108, .value = extreme<smaller>, .interval = {extreme_range<smaller>},
      .syntax = Syntax::variadic},
-    {.name = "max",
-     .code = 109,
-     .value = extreme<larger>,
-     .interval = {extreme_range<larger>},
+    {.name = "max", .code = 109, .value = extreme<larger>, .interval = {extreme_range<larger>},
      .syntax = Syntax::variadic},
     {"sqrt", 110, 1, each_case<square_root>, {partials_of<1, sqrt_partials>, EvalError::division_by_zero}},
     {"sin", 111, 1, each_case<sine>, {partials_of<1, sin_partials>}, {sin_range, sin_slope}},
@@ -149,6 +135,7 @@ constexpr Operator rows[] = {
     {"eexp", 116, 1, each_case<logistic>, {partials_of<1, logistic_partials>}},
     {"pi", 1902, 0, each_case<pi>},
 };
+// clang-format on
 
 }  // namespace
 

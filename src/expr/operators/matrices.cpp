@@ -155,35 +155,25 @@ EvalError vector_elements(const OperatorCall& call) {
       call, [&](Index j) { return elements[(position.*place_of)(call.units[j]) % elements.size()]; });
 }
 
+// clang-format off
 constexpr Operator rows[] = {
     index_form<all, all>("(.,.)", 196, 1),
     index_form<all, 1>("(.,j)", 197, 2),
     index_form<1, all>("(i,.)", 198, 2),
     index_form<1, 2>("(i,j)", 199, 3),
-    {.name = "recode",
-     .code = 413,
-     .arity = 2,
-     .value = recode<0>,
-     .column = no_column_form,
+    {.name = "recode", .code = 413, .arity = 2, .value = recode<0>, .column = no_column_form,
      .syntax = Syntax::matrix_second},
-    {.name = "recode1",
-     .code = 414,
-     .arity = 3,
-     .value = recode<2>,
-     .column = no_column_form,
+    {.name = "recode1", .code = 414, .arity = 3, .value = recode<2>, .column = no_column_form,
      .syntax = Syntax::matrix_second},
     {.name = "row", .code = 415, .arity = 1, .value = row_count, .syntax = Syntax::measure},
     {.name = "col", .code = 416, .arity = 1, .value = column_count, .syntax = Syntax::measure},
     {.name = "(k)", .code = 1697, .arity = 2, .column = whole_column},
-    {.name = "<>'",
-     .code = 1698,
-     .column = vector_elements<&MatrixPosition::column_of>,
+    {.name = "<>'", .code = 1698, .column = vector_elements<&MatrixPosition::column_of>,
      .syntax = Syntax::variadic},
-    {.name = "<>",
-     .code = 1699,
-     .column = vector_elements<&MatrixPosition::row_of>,
+    {.name = "<>", .code = 1699, .column = vector_elements<&MatrixPosition::row_of>,
      .syntax = Syntax::variadic},
 };
+// clang-format on
 
 }  // namespace
 

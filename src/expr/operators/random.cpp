@@ -89,26 +89,14 @@ EvalError running_column(const OperatorCall& call) {
 
 EvalError block_deviate(const OperatorCall& call) { return broadcast(call, random1()); }
 
+// clang-format off
 constexpr Operator rows[] = {
     {.name = "rd", .code = 404, .arity = 2, .value = each_case<uniform_between>, .has_state = true},
-    {.name = "rdmn",
-     .code = 405,
-     .arity = 2,
-     .value = normal_vector,
-     .column = no_column_form,
-     .syntax = Syntax::matrix_second,
+    {.name = "rdmn", .code = 405, .arity = 2, .value = normal_vector, .column = no_column_form,
+     .syntax = Syntax::matrix_second, .has_state = true},
+    {.name = "grd", .code = 406, .arity = 1, .value = group_deviate, .column = no_column_form,
      .has_state = true},
-    {.name = "grd",
-     .code = 406,
-     .arity = 1,
-     .value = group_deviate,
-     .column = no_column_form,
-     .has_state = true},
-    {.name = "num",
-     .code = 412,
-     .arity = 2,
-     .value = running_value,
-     .column = running_column,
+    {.name = "num", .code = 412, .arity = 2, .value = running_value, .column = running_column,
      .has_state = true},
     {.name = "rdp1", .code = 419, .arity = 1, .value = each_case<poisson_deviate>, .has_state = true},
     {.name = "brd", .code = 1899, .column = block_deviate, .has_state = true},
@@ -116,6 +104,7 @@ constexpr Operator rows[] = {
     {.name = "rdn", .code = 1904, .value = each_case<normal>, .has_state = true},
     {.name = "rdn1", .code = 1905, .value = each_case<normal1>, .has_state = true},
 };
+// clang-format on
 
 }  // namespace
 
