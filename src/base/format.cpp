@@ -13,7 +13,8 @@ constexpr int max_precision = 200;
 constexpr std::array<double, 19> powers_of_ten = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8, 1e9,
                                                   1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
 
-/// Room for the largest double in fixed notation with the most decimals.
+/// Room for the largest double in fixed notation with the most decimals. A place for a sign is always left
+/// before the digits.
 using Digits = std::array<char, 320 + max_precision>;
 
 void append_padded(std::string& text, const Conversion& conversion, char sign, std::string_view body,
@@ -53,8 +54,8 @@ std::string_view with_point(Digits& digits, std::uint64_t units, int decimals) {
 }
 
 std::string_view exact_digits(Digits& digits, double magnitude, std::chars_format notation, int precision) {
-  char* const first = digits.data();
-  return {first, std::to_chars(first, first + digits.size(), magnitude, notation, precision).ptr};
+  char* const first = digits.data() + 1;
+  return {first, std::to_chars(first, digits.data() + digits.size(), magnitude, notation, precision).ptr};
 }
 
 std::string_view fixed_digits(Digits& digits, double magnitude, int decimals) {
@@ -67,8 +68,10 @@ std::string_view general_digits(Digits& digits, double magnitude, int significan
     const auto whole = static_cast<std::int64_t>(magnitude);
     if (static_cast<double>(whole) == magnitude) return with_point(digits, whole, 0);
     if (magnitude >= 1e-4) {
-      int decimals = significant + (magnitude < 1e-1) + (magnitude < 1e-2) + (magnitude < 1e-3);
-      for (int power = 0; magnitude >= powers_of_ten[power]; ++power) --decimals;
+      // Counting, not searching, leaves no branch that depends on the size of most numbers.
+      int decimals = significant + (magnitude < 1e-1) + (magnitude < 1e-2) + (magnitude < 1e-3) -
+                     (magnitude >= 1) - (magnitude >= 10);
+      for (int power = 2; magnitude >= powers_of_ten[power]; ++power) --decimals;
       auto units = safely_rounded(magnitude, decimals);
       if (units && static_cast<double>(*units) < powers_of_ten[significant]) {
         for (; decimals > 0 && *units % 10 == 0; --decimals) *units /= 10;
@@ -115,7 +118,14 @@ void append_real(std::string& text, const Conversion& conversion, double value) 
     case 'g': body = general_digits(digits, magnitude, std::max(precision, 1)); break;
     default: body = exact_digits(digits, magnitude, std::chars_format::scientific, precision);
   }
-  if (conversion.letter == 'E') capitalise({digits.data(), body.size()});
+  char* const first = digits.data() + (body.data() - digits.data());
+  if (conversion.letter == 'E') capitalise({first, body.size()});
+  if (conversion.width == 0 && !conversion.plus_sign) {  // the common case, without a branch on the sign
+    const int sign_length = std::signbit(value) ? 1 : 0;
+    first[-1] = '-';
+    text.append(first - sign_length, body.size() + sign_length);
+    return;
+  }
   append_padded(text, conversion, std::signbit(value) ? '-' : conversion.plus_sign, body,
                 std::isfinite(value));
 }

@@ -101,7 +101,10 @@ TEST(SystemFile, KeepsAllStoredRowsAndDefinitions) {
   const Outcome second = folder.run("rsys;\npdata=after.dat;\nrsys;");
   EXPECT_TRUE(second.succeeded());
   EXPECT_EQ(folder.file("after.dat").str(), folder.file("before.dat").str());
-  const auto listing = [](const Outcome& run) { return run.out.after("Idx").str().substr(0, 600); };
+  const auto listing = [](const Outcome& run) {
+    const std::string rest = run.out.after("Idx").str();
+    return rest.substr(0, rest.find("\n\n"));
+  };
   EXPECT_EQ(listing(second), listing(first));
 }
 
