@@ -57,6 +57,15 @@ TEST(Cox, ATransitionWithoutCovariatesAddsItsNullLikelihood) {
   EXPECT_TRUE(run.out.contains(" 1    0    1          ---     0      ---\n"));
 }
 
+// Worked by hand: at time t the risk sum is that of 2^(t x) over the cases with x = 1, 0, 1 that are left.
+TEST(Cox, BaselineFollowsTimeDependentCovariates) {
+  const Scratch folder;
+  folder.run(
+      "nvar(noc=3, T=case, X=case%2);\n edef(org=0, des=1, ts=0, tf=T, Z<8>=X*time*log(2));\n"
+      "rate(mxit=0, xp=1, prate=out, xa(0,1)=Z)=1;");
+  EXPECT_TRUE(near(folder.file("out").column(6), {0, 0.2, 0.4, 0.525}));
+}
+
 TEST(Cox, EvaluatesType5CovariatesForThoseAtRiskOnly) {
   const std::string data = "nvar(noc=20, T=case, X=case%3);\n edef(org=0, des=1, ts=T/2, tf=T, Z=";
   EXPECT_TRUE(run_script(data + "X*log(time-ts));\n rate(xa(0,1)=Z)=1;").out.contains("Convergence reached"));

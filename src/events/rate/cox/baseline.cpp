@@ -1,6 +1,5 @@
 #include "events/rate/cox/baseline.h"
 
-#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -18,17 +17,14 @@ struct BaselineRow : RiskCount {
 /// with the linear `predictor`.
 Array<BaselineRow> baseline(CoxStratum& stratum, const Cohort& cohort, int des,
                             std::span<const double> coefficients, double predictor) {
-  Array<double> jumps;  // the latest first
+  Array<double> jumps(stratum.event_times());
   stratum.walk(coefficients, Moments::none, [&](const EventTime& events) {
-    jumps.push_back(events.weight * std::exp(predictor - events.log_risk_sum));
+    jumps[events.number] = events.weight * std::exp(predictor - events.log_risk_sum);
   });
 
   const Array<RiskCount> counts = cohort.counts(des, cohort.event_times(des));
   Array<BaselineRow> rows{{{.at_risk = counts.empty() ? 0 : counts[0].at_risk}}};
-  for (const RiskCount& count : counts) {
-    rows.push_back({count, rows.back().cumulated_rate + jumps.back()});
-    jumps.pop_back();
-  }
+  for (Index i = 0; i < std::ssize(counts); ++i) rows.push_back({counts[i], rows[i].cumulated_rate + jumps[i]});
   return rows;
 }
 

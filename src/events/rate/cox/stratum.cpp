@@ -50,30 +50,33 @@ CoxStratum::CoxStratum(const EpisodeData& data, const SortedCases& cases, int de
   std::erase_if(member_cases, [](int current_case) { return case_weight(current_case) == 0; });
 
   members_.reserve(member_cases.size());
-  Tie tie{};
   for (const int current_case : member_cases) {
     const Episode& episode = episodes_[current_case];
-    const Index member = std::ssize(members_);
-    members_.push_back({episode.ts, case_weight(current_case), current_case, episode.des == des});
-    if (episode.ts > 0) late_starters_.push_back(static_cast<int>(member));
-
-    if (episode.tf != tie.time) tie = {.time = episode.tf, .first = member};
-    const bool is_event_time = !ties_.empty() && ties_.back().time == tie.time;
-    if (!is_event_time && episode.des != des) continue;
-    if (!is_event_time) ties_.push_back(tie);
-    ties_.back().end = member + 1;
+    if (episode.ts > 0) late_starters_.push_back(static_cast<int>(members_.size()));
+    members_.push_back({episode.ts, episode.tf, case_weight(current_case), current_case, episode.des == des});
   }
   std::stable_sort(late_starters_.begin(), late_starters_.end(),
                    [&](int a, int b) { return members_[a].ts > members_[b].ts; });
 
+  find_ties();
   x_ = get_rows(covariates_, member_cases);
   centre_covariates();
 }
 
+void CoxStratum::find_ties() {
+  for (Index end = std::ssize(members_); end > 0;) {
+    Tie tie{.time = members_[end - 1].tf, .first = end, .end = end};
+    bool has_event = false;
+    while (tie.first > 0 && members_[tie.first - 1].tf == tie.time) has_event |= members_[--tie.first].event;
+    if (has_event) ties_.push_back(tie);
+    end = tie.first;
+  }
+}
+
 // Moving a covariate's origin leaves the partial likelihood as it is, and keeps exp(x b) within range.
 void CoxStratum::centre_covariates() {
-  for (Index k = 0; k < x_.cols() && x_.rows() > 0; ++k)
-    centre_[k] = middle(x_.rows(), [&](Index i) { return x_(i, k); });
+  if (members_.empty()) return;
+  for (Index k = 0; k < x_.cols(); ++k) centre_[k] = middle(x_.rows(), [&](Index i) { return x_(i, k); });
   for (Index i = 0; i < x_.rows(); ++i) daxpy(-1, centre_, x_.row(i));
 }
 
@@ -81,8 +84,11 @@ void CoxStratum::walk(std::span<const double> coefficients, Moments moments, con
                       const EventVisitor& visit_event) {
   Sweep sweep{coefficients, RiskSums(x_.cols(), moments)};
   EventTime events{.mean = sweep.sums.first, .score = sweep.sums.first, .sums = sweep.sums};
-  for (const Tie& tie : ties_) {
-    if (time_dependent_.empty()) {
+  const bool fixed = time_dependent_.empty();
+  for (Index step = 0; step < event_times(); ++step) {
+    events.number = fixed ? event_times() - 1 - step : step;
+    const Tie& tie = ties_[events.number];
+    if (fixed) {
       update_sums(sweep, tie);
     } else {
       update_covariates(tie);
@@ -157,7 +163,7 @@ void CoxStratum::summarise(const Sweep& sweep, const Tie& tie, EventTime& events
   }
 
   for (Index member = tie.first; member < tie.end; ++member) {
-    const auto [ts, weight, current_case, event] = members_[member];
+    const auto [ts, tf, weight, current_case, event] = members_[member];
     if (!event) continue;
     const std::span<const double> x = x_.row(member);
     ++events.count;

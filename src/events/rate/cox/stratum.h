@@ -35,6 +35,7 @@ struct RiskSums {
 /// The events at one time, and their terms of the partial likelihood. Tied events share the risk set
 /// (Breslow 1974).
 struct EventTime {
+  Index number = 0;  ///< its place among the event times, from the earliest on
   double time = 0;
   Index count = 0;
   double weight = 0;
@@ -58,9 +59,10 @@ class CoxStratum {
   /// For the move to `des` among `cases`. Those of weight 0 take no part.
   CoxStratum(const EpisodeData& data, const SortedCases& cases, int des, const VariableList& covariates);
 
-  /// Visits the event times from the latest backwards, and if asked each event with its unweighted score.
-  /// With fixed covariates the cost is linear in the cases; with type 5 covariates every risk set is summed
-  /// anew.
+  Index event_times() const { return std::ssize(ties_); }
+
+  /// Visits the event times, and if asked each event with its unweighted score. With fixed covariates the walk
+  /// goes backwards and costs linear time. With type 5 covariates it goes forwards, and sums every risk set anew.
   void walk(std::span<const double> coefficients, Moments moments, const TimeVisitor& visit_time,
             const EventVisitor& visit_event = {});
 
@@ -70,6 +72,7 @@ class CoxStratum {
  private:
   struct Member {
     double ts;
+    double tf;
     double weight;
     int current_case;
     bool event;
@@ -91,6 +94,7 @@ class CoxStratum {
     double peak = 0;   ///< the largest total since the sums were begun
   };
 
+  void find_ties();
   void centre_covariates();
   double predictor(const Sweep& sweep, Index member) const;
   void add_member(Sweep& sweep, Index member, double sign) const;
@@ -104,7 +108,7 @@ class CoxStratum {
   VariableList covariates_;
   EpisodeVariables time_dependent_;
   Array<Member> members_;  ///< by descending ending time
-  Array<Tie> ties_;        ///< by descending time
+  Array<Tie> ties_;        ///< by ascending time
   Order late_starters_;    ///< the members that start after 0, by descending starting time
   Matrix x_;               ///< the covariates of the members, less `centre_`
   Array<double> centre_;

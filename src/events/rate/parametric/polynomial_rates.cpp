@@ -17,7 +17,7 @@ class AdditivePolynomial final : public RateFunction {
       : degree_(degree), by_rate_(degree + 1), by_cumulated_(degree + 1) {}
 
   void add_unit(const Unit& unit, UnitSums& sums) override {
-    const Stretch piece = *over_piece(unit);
+    const Stretch piece = expand(unit);
     sums.add_value((unit.event ? rlog(piece.rate) : 0) - piece.cumulated);
     if (!sums.wants_slopes()) return;
 
@@ -32,7 +32,11 @@ class AdditivePolynomial final : public RateFunction {
     });
   }
 
-  std::optional<Stretch> over_piece(const Unit& unit) override {
+  std::optional<Stretch> over_piece(const Unit& unit) override { return expand(unit); }
+
+ private:
+  /// The rate over the unit's piece; leaves its derivatives in `by_rate_` and `by_cumulated_`.
+  Stretch expand(const Unit& unit) {
     by_rate_[0] = strict_exp(unit.predictor(power_range(unit, 0)));
     by_cumulated_[0] = by_rate_[0] * (unit.tf - unit.ts);
     Stretch piece{unit.ts, unit.tf, by_rate_[0], by_cumulated_[0]};
@@ -51,7 +55,6 @@ class AdditivePolynomial final : public RateFunction {
     return piece;
   }
 
- private:
   Index degree_;
   Array<double> by_rate_;       ///< the derivatives of the last piece's rate by the powers
   Array<double> by_cumulated_;  ///< and those of its cumulated rate
