@@ -24,7 +24,8 @@ Array<BaselineRow> baseline(CoxStratum& stratum, const Cohort& cohort, int des,
 
   const Array<RiskCount> counts = cohort.counts(des, cohort.event_times(des));
   Array<BaselineRow> rows{{{.at_risk = counts.empty() ? 0 : counts[0].at_risk}}};
-  for (Index i = 0; i < std::ssize(counts); ++i) rows.push_back({counts[i], rows[i].cumulated_rate + jumps[i]});
+  for (Index i = 0; i < std::ssize(counts); ++i)
+    rows.push_back({counts[i], rows[i].cumulated_rate + jumps[i]});
   return rows;
 }
 

@@ -61,8 +61,9 @@ class CoxStratum {
 
   Index event_times() const { return std::ssize(ties_); }
 
-  /// Visits the event times, and if asked each event with its unweighted score. With fixed covariates the walk
-  /// goes backwards and costs linear time. With type 5 covariates it goes forwards, and sums every risk set anew.
+  /// Visits the event times, and if asked each event with its unweighted score. With fixed covariates the
+  /// walk goes backwards and costs linear time. With type 5 covariates it goes forwards, and sums every risk
+  /// set anew.
   void walk(std::span<const double> coefficients, Moments moments, const TimeVisitor& visit_time,
             const EventVisitor& visit_event = {});
 
