@@ -39,19 +39,14 @@ struct PairTransformation {
   }
 };
 
-/// The rotation that diagonalises the symmetric part of the block in the coordinates `k` and `m`, and puts
-/// the longer column first.
+/// The rotation that diagonalises the symmetric part of the block in the coordinates `k` and `m`.
 PlaneRotation jacobi_rotation(const Matrix& a, Index k, Index m) {
-  PlaneRotation rotation;
-  if (const double coupling = a(k, m) + a(m, k); std::abs(coupling) > ep) {
-    const double cot_double = (a(k, k) - a(m, m)) / coupling;
-    const double tangent = 1 / (cot_double + fsign(std::hypot(1.0, cot_double), cot_double));
-    rotation.c = 1 / std::hypot(1.0, tangent);
-    rotation.s = rotation.c * tangent;
-  }
-  double excess = 0;
-  for (Index i = 0; i < a.rows(); ++i) excess += a(i, k) * a(i, k) - a(i, m) * a(i, m);
-  return excess < 0 ? PlaneRotation{.c = rotation.s, .s = -rotation.c} : rotation;
+  const double coupling = a(k, m) + a(m, k);
+  if (std::abs(coupling) <= ep) return {};
+  const double cot_double = (a(k, k) - a(m, m)) / coupling;
+  const double tangent = 1 / (cot_double + fsign(std::hypot(1.0, cot_double), cot_double));
+  const double cosine = 1 / std::hypot(1.0, tangent);
+  return {.c = cosine, .s = cosine * tangent};
 }
 
 /// The hyperbolic tangent of the shear that, after `rotation`, about minimises the norm of the matrix.
