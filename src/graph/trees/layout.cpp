@@ -147,8 +147,8 @@ class AxialLayout {
     const auto limit = [&](double room) { return room < reach ? std::acos(room / reach) : pi / 4; };
     const double first = limit(right - positions_[fork].x);
     const double last = pi - limit(positions_[fork].x - left);
-    const double step = (last - first) / fan_.count_leaves(nodes);
-    fan_.spread(nodes, side * (first + step / 2), side * step);
+    const double step = (last - first) / (fan_.count_leaves(nodes) - 1);
+    fan_.spread(nodes, side * first, side * step);
     fan_.place(nodes, positions_);
   }
 
