@@ -4,7 +4,7 @@
 
 #include "base/output.h"
 #include "events/episodes/episode_variables.h"
-#include "store/data_access.h"
+#include "store/cases.h"
 #include "store/dependents.h"
 
 namespace zub::events {
@@ -45,7 +45,7 @@ bool check_edj(VariableId id) {
 std::optional<EpisodeData> build_episode_data(EpisodeDefinition definition) {
   std::optional<Array<Episode>> episodes = check_edat(definition);
   if (!episodes) return std::nullopt;
-  std::optional<TransitionTable> table = tabulate_transitions(*episodes, get_weights(), definition.MaxTran);
+  std::optional<TransitionTable> table = tabulate_transitions(*episodes, definition.MaxTran);
   if (!table) return std::nullopt;
   return EpisodeData{std::move(definition), std::move(*episodes), std::move(*table)};
 }

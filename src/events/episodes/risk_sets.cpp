@@ -1,16 +1,18 @@
 #include "events/episodes/risk_sets.h"
 
-#include <algorithm>
+#include "store/data_access.h"
 
 namespace zub::events {
 namespace {
 
 /// Sorts `cases` by one of their times, keeping the order of ties.
 void sort_by_time(Order& cases, std::span<const Episode> episodes, double Episode::*time) {
+  const auto earlier = [&](int a, int b) { return episodes[a].*time < episodes[b].*time; };
+  if (std::is_sorted(cases.begin(), cases.end(), earlier)) return;
   Array<double> times;
   times.reserve(cases.size());
   for (const int current_case : cases) times.push_back(episodes[current_case].*time);
-  if (!std::is_sorted(times.begin(), times.end())) cases = gather(cases, sortdp(times));
+  cases = gather(cases, sortdp(times));
 }
 
 /// A number of episodes and their weight.
@@ -35,10 +37,10 @@ SortedCases sort_cases(std::span<const Episode> episodes, Order cases) {
   return sorted;
 }
 
-Cohort::Cohort(std::span<const Episode> episodes, std::span<const double> weights, const SortedCases& members)
+Cohort::Cohort(std::span<const Episode> episodes, const SortedCases& members)
     : size_(std::ssize(members.TFIdx)) {
   for (const int member : members.TSIdx) {
-    const double weight = weights[member];
+    const double weight = case_weight(member);
     weight_ += weight;
     if (episodes[member].ts == 0) {
       initial_weight_ += weight;
@@ -48,7 +50,8 @@ Cohort::Cohort(std::span<const Episode> episodes, std::span<const double> weight
   }
   exits_.reserve(size_);
   for (const int member : members.TFIdx) {
-    if (weights[member] != 0) exits_.push_back({episodes[member].tf, weights[member], episodes[member].des});
+    const double weight = case_weight(member);
+    if (weight != 0) exits_.push_back({episodes[member].tf, weight, episodes[member].des});
   }
 }
 

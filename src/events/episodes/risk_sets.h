@@ -2,6 +2,8 @@
 
 // Who is at risk when. An episode is at risk at time t when ts < t <= tf.
 
+#include <algorithm>
+#include <iterator>
 #include <span>
 
 #include "base/sorting.h"
@@ -17,11 +19,13 @@ struct SortedCases {
   /// Those for which `wanted(case)` holds.
   template <class Predicate>
   SortedCases only(Predicate wanted) const {
-    SortedCases chosen = *this;
-    const auto unwanted = [&](int current_case) { return !wanted(current_case); };
-    std::erase_if(chosen.TSIdx, unwanted);
-    std::erase_if(chosen.TFIdx, unwanted);
-    return chosen;
+    const auto choose = [&](const Order& all) {
+      Order chosen;
+      chosen.reserve(all.size());
+      std::copy_if(all.begin(), all.end(), std::back_inserter(chosen), wanted);
+      return chosen;
+    };
+    return {choose(TSIdx), choose(TFIdx)};
   }
 };
 
@@ -36,11 +40,11 @@ struct RiskCount {
   double censored = 0;  ///< all other exits from the previous time on, up to but not at this one
 };
 
-/// Weighted episodes of one origin, ready to be counted. Those of weight 0 are never at risk.
+/// Episodes of one origin with their case weights, ready to be counted. Those of weight 0 are never at risk.
 class Cohort {
  public:
-  /// `episodes` and `weights` are those of all cases.
-  Cohort(std::span<const Episode> episodes, std::span<const double> weights, const SortedCases& members);
+  /// `episodes` are those of all cases.
+  Cohort(std::span<const Episode> episodes, const SortedCases& members);
 
   Index size() const { return size_; }
   double weight() const { return weight_; }

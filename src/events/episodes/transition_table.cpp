@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "base/messages.h"
+#include "store/data_access.h"
 
 namespace zub::events {
 namespace {
@@ -20,8 +21,7 @@ Rows first_block(Rows rows) {
 }
 
 /// Nothing when there are more than `limit` rows.
-std::optional<Array<TransitionRow>> count_rows(std::span<const Episode> episodes,
-                                               std::span<const double> weights, int limit) {
+std::optional<Array<TransitionRow>> count_rows(std::span<const Episode> episodes, int limit) {
   struct Tally {
     TransitionRow row;
     double total_duration = 0;
@@ -35,10 +35,10 @@ std::optional<Array<TransitionRow>> count_rows(std::span<const Episode> episodes
       row = {.SnTran = episode.sn, .OrgTran = episode.org, .DesTran = episode.des, .TranTSM = episode.ts};
     }
     ++row.TranNE;
-    row.TranWE += weights[i];
+    row.TranWE += case_weight(i);
     row.TranTSM = std::min(row.TranTSM, episode.ts);
     row.TranTFM = std::max(row.TranTFM, episode.tf);
-    total_duration += weights[i] * episode.duration();
+    total_duration += case_weight(i) * episode.duration();
   }
 
   Array<TransitionRow> rows;
@@ -97,9 +97,8 @@ std::optional<int> TransitionTable::find_transition(int sn, int org, int des) co
   return std::nullopt;
 }
 
-std::optional<TransitionTable> tabulate_transitions(std::span<const Episode> episodes,
-                                                    std::span<const double> weights, int MaxTran) {
-  std::optional<Array<TransitionRow>> rows = count_rows(episodes, weights, MaxTran);
+std::optional<TransitionTable> tabulate_transitions(std::span<const Episode> episodes, int MaxTran) {
+  std::optional<Array<TransitionRow>> rows = count_rows(episodes, MaxTran);
   if (!rows || rows->empty()) {
     printf1("Error in checking transitions.\n");
     if (!rows) return fail("Number of transitions exceeds the defined maximum (%d).\n", MaxTran);

@@ -58,10 +58,9 @@ struct TransitionTable {
   std::optional<int> find_transition(int sn, int org, int des) const;
 };
 
-/// Tabulates weighted episodes. Fails, with a message, when that takes more than `MaxTran` rows or none of
-/// them is a real transition.
-std::optional<TransitionTable> tabulate_transitions(std::span<const Episode> episodes,
-                                                    std::span<const double> weights, int MaxTran);
+/// Tabulates the episodes of all cases. Fails, with a message, when that takes more than `MaxTran` rows or
+/// none of them is a real transition.
+std::optional<TransitionTable> tabulate_transitions(std::span<const Episode> episodes, int MaxTran);
 
 /// Prints the table, with sums for each origin.
 void prn_edat(const TransitionTable& table);

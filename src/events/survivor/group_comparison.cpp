@@ -57,14 +57,13 @@ void print_tests(const Transition& transition, const RankScores& tests) {
 void csf_stat(const EpisodeData& data, std::span<const SortedCases> origins, const ParameterStore& pm) {
   const std::vector<Group> groups = groups_of(pm.PM1VIdx);
   const Array<int> first_group = first_groups(groups);
-  const Array<double> weights = get_weights();
 
   printf1("\nSN  Org Des   Test Statistic                 T-Stat   DF   Signif");
   for (const Transition& transition : data.table.transitions) {
     std::vector<Cohort> cohorts;
     for (const Group& group : groups) {
       const auto is_member = [&](int current_case) { return first_group[current_case] == group.number; };
-      cohorts.emplace_back(data.episodes, weights, origins[transition.origin].only(is_member));
+      cohorts.emplace_back(data.episodes, origins[transition.origin].only(is_member));
     }
     const RankScores tests = rank_scores(cohorts, transition.des, case_weights.WSum);
     if (pm.PMProtFd) write_scores(*pm.PMProtFd, pm.PMPFmt, transition, tests);

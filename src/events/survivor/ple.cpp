@@ -108,13 +108,12 @@ void prquant(const Transition& transition, const Group& group, const SurvivorFun
 void plest(const EpisodeData& data, std::span<const SortedCases> origins, Quantiles quantiles,
            const ParameterStore& pm) {
   const NumberFormat format = pm.PMFmt.given ? pm.PMFmt : survivor_table_format;
-  const Array<double> weights = get_weights();
   if (quantiles != Quantiles::none) prquant_head(!pm.PM1VIdx.empty());
 
   Index tables = 0;
   for (const Transition& transition : data.table.transitions) {
     for (const Group& group : groups_of(pm.PM1VIdx)) {
-      const Cohort cohort(data.episodes, weights, group.among(origins[transition.origin]));
+      const Cohort cohort(data.episodes, group.among(origins[transition.origin]));
       const SurvivorFunction steps = product_limit(cohort, transition.des);
       if (pm.PMFd) {
         prple_head(*pm.PMFd, transition, group, format.width);

@@ -51,7 +51,6 @@ void prscox(Writer& out, const NumberFormat& format, Index table, const Baseline
 void write_baseline_tables(Writer& out, const NumberFormat& format, CoxLikelihood& likelihood,
                            std::span<const double> estimates, std::span<const double> x, Index& PRTIdx) {
   const EpisodeData& data = likelihood.setup().data;
-  const Array<double> weights = get_weights();
   for (Index i = 0; i < data.table.NTran1(); ++i) {
     const Transition& transition = data.table.transitions[i];
     const ParameterRange range = likelihood.setup().layout.transitions[i].all;
@@ -60,7 +59,7 @@ void write_baseline_tables(Writer& out, const NumberFormat& format, CoxLikelihoo
 
     for (const Group& group : likelihood.groups()) {
       CoxStratum& stratum = likelihood.strata(i)[group.number - 1];
-      const Cohort cohort(data.episodes, weights, group.among(likelihood.cases(i)));
+      const Cohort cohort(data.episodes, group.among(likelihood.cases(i)));
       prscox_hd(out, transition, group, format.width);
       for (const BaselineRow& row : baseline(stratum, cohort, transition.des, coefficients, predictor)) {
         prscox(out, format, PRTIdx, row);
