@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/constants.h"
 #include "numeric/linalg/cholesky.h"
 #include "numeric/linalg/symmetric_eigen.h"
 #include "numeric/linalg/vectors.h"
@@ -155,9 +156,11 @@ class NewtonSearch : MinimisationProblem {
       observer.show("Change in function value", change);
       observer.show("Armijo test criterion", demanded);
     }
-    // Next to the minimum the decrease drowns in rounding errors. Elsewhere an equal value is a coincidence.
-    return std::abs(change) <= settings.TOLF &&
-           std::abs(demanded) <= settings.TOLF * std::max(1.0, std::abs(here_.value));
+    // Next to the minimum the decrease drowns in rounding errors, which in a long sum exceed `TOLF`. Elsewhere
+    // an equal value is a coincidence.
+    const double size = std::abs(here_.value);
+    const bool is_unchanged = std::abs(change) <= std::max(settings.TOLF, EPSI2 * size);
+    return is_unchanged && std::abs(demanded) <= settings.TOLF * std::max(1.0, size);
   }
 
   Point x_;

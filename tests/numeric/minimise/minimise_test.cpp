@@ -180,6 +180,18 @@ TEST(Newton, DoesNotTakeAnEqualValueAcrossTheValleyForConvergence) {
   EXPECT_NEAR(minimum_of(ridge, {1, 0}, {.MINA = Minimiser::newton_curvature}).FMin, -1, 1e-12);
 }
 
+TEST(Newton, TakesTheLastStepThoughRoundingRaisesALargeValue) {
+  // As in a sum over a million cases, the value has lost the digits that would show the decrease.
+  const Function long_sum([](Arguments x) {
+    Evaluation f{x[0] == 0 ? 1e6 + 1e-8 : 1e6, {x[0]}, SplitPackedSymmetric(1)};
+    f.hessian(0, 0) = 1;
+    return f;
+  });
+  const Minimum minimum = minimum_of(long_sum, {1e-5}, {});
+  EXPECT_EQ(minimum.LConv, Convergence::reached);
+  EXPECT_EQ(minimum.Par[0], 0);
+}
+
 TEST(TensorMethod, BeatsTheQuadraticModelAtASingularMinimum) {
   const Function flat = quartic({{1, 0, 0}});
   const Minimum tensor = minimum_of(flat, {3}, {.MINA = Minimiser::tensor_model});
