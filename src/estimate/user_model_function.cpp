@@ -23,15 +23,14 @@ Failure evaluation_error(EvalError error, std::span<const double> arguments) {
 }  // namespace
 
 Status UserModelFunction::evaluate(std::span<const double> TPar, ModelSums& sums) {
-  FunctionSumOptions options;
+  TermGradientSink each_gradient;
   if (sums.report_unit) {
-    options.each_gradient = [&sums, unit = Index{0}](Index data_case,
-                                                     std::span<const double> gradient) mutable {
+    each_gradient = [&sums, unit = Index{0}](Index data_case, std::span<const double> gradient) mutable {
       sums.report_unit({.unit = unit++, .data_case = data_case, .weight = 1, .gradient = gradient});
     };
   }
 
-  FunctionValue function = evaluator_.get_flval(TPar, wanted_order(sums), options);
+  FunctionValue function = evaluator_.get_flval(TPar, wanted_order(sums), each_gradient);
   if (failed(function.error)) return evaluation_error(function.error, TPar);
   sums.FTmp = function.value;
   sums.NOCUsed = function.NOCUsed;

@@ -84,6 +84,13 @@ Status evaluate_columns(const ExprCode& code, std::span<const Index> group_ends,
   return Status::ok;
 }
 
+/// Evaluates in the mode that the code needs. Columns are computed whole, whatever the selection.
+Status evaluate_into(const ExprCode& code, const MatrixSelection* selection, MatrixOperand& result) {
+  if (has_column_operators(code)) return evaluate_columns(code, {&code.MatExprRow, 1}, result.MX);
+  if (code.IVEXPRFlg) return evaluate_intervals(code, selection, result);
+  return evaluate_elements(code, selection, result.MX);
+}
+
 void fill_unselected(const MatrixSelection& selection, Matrix& result) {
   for (Index i = 0; i < result.rows(); ++i) {
     for (Index j = 0; j < result.cols(); ++j) {
@@ -120,17 +127,15 @@ std::optional<MatrixOperand> eval_mexpr(const ExprCode& code,
                                         std::optional<std::string_view> selection_text) {
   if (!selection_text && is_plain_matrix(code)) return MatrixOperand{matrix_slot(code.items[0].index).MatVal};
   std::optional<MatrixSelection> selection;
-  if (selection_text && !(selection = sel_expr(*selection_text, code.MatExprRow, code.MatExprCol)))
-    return std::nullopt;
+  if (selection_text) {
+    selection = sel_expr(*selection_text, code.MatExprRow, code.MatExprCol);
+    if (!selection) return std::nullopt;
+  }
   std::optional<Matrix> values = zeros(code.MatExprRow, code.MatExprCol);
   if (!values) return std::nullopt;
 
   MatrixOperand result = {std::move(*values)};
-  const MatrixSelection* selected = selection ? &*selection : nullptr;
-  const Status status = has_column_operators(code) ? evaluate_columns(code, {&code.MatExprRow, 1}, result.MX)
-                        : code.IVEXPRFlg           ? evaluate_intervals(code, selected, result)
-                                                   : evaluate_elements(code, selected, result.MX);
-  if (failed(status)) return std::nullopt;
+  if (failed(evaluate_into(code, selection ? &*selection : nullptr, result))) return std::nullopt;
   if (selection) {
     fill_unselected(*selection, result.MX);
     fill_unselected(*selection, result.MX1);
@@ -140,10 +145,10 @@ std::optional<MatrixOperand> eval_mexpr(const ExprCode& code,
 
 std::optional<Matrix> eval_mexpr_by_groups(const ExprCode& code, std::span<const Index> group_ends) {
   std::optional<Matrix> result = zeros(group_ends.back(), code.MatExprCol);
-  if (!result || failed(has_column_operators(code) ? evaluate_columns(code, group_ends, *result)
-                                                   : evaluate_elements(code, nullptr, *result))) {
-    return std::nullopt;
-  }
+  if (!result) return std::nullopt;
+  const Status status = has_column_operators(code) ? evaluate_columns(code, group_ends, *result)
+                                                   : evaluate_elements(code, nullptr, *result);
+  if (failed(status)) return std::nullopt;
   return result;
 }
 

@@ -62,8 +62,11 @@ Status print_arguments(const EvaluationRequest& request, Intervals intervals) {
   for (Index k = 0; k < std::ssize(request.arguments); ++k) {
     const auto [lower, upper] = request.arguments[k];
     const std::string& name = request.function.FNArgDef[k];
-    intervals == Intervals::allowed ? printf1(" %s=[%lg,%lg]", name, lower, upper)
-                                    : printf1(" %s=%lg", name, lower);
+    if (intervals == Intervals::allowed) {
+      printf1(" %s=[%lg,%lg]", name, lower, upper);
+    } else {
+      printf1(" %s=%lg", name, lower);
+    }
   }
   newline();
   const bool reversed = std::ranges::any_of(request.arguments, [](Interval x) { return x.lower > x.upper; });

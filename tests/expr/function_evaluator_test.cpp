@@ -34,20 +34,19 @@ TEST(FunctionEvaluator, TheSumIsThatOfTheSingleUnitsInEveryPass) {
   }
 }
 
-TEST(FunctionEvaluator, DeliversTheGradientsOfTheUnitsAndTheirOuterProducts) {
+TEST(FunctionEvaluator, DeliversTheGradientsOfTheUnits) {
   FunctionEvaluator f(defined(definition), {}, units);
   Numbers values(units);
   Matrix gradients(units, 2);
   ASSERT_FALSE(f.get_unit_values(point, values, &gradients));
 
-  Numbers products(3);
+  Index shown = 0;
   const auto each = [&](Index unit, std::span<const double> g) {
     EXPECT_TRUE(near(g, {gradients(unit, 0), gradients(unit, 1)}));
-    products = {products[0] + g[0] * g[0], products[1] + g[0] * g[1], products[2] + g[1] * g[1]};
+    EXPECT_EQ(unit, shown++);
   };
-  const FunctionValue sum =
-      f.get_flval(point, DerivativeOrder::second, {.outer_products = true, .each_gradient = each});
-  EXPECT_TRUE(near(sum.hessian, products, 1e-12));
+  EXPECT_EQ(f.get_flval(point, DerivativeOrder::first, each).NOCUsed, units);
+  EXPECT_EQ(shown, units);
 }
 
 TEST(FunctionEvaluator, ReadsTheEpisodeAnewInEveryPass) {

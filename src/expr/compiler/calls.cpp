@@ -8,6 +8,15 @@
 #include "store/matrices.h"
 
 namespace zub {
+namespace {
+
+/// Whether the argument at this place, from 0, must be the name of a matrix.
+bool takes_matrix_at(const Operator& op, int place) {
+  return (op.syntax == Syntax::matrix_first && place == 0) ||
+         (op.syntax == Syntax::matrix_second && place == 1);
+}
+
+}  // namespace
 
 void ExprParser::call() {
   const Index start = here();
@@ -35,13 +44,10 @@ void ExprParser::call() {
 
 void ExprParser::arguments(Item& operation, Index start) {
   const Operator& op = *operation.op;
-  const int matrix_place = op.syntax == Syntax::matrix_first    ? 0
-                           : op.syntax == Syntax::matrix_second ? 1
-                                                                : -1;
   std::optional<Index> object;
   do {
     v_match(operation.operands == 0 ? '(' : ',');
-    if (operation.operands == matrix_place) {
+    if (takes_matrix_at(op, operation.operands)) {
       object = matrix_argument();
     } else {
       v_expr();

@@ -179,7 +179,11 @@ void ExprParser::operand() {
   if (item.kind == ItemKind::namelist && (!context_.MatExprFlg || data_matrix.NOC == 0)) {
     return refuse(ParseError::namelist_refused);
   }
-  item.kind == ItemKind::operation ? write_operation(item, here()) : write_operand(item);
+  if (item.kind == ItemKind::operation) {
+    write_operation(item, here());
+  } else {
+    write_operand(item);
+  }
   advance();
   switch (item.kind) {
     case ItemKind::variable:

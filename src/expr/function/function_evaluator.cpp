@@ -38,14 +38,12 @@ class FunctionEvaluator::State {
     clear_parameters();
   }
 
-  FunctionValue sum(std::span<const double> x, DerivativeOrder order, const FunctionSumOptions& options) {
-    const bool outer_products = options.outer_products && is_sum_ && order == DerivativeOrder::second;
-    begin_pass(x, outer_products ? DerivativeOrder::first : order);
+  FunctionValue sum(std::span<const double> x, DerivativeOrder order, const TermGradientSink& each_gradient) {
+    begin_pass(x, order);
     FunctionValue total = zero(order);
     const auto add_terms = [&](Index first) {
-      if (outer_products) square_gradients();
       add_result_to(total);
-      if (options.each_gradient && order != DerivativeOrder::none) show_gradients(first, options);
+      if (each_gradient && differentiates()) show_gradients(first, each_gradient);
     };
     total.error =
         function_.FNNLev() > 0 ? for_each_level_unit(add_terms) : for_each_unit(units_, add_terms).error;
@@ -164,12 +162,6 @@ class FunctionEvaluator::State {
             .hessian = Array<double>(order == DerivativeOrder::second ? packed_size(n) : 0)};
   }
 
-  /// Puts the outer products of the gradients in the place of the second derivatives.
-  void square_gradients() {
-    ones_.resize(lanes(), 1);
-    add_square(machine_.derivatives().hessian, ones_.data(), machine_.derivatives().gradient);
-  }
-
   void add_result_to(FunctionValue& total) {
     for (const double term : machine_.values()) total.value += term;
     total.NOCUsed += lanes();
@@ -178,12 +170,12 @@ class FunctionEvaluator::State {
     if (!total.hessian.empty()) machine_.derivatives().hessian.add_all_lanes_to(total.hessian);
   }
 
-  void show_gradients(Index first, const FunctionSumOptions& options) {
+  void show_gradients(Index first, const TermGradientSink& each_gradient) {
     Array<double> gradient;
     for (Index lane = 0; lane < lanes(); ++lane) {
       gradient.assign(function_.FNArgN(), 0);
       machine_.derivatives().gradient.add_lane_to(lane, gradient);
-      options.each_gradient(context_.case_of(first + lane), gradient);
+      each_gradient(context_.case_of(first + lane), gradient);
     }
   }
 
@@ -194,7 +186,6 @@ class FunctionEvaluator::State {
   bool is_sequential_;
   Index passes_ = 0;
   BatchMachine machine_;
-  Array<double> ones_;
 };
 
 FunctionEvaluator::FunctionEvaluator(const UserFunction& function)
@@ -209,8 +200,8 @@ FunctionEvaluator& FunctionEvaluator::operator=(FunctionEvaluator&&) noexcept = 
 FunctionEvaluator::~FunctionEvaluator() = default;
 
 FunctionValue FunctionEvaluator::get_flval(std::span<const double> x, DerivativeOrder order,
-                                           const FunctionSumOptions& options) {
-  return state_->sum(x, order, options);
+                                           const TermGradientSink& each_gradient) {
+  return state_->sum(x, order, each_gradient);
 }
 
 FunctionValue FunctionEvaluator::get_fival(std::span<const double> x, Index unit, DerivativeOrder order) {

@@ -22,15 +22,8 @@ struct [[nodiscard]] FunctionValue {
   Index NOCUsed = 0;       ///< the number of terms of the sum
 };
 
-/// What a sum over the data can deliver besides.
-struct FunctionSumOptions {
-  /// In place of the second derivatives, sum the outer products of the terms' gradients. A function that is
-  /// not summed gives its second derivatives all the same.
-  bool outer_products = false;
-
-  /// Called for each term in turn, when derivatives are computed, with the case at which the term begins.
-  std::function<void(Index first_case, std::span<const double> gradient)> each_gradient;
-};
+/// Is shown the gradient of each term of a sum in turn, with the case at which the term begins.
+using TermGradientSink = std::function<void(Index first_case, std::span<const double> gradient)>;
 
 /// Evaluates one function again and again. The data that it reads must stay as they are meanwhile; only
 /// the values of a context's row buffer and episode may change.
@@ -49,7 +42,7 @@ class FunctionEvaluator {
   /// The whole function at the arguments `x`. With levels, a term of the sum is a run of units that agree in
   /// the variable of level 1.
   FunctionValue get_flval(std::span<const double> x, DerivativeOrder order = DerivativeOrder::none,
-                          const FunctionSumOptions& options = {});
+                          const TermGradientSink& each_gradient = {});
 
   /// The function for one unit alone, without regard to levels.
   FunctionValue get_fival(std::span<const double> x, Index unit,

@@ -60,10 +60,10 @@ bool ChainRule::drop_undefined_partials(const PartialsCall& at, std::span<const 
   for (Index j = 0; j < std::ssize(operands); ++j) {
     if (!at.varies[j]) continue;
     const auto moves = [&, j](Index lane) { return !operands[j].gradient.is_zero_in(lane); };
-    if (!drop_undefined(first(j), at,
-                        [&](Index i) { return moves(i) || !operands[j].hessian.is_zero_in(i); })) {
-      return false;
-    }
+    const auto moves_or_bends = [&](Index lane) {
+      return moves(lane) || !operands[j].hessian.is_zero_in(lane);
+    };
+    if (!drop_undefined(first(j), at, moves_or_bends)) return false;
     for (Index l = 0; l <= j && at.order == DerivativeOrder::second; ++l) {
       const auto both_move = [&](Index lane) {
         return moves(lane) && !operands[l].gradient.is_zero_in(lane);
@@ -77,7 +77,11 @@ bool ChainRule::drop_undefined_partials(const PartialsCall& at, std::span<const 
 void ChainRule::combine(std::span<LaneDerivatives> operands, Index base, SparseLanes LaneDerivatives::*part) {
   SparseLanes& result = operands[base].*part;
   if (!result.empty() && !all_equal(first(base), lanes_, 1)) {
-    all_equal(first(base), lanes_, 0) ? result.reset(lanes_) : result.scale(first(base));
+    if (all_equal(first(base), lanes_, 0)) {
+      result.reset(lanes_);
+    } else {
+      result.scale(first(base));
+    }
   }
   for (Index j = base + 1; j < std::ssize(operands); ++j) {
     const SparseLanes& term = operands[j].*part;
@@ -92,7 +96,11 @@ void ChainRule::add_curvature(std::span<LaneDerivatives> operands, Index base) {
       const SparseLanes& a = operands[j].gradient;
       const SparseLanes& b = operands[l].gradient;
       if (a.empty() || b.empty() || all_equal(second(j, l), lanes_, 0)) continue;
-      j == l ? add_square(hessian, second(j, j), a) : add_cross_products(hessian, second(j, l), a, b);
+      if (j == l) {
+        add_square(hessian, second(j, j), a);
+      } else {
+        add_cross_products(hessian, second(j, l), a, b);
+      }
     }
   }
 }

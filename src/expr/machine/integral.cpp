@@ -69,7 +69,7 @@ class LaneIntegral {
   }
 
   /// One component of the integrand. A node is evaluated once and serves all components.
-  EvalResult component_at(double t, Index component) {
+  EvalResult get_integrand(double t, Index component) {
     if (arguments_ == 0) return evaluate_at(t);
     if (const auto known = node_starts_.find(t); known != node_starts_.end()) {
       return nodes_[known->second + component];
@@ -94,11 +94,11 @@ class LaneIntegral {
 
   EvalResult integral_of(Index component) {
     if (!mentions_t(integrand_)) {
-      const EvalResult height = component_at(0, component);
+      const EvalResult height = get_integrand(0, component);
       return failed(height.error) ? height : height.value * (limit(1) - limit(0));
     }
     const Integrand f = [&](double t) {
-      const EvalResult result = component_at(t, component);
+      const EvalResult result = get_integrand(t, component);
       return failed(result.error) ? std::nullopt : std::optional(result.value);
     };
     set_integration_used(true);

@@ -156,8 +156,8 @@ class NewtonSearch : MinimisationProblem {
       observer.show("Change in function value", change);
       observer.show("Armijo test criterion", demanded);
     }
-    // Next to the minimum the decrease drowns in rounding errors, which in a long sum exceed `TOLF`. Elsewhere
-    // an equal value is a coincidence.
+    // Next to the minimum the decrease drowns in rounding errors, which in a long sum exceed `TOLF`.
+    // Elsewhere an equal value is a coincidence.
     const double size = std::abs(here_.value);
     const bool is_unchanged = std::abs(change) <= std::max(settings.TOLF, EPSI2 * size);
     return is_unchanged && std::abs(demanded) <= settings.TOLF * std::max(1.0, size);

@@ -67,14 +67,15 @@ class SimplexSearch : MinimisationProblem {
 
   /// Takes steps until the values at the vertices agree or the iterations are used up.
   Status iterate() {
-    do {
+    for (;;) {
       for (int count = 0; count < settings.CCheck; ++count) {
         if (failed(step())) return Status::failed;
       }
-      result_.measures.CValV = variance();
-      observer.iteration({++result_.Iter, last_value_, *result_.measures.CValV});
-    } while (result_.Iter<settings.MxIter&& * result_.measures.CValV> settings.TOLV);
-    return Status::ok;
+      const double spread = variance();
+      result_.measures.CValV = spread;
+      observer.iteration({++result_.Iter, last_value_, spread});
+      if (spread <= settings.TOLV || result_.Iter >= settings.MxIter) return Status::ok;
+    }
   }
 
   /// Replaces the highest vertex by reflection, expansion or contraction, or else shrinks the simplex.
