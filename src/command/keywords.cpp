@@ -132,9 +132,10 @@ Read numbered_file(Item& item) {
   return get_file(item, item.pm.*member, true);
 }
 
+/// Like the output files, and unlike if=, one that cannot be opened also counts as a syntax error.
 template <InputFile* P::*member>
 Read input_file(Item& item) {
-  return get_input(item, item.pm.*member);
+  return done_if(get_input(item, item.pm.*member) == Read::done);
 }
 
 template <KeyFileUse use>
@@ -334,7 +335,7 @@ constexpr Keyword keywords[] = {
     {"id=", one_variable<&P::PMID>},
     {"idf=", pair<&P::PMIDFA, &P::PMIDFB>},
     {"idf=", number<&P::PMIDFA>},
-    {"if=", input_file<&P::PMF2d>},
+    {"if=", key_file<KeyFileUse::unspecified>},
     {"if(drop)=", key_file<KeyFileUse::drop>},
     {"if(keep)=", key_file<KeyFileUse::keep>},
     {"if1=", input_file<&P::PMIF1d>},

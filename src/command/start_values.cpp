@@ -38,8 +38,9 @@ Status read_file(const std::string& path, Index n, StartValues& start) {
 std::optional<StartValues> get_dsv(const ParameterStore& pm, Index n) {
   StartValues start;
   if (!pm.PMXX.empty()) {
-    for (Index i = 0; i < std::min(n, std::ssize(pm.PMXX)); ++i)
+    for (Index i = 0; i < std::min(n, std::ssize(pm.PMXX)); ++i) {
       add(start, pm.PMXX[i], pm.PMXA[i], pm.PMXB[i]);
+    }
     printf1("Got %d starting value(s) from xp parameter.\n", start.values.size());
   } else if (pm.PMDSVName && failed(read_file(*pm.PMDSVName, n, start))) {
     return std::nullopt;

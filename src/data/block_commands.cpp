@@ -106,8 +106,9 @@ Status dblock(Command& command) {
   if (failed(restore_all_cases(Announce::nothing))) return Status::failed;
 
   set_data_blocks(block_numbers(pm->PMVIdx));
-  if (pm->PMatName)
+  if (pm->PMatName) {
     mat_newmat(*pm->PMatName, block_number_column(), command.text());  // blocks stay without it
+  }
   printf2("Found %d block(s).\n", data_blocks.BNOC);
   return Status::ok;
 }

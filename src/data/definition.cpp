@@ -192,8 +192,9 @@ Status Definition::classify(Variable& entry) const {
   if (scan.accept("A:")) {
     if (scan.at_end()) return fail("Syntax error in archive variable: %s\n", text_);
     entry.VTypA = true;
-    if (const Index width = string_width(entry.VSLen); width > 0)
+    if (const Index width = string_width(entry.VSLen); width > 0) {
       make_string(entry, 0, static_cast<int>(width));
+    }
     return Status::ok;
   }
   if (scan.accept("M:")) return Status::ok;

@@ -114,8 +114,9 @@ Status data(Command&) {
     return Status::ok;
   }
   printf1("Number of cases in data matrix: %d\n", data_matrix.NOCDM);
-  if (data_matrix.mapping == CaseMapping::selection)
+  if (data_matrix.mapping == CaseMapping::selection) {
     printf1("Selected with tsel command: %d\n", data_matrix.NOC);
+  }
   printf1("Number of variables: %d\n", variable_table.NVAR());
   printf1("Number of namelists: %d\n", NNL());
   return Status::ok;
@@ -170,8 +171,9 @@ Status nlist(Command& command) {
   if (!members) return Status::failed;
 
   printf1("New namelist: %s = %s\n", name, joined_names(*members));
-  if (contains_type(*members, VariableType::string))
+  if (contains_type(*members, VariableType::string)) {
     return fail("Error: cannot use string variables in name lists.\n");
+  }
   add_namelist({std::string(name), *members});
   return Status::ok;
 }

@@ -31,6 +31,7 @@ struct Loop {
   std::string REPExpr;               ///< while: the condition
   std::int64_t REPICNT = 0;          ///< repeat: passes still to be made, counting the current one
   std::string counter;               ///< repeat: the name of the counter matrix, if any
+  int counter_level = 0;  ///< the macro level to which that matrix is local
   int macro_level = MacroExLevel();  ///< commands of macros called from here on are not recorded
 };
 
@@ -45,10 +46,20 @@ LoopState state;
 
 Index REPLev() { return std::ssize(state.loops) - 1; }  ///< the innermost level
 
-const char* word_of(LoopKind kind) { return kind == LoopKind::repeat ? "repeat " : "while "; }
+/// The word of a kind of loop, as the traces show it.
+const char* rep_ptyp(LoopKind kind) { return kind == LoopKind::repeat ? "repeat " : "while "; }
 bool opens_loop(std::string_view text) { return text.starts_with("repeat") || text.starts_with("while("); }
 bool ends_loop(std::string_view text) { return text == "endrepeat" || text == "endwhile"; }
 bool in_false_while() { return !state.loops.empty() && state.loops.back().REPSFlg == Phase::skipped; }
+
+/// The counter matrix, unless the body has deleted it. A local matrix of the same name does not hide it.
+std::optional<MatrixId> counter_of(const Loop& loop) {
+  for (MatrixId id = 0; !loop.counter.empty() && id < std::ssize(matrix_table.slots); ++id) {
+    const MatrixSlot& slot = matrix_slot(id);
+    if (slot.MatName == loop.counter && slot.MatLoc == loop.counter_level) return id;
+  }
+  return std::nullopt;
+}
 
 // Recording and skipping.
 
@@ -74,8 +85,14 @@ Status prn_nex(std::string_view text) {
   return Status::ok;
 }
 
-Status start_break() {
-  if (state.loops.empty()) return fail("Error: misplaced break.\n");
+/// Handles break and the commands that it skips; nothing for any other command.
+std::optional<Status> check_break(std::string_view text) {
+  if (state.BREAKFlg) return prn_nex(text);
+  if (text != "break") return std::nullopt;
+  if (state.loops.empty()) {
+    printf1("Error: misplaced break.\n");
+    return Status::failed;
+  }
   state.BREAKFlg = true;
   printf2("break\n\n");
   return Status::ok;
@@ -84,7 +101,7 @@ Status start_break() {
 // Opening and closing.
 
 Status trace_opening(LoopKind kind) {
-  printf2("%s[level %d]. Current memory: %d bytes.\n", word_of(kind), REPLev() + 1, memory_account().MemReq);
+  printf2("%s[level %d]. Current memory: %d bytes.\n", rep_ptyp(kind), REPLev() + 1, memory_account().MemReq);
   if (REPLev() + 1 == max_loop_levels) return fail("Error: exceeded maximal level of loops.\n");
   return Status::ok;
 }
@@ -92,8 +109,9 @@ Status trace_opening(LoopKind kind) {
 /// The value of a while condition.
 std::optional<ConditionValue> rep_expr(std::string_view expression, Index level) {
   const ConditionValue condition = evaluate_condition(expression);
-  if (condition.error == ConditionError::not_scalar)
+  if (condition.error == ConditionError::not_scalar) {
     return fail("Error: while() needs a scalar expression.\n");
+  }
   if (condition.error == ConditionError::not_evaluable) {
     return fail("Error: can't evaluate while expression (level %d).\nExpression: %s\n", level, expression);
   }
@@ -109,7 +127,7 @@ std::optional<std::int64_t> read_pass_count(Scanner& scan) {
 Status complete_recording(LoopKind kind) {
   if (state.loops.empty() || state.loops.back().REPTyp != kind ||
       state.loops.back().REPSFlg == Phase::replaying) {
-    return fail("Error: unbalanced end%s\n", shows_trace() ? word_of(kind) : "");
+    return fail("Error: unbalanced end%s\n", shows_trace() ? rep_ptyp(kind) : "");
   }
   state.BREAKFlg = state.BREAKFlg || in_false_while();
   state.loops.back().REPSFlg = Phase::recorded;
@@ -117,7 +135,7 @@ Status complete_recording(LoopKind kind) {
 }
 
 void close_innermost() {
-  if (const auto counter = mat_getidx(state.loops.back().counter)) delete_matrix(*counter);
+  if (const auto counter = counter_of(state.loops.back())) delete_matrix(*counter);
   state.loops.pop_back();
   state.BREAKFlg = false;
   state.skipped_loops = 0;
@@ -134,7 +152,7 @@ std::optional<bool> begin_next_pass() {
     return condition ? std::optional(condition->holds()) : std::nullopt;
   }
   if (--loop.REPICNT <= 0) return false;
-  if (const auto counter = mat_getidx(loop.counter)) modify_matrix (*counter)(0, 0) += 1;
+  if (const auto counter = counter_of(loop)) modify_matrix(*counter).values().front() += 1;
   return true;
 }
 
@@ -157,7 +175,7 @@ Execution run_pass(std::span<const std::string> commands, Executor execute) {
 
 void trace_pass(std::string_view prefix, Index pass) {
   printf2("%s%s[level %d, iteration %d]. Current memory: %d bytes.\n", prefix,
-          word_of(state.loops.back().REPTyp), REPLev(), pass, memory_account().MemReq);
+          rep_ptyp(state.loops.back().REPTyp), REPLev(), pass, memory_account().MemReq);
 }
 
 }  // namespace
@@ -174,9 +192,7 @@ std::optional<Status> filter_command(std::string_view text) {
   if (in_false_while()) return prn_nex(text);
   if (const auto handled = check_if(text, !state.BREAKFlg)) return handled;
   if (in_skipped_branch()) return Status::ok;
-  if (state.BREAKFlg) return prn_nex(text);
-  if (text == "break") return start_break();
-  return std::nullopt;
+  return check_break(text);
 }
 
 bool is_skipping() { return in_false_while() || state.BREAKFlg || in_skipped_branch(); }
@@ -192,8 +208,10 @@ Status z_repeat(Command& command) {
     const auto name = require_mname(scan);
     if (!name) return Status::failed;
     if (mat_getidx(*name)) return fail("Error: %s\nMatrix already exists.\n", command.text());
-    if (!mat_newmat(*name, Matrix(1, 1, 1.0), command.text())) return Status::failed;
+    const auto counter = mat_newmat(*name, Matrix(1, 1, 1.0), command.text());
+    if (!counter) return Status::failed;
     loop.counter = *name;
+    loop.counter_level = matrix_slot(*counter).MatLoc;
   }
   printf2("Repeat for %d iterations.%s%s\n", *passes,
           loop.counter.empty() ? "" : " Created matrix: ", loop.counter);

@@ -77,8 +77,9 @@ std::optional<MacroArgs> read_arguments(Scanner scan, std::string_view call) {
   MacroArgs arguments;
   if (scan.accept('=')) split_arguments(scan.rest(), arguments);
   split_arguments(*in_parentheses, arguments);
-  if (std::ssize(arguments) > max_arguments)
+  if (std::ssize(arguments) > max_arguments) {
     return fail("Error: exceeded maximal number of macro arguments.\n");
+  }
   return arguments;
 }
 

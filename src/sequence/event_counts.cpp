@@ -36,8 +36,9 @@ EventsOverTime count_over_time(const Request& request, std::span<const Event> ki
   EventsOverTime counts{Array<int>(steps), Grid<int>(steps, std::ssize(kinds))};
   for_each_step(request.structure, request.cases, [&](Index t, Event event) {
     ++counts.cases[t];
-    if (event.from != event.to)
+    if (event.from != event.to) {
       ++counts.events(t, std::lower_bound(kinds.begin(), kinds.end(), event) - kinds.begin());
+    }
   });
   return counts;
 }

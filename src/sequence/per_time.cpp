@@ -40,8 +40,9 @@ Grid<int> count_transitions(const SequenceStructure& structure, const Order& cas
   for (const int i : cases) {
     const Array<int> codes = structure.states_of(i).codes;
     for (Index t = 0; t + 1 < std::ssize(codes); ++t) {
-      if (is_state(codes[t]))
+      if (is_state(codes[t])) {
         ++counts(t * state_count + structure.SeqSTNII(codes[t]), structure.SeqSTNII(codes[t + 1]));
+      }
     }
   }
   return counts;

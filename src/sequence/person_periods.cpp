@@ -99,8 +99,9 @@ struct EventHistory {
   std::vector<std::string> names() const {
     std::vector<std::string> list{formatted("E_%d_%d", event.from, event.to),
                                   formatted("ED_%d_%d", event.from, event.to)};
-    for (Index lag = 0; lag <= largest_lag; ++lag)
+    for (Index lag = 0; lag <= largest_lag; ++lag) {
       list.push_back(formatted("E%d_%d_%d", lag, event.from, event.to));
+    }
     return list;
   }
 

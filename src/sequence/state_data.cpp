@@ -104,8 +104,9 @@ class StateWriter {
 
   void describe_structures(DescriptionWriter& description) const {
     std::string_view widest;
-    for (const SequenceStructure* structure : structures_)
+    for (const SequenceStructure* structure : structures_) {
       widest = std::max(widest, storage_for_states(*structure));
+    }
     description.column("SN   <2>[2.0]", "sequence number");
     for (Index t = axis_.first; t <= axis_.last; ++t) {
       description.column(formatted("Y%-3d %s[2.0]", t, widest), formatted("state at time %d", t));
@@ -176,8 +177,9 @@ Status seqpe(Command& command) {
   printf1("Creating sequences from episodes.\n");
   const ParameterStore* pm = command.parm(Rhs::output_file, Need::required);
   if (!pm) return Status::failed;
-  if (!pm->PMID || !pm->PMORG || !pm->PMTS || !pm->PMTF || pm->PMTP.empty())
+  if (!pm->PMID || !pm->PMORG || !pm->PMTS || !pm->PMTF || pm->PMTP.empty()) {
     return fail(Message::bad_variable_list);
+  }
 
   Index units = 0;
   for (Index first = 0, end = 1; first < data_matrix.NOC; first = end++) {

@@ -79,8 +79,9 @@ void prnsd() {
 
 std::optional<SequenceStructure> read_definition(const ParameterStore& pm) {
   const int number = std::max(pm.PMSN, 1);
-  if (number > max_structures)
+  if (number > max_structures) {
     return fail("Error: range of sequence data structures is: 1 - %d\n", max_structures);
+  }
   printf1("Sequence structure number: %d\n", number);
   printf1("Sequence type: %d\n", pm.PMM);
   if (pm.PMM != 1 && pm.PMM != 2) return fail("Error: only m = 1 or 2 is possible.\n");
@@ -98,8 +99,9 @@ Status seqdef(Command& command) {
   if (!structure) return Status::failed;
 
   const int number = structure->number;
-  if (table.erase(number) > 0)
+  if (table.erase(number) > 0) {
     printf1("Previously defined sequence data structure %d will be deleted.\n", number);
+  }
   if (failed(refresh_structures()) || failed(structure->scan())) return Status::failed;
   table.emplace(number, Slot{std::move(*structure), newest_version(pm->PMVIdx)});
   register_dependent(DependentKind::sequences, {check_sdj, seq_afree});

@@ -89,6 +89,12 @@ TEST_F(Parameters, FaultyItemsAreRefused) {
   EXPECT_FALSE(command.parm("()", Rhs::integer, Need::required));
 }
 
+TEST(ParameterFiles, AMissingOneIsNamed) {
+  const Outcome run = run_script("ierr;\nseqrd(if=one)=out;\nseqrd(if1=two)=out;\n");
+  EXPECT_TRUE(run.out.has("Error: can't open: one\n---"));
+  EXPECT_TRUE(run.out.has("Error: can't open: two\nError: if1=two)=out\nSyntax error.\n"));
+}
+
 TEST_F(Parameters, OutputFilesAreEmptiedOnlyBySuccess) {
   const Scratch scratch;
   const std::string name = scratch.path("f");

@@ -36,6 +36,7 @@ TEST(ControlFlow, RunsTheRightCommands) {
       {"repeat(n=2)|repeat(n=9)|print(a)|break|print(x)|endrepeat|print(b)|endrepeat", "abab"},
       {"repeat(n=3,I)|mfree|print(a)|endrepeat", "aaa"},
       // Macros.
+      {"ierr|macrodef(M)={local(I);mpr(Nothing)}|repeat(n=2,I)|M|repeat(n=2,I)|print(a)|endrepeat", "aa"},
       {"macrodef(M)={print($1);}|repeat(n=2)|M(a)|endrepeat", "aa"},
       {"macrodef(M)={print($1);print($2)}|macrodef(N)={M(c)=b;print($1)}|N(a)", "bca"},
       {"macrodef(M)={repeat(n=$1);print(a);endrepeat}|repeat(n=2,I)|M(I)|print(b)|endrepeat", "abaab"},

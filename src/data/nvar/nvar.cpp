@@ -50,8 +50,9 @@ void report_added_variables(const NvarPlan& plan, const FilledRows& filled) {
 
 Status finish_data_matrix(const NvarPlan& plan, const FilledRows& filled, NewVariables& variables) {
   const Index cases = data_matrix.DMDef ? data_matrix.NOCDM : filled.rows;
-  if (plan.isel || plan.vsel || plan.stop || plan.bsel)
+  if (plan.isel || plan.vsel || plan.stop || plan.bsel) {
     printf1("Selected for data matrix: %d records.\n", cases);
+  }
   if (cases == 0) return fail("No data matrix created.\n");
   if (data_matrix.DMDef) {
     variables.keep();

@@ -49,9 +49,10 @@ struct Stretch {
 /// need be so that a path leads through all rows to the last cell.
 Stretch band_of_row(int band, Index i, Index n, Index m, Stretch above) {
   if (band == 0) return {0, m};
+  constexpr double root_of_two = 1.4142;  // a little short, so that the edges of the band lie inside it
   const auto width = static_cast<double>(m + 1);
   const auto height = static_cast<double>(n + 1);
-  const double half = band * (width / height + height / width) / std::hypot(width, height) / 1.4142;
+  const double half = band * (width / height + height / width) / std::hypot(width, height) / root_of_two;
   const double low = width * (static_cast<double>(i) / height - half);
   const double high = width * (static_cast<double>(i) / height + half);
   const Index first = std::min(low > 1 ? static_cast<Index>(low) : 0, above.end - 1);
@@ -183,8 +184,9 @@ class LaneAligner {
   void fill_profile(int lane, Sequence b, Index m) {
     for (Index k = 0; k < std::ssize(states_of_a_); ++k) {
       const int state = states_of_a_[k];
-      for (Index j = 0; j < std::ssize(b); ++j)
+      for (Index j = 0; j < std::ssize(b); ++j) {
         profile_[k * m + j].set(lane, costs_.substitution(state, b[j]));
+      }
     }
   }
 

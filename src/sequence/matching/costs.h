@@ -31,8 +31,9 @@ struct CostModel {
   /// The cost of substituting the state at position `b` of the list for that at `a`.
   float substitution(int a, int b) const {
     if (SCostTyp == Substitution::table) return SCost(a, b);
-    if (SCostTyp == Substitution::absolute_difference)
+    if (SCostTyp == Substitution::absolute_difference) {
       return static_cast<float>(std::abs(states[a] - states[b]));
+    }
     return a == b ? 0 : default_substitution;
   }
 

@@ -16,8 +16,9 @@ Array<int> seq_gst(const SequenceStructure& structure, Index current_case, Extra
       return {};
     }
     const int position = structure.SeqSTNII(code);
-    if (!extraction.skip_repeats || sequence.empty() || sequence.back() != position)
+    if (!extraction.skip_repeats || sequence.empty() || sequence.back() != position) {
       sequence.push_back(position);
+    }
   }
   sequence.shrink_to_fit();
   return sequence;

@@ -19,6 +19,9 @@ struct Sources {
   Index SeqMLen() const { return SeqSN1->axis.joined_with((SeqSN2 ? SeqSN2 : SeqSN1)->axis).length(); }
 };
 
+/// Whether two structures have the same states.
+bool seq_scheck(const SequenceStructure& a, const SequenceStructure& b) { return a.SeqSTNI == b.SeqSTNI; }
+
 std::optional<Sources> choose_sources(const ParameterStore& pm) {
   if (pm.PMM <= 1) {
     printf1("Optimal matching.\n");
@@ -32,8 +35,9 @@ std::optional<Sources> choose_sources(const ParameterStore& pm) {
   if (!sources.SeqSN1 || !sources.SeqSN2) return fail("Error: need two valid sequence numbers.\n");
   printf1("Using sequence data structures: %d and %d.\n", pm.PMSN, pm.PMSN1);
   if (sources.SeqSN1 == sources.SeqSN2) return fail("Error: should be different sequences.\n");
-  if (sources.SeqSN1->SeqSTNI != sources.SeqSN2->SeqSTNI)
+  if (!seq_scheck(*sources.SeqSN1, *sources.SeqSN2)) {
     return fail("Error: must have identical state space.\n");
+  }
   return sources;
 }
 
@@ -127,9 +131,28 @@ class Matching {
         results_(pm, costs, SeqMLen),
         length_declaration_(formatted("%s[6.0]", storage_for(SeqMLen))) {}
 
+  /// Makes the alignments with the `second` structure, or else the reference cases, or else all other cases.
+  void seq_pmatch(const SequenceStructure* second, const Order& references) {
+    printf1("\nStarting alignment procedure.\n");
+    if (second) {
+      match_parallel(SequenceSet(*second, Extraction(pm_.PMSM)));
+    } else if (references.empty()) {
+      match_pairs();
+    } else {
+      match_references(references);
+    }
+  }
+
+ private:
+  /// The cases with the largest distance so far.
+  struct Farthest {
+    Index a = 0;
+    Index b = 0;
+    float distance = 0;
+  };
+
   /// Each case with those before it.
   void match_pairs() {
-    printf1("\nStarting alignment procedure.\n");
     const std::optional<double> sample = choose_sample(pm_, sequences_.cases());
     DistanceMemory memory(sequences_, results_);
     Order earlier;
@@ -153,14 +176,14 @@ class Matching {
 
   /// Each case with the reference cases.
   void match_references(const Order& references) {
-    printf1("\nStarting alignment procedure.\n");
     const Array<Sequence> others = sequences_of(references);
     for (Index i = 0; i < sequences_.cases(); ++i) {
       if (!sequences_.is_used(i)) continue;
       const Array<float> plain = results_.plain_distances(sequences_[i], others);
       out_.print("%5d %3d ", i + 1, sequences_[i].size());
-      for (Index k = 0; k < std::ssize(others); ++k)
+      for (Index k = 0; k < std::ssize(others); ++k) {
         results_.write({i, sequences_[i]}, {references[k], others[k]}, plain[k]);
+      }
       end_record(pm_, i);
       ++records_;
     }
@@ -170,7 +193,6 @@ class Matching {
 
   /// Each case with its own sequence in a second structure.
   void match_parallel(const SequenceSet& second) {
-    printf1("\nStarting alignment procedure.\n");
     for (Index i = 0; i < sequences_.cases(); ++i) {
       if (!sequences_.is_used(i) || !second.is_used(i)) continue;
       const auto [a, b] = cut(sequences_[i], second[i], results_.lengths());
@@ -183,13 +205,6 @@ class Matching {
     if (records_ > 1) printf1("Maximum distance in case %d: %g\n", farthest_.a + 1, farthest_.distance);
     describe_parallel();
   }
-
- private:
-  struct Farthest {
-    Index a = 0;
-    Index b = 0;
-    float distance = 0;
-  };
 
   Array<Sequence> sequences_of(const Order& cases) const {
     Array<Sequence> list;
@@ -297,14 +312,7 @@ Status seqm(Command& command) {
   const auto references = sources->SeqSN2 || pm->PMCN.empty() ? Order() : reference_cases(*pm, sequences);
   if (!references) return Status::failed;
 
-  Matching matching(*pm, sequences, *costs, sources->SeqMLen());
-  if (sources->SeqSN2) {
-    matching.match_parallel(SequenceSet(*sources->SeqSN2, extraction));
-  } else if (references->empty()) {
-    matching.match_pairs();
-  } else {
-    matching.match_references(*references);
-  }
+  Matching(*pm, sequences, *costs, sources->SeqMLen()).seq_pmatch(sources->SeqSN2, *references);
   return Status::ok;
 }
 

@@ -41,8 +41,9 @@ std::string text_of(int element) {
 /// The elements with `separator` between them.
 std::string seq_pprn(const Pattern& pattern, std::string_view separator) {
   std::string text;
-  for (const int element : pattern)
+  for (const int element : pattern) {
     append_formatted(text, "%s%s", text.empty() ? "" : separator, text_of(element));
+  }
   return text;
 }
 
@@ -98,8 +99,9 @@ void seqpm_dzub(const ParameterStore& pm, Index records) {
 /// Searches all cases and reports.
 void seq_search(const ParameterStore& pm, const SequenceStructure& structure) {
   printf1("\nSearching for patterns.\n");
-  for (Index k = 0; k < std::ssize(pm.PMPS); ++k)
+  for (Index k = 0; k < std::ssize(pm.PMPS); ++k) {
     printf1("Pattern%2d: %s\n", k + 1, seq_pprn(pm.PMPS[k], ","));
+  }
   if (pm.PMF1d) pm.PMF1d->print("Pattern search test output\n\n");
 
   Index records = 0;
