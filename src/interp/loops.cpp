@@ -31,7 +31,7 @@ struct Loop {
   std::string REPExpr;               ///< while: the condition
   std::int64_t REPICNT = 0;          ///< repeat: passes still to be made, counting the current one
   std::string counter;               ///< repeat: the name of the counter matrix, if any
-  int counter_level = 0;  ///< the macro level to which that matrix is local
+  int counter_level = 0;             ///< the macro level to which that matrix is local
   int macro_level = MacroExLevel();  ///< commands of macros called from here on are not recorded
 };
 
