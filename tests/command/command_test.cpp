@@ -91,8 +91,8 @@ TEST_F(Parameters, FaultyItemsAreRefused) {
 
 TEST(ParameterFiles, AMissingOneIsNamed) {
   const Outcome run = run_script("ierr;\nseqrd(if=one)=out;\nseqrd(if1=two)=out;\n");
-  EXPECT_TRUE(run.out.has("Error: can't open: one\n---"));
-  EXPECT_TRUE(run.out.has("Error: can't open: two\nError: if1=two)=out\nSyntax error.\n"));
+  EXPECT_TRUE(run.out.contains("Error: can't open: one\n---"));
+  EXPECT_TRUE(run.out.contains("Error: can't open: two\nError: if1=two)=out\nSyntax error.\n"));
 }
 
 TEST_F(Parameters, OutputFilesAreEmptiedOnlyBySuccess) {
