@@ -1,9 +1,8 @@
 // Centring, scaling, products and norms.
 
-#include <cmath>
 #include <numeric>
 
-#include "matrix/centring.h"
+#include "numeric/linalg/margins.h"
 #include "matrix/handlers.h"
 #include "numeric/linalg/products.h"
 #include "numeric/linalg/vectors.h"
@@ -25,18 +24,14 @@ Status summarise(Call& call, double (*compute)(const Matrix&)) {
 
 /// Columns with mean 0 and, unless they are constant, a mean square of 1.
 Matrix standardised(Matrix a) {
-  a = centred(std::move(a));
-  for (Index j = 0; j < a.cols(); ++j) {
-    const double spread = dnrm2(a.column(j)) / std::sqrt(static_cast<double>(a.rows()));
-    for (Index i = 0; spread > 0 && i < a.rows(); ++i) a(i, j) /= spread;
-  }
-  return a;
+  const auto rows = static_cast<double>(a.rows());
+  return standardised_columns(std::move(a), rows);
 }
 
 /// The inner products of centred points whose distances are `d` (Torgerson, 1952).
 Matrix double_centred(Matrix d) {
   for (double& value : d.values()) value = -0.5 * value * value;
-  return centred(centred(std::move(d)).transposed()).transposed();
+  return centred_columns(centred_columns(std::move(d)).transposed()).transposed();
 }
 
 Matrix shares(Matrix x) {
@@ -62,7 +57,7 @@ void kronecker_product(const Matrix& a, const Matrix& b, Matrix& product) {
 
 }  // namespace
 
-Status m_cent(Call& call) { return transform(call, Shape::any, centred); }
+Status m_cent(Call& call) { return transform(call, Shape::any, centred_columns); }
 Status m_stand(Call& call) { return transform(call, Shape::any, standardised); }
 Status m_dcent(Call& call) { return transform(call, Shape::square, double_centred); }
 Status m_scal1(Call& call) { return transform(call, Shape::column, shares); }

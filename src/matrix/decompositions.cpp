@@ -98,8 +98,9 @@ Status m_mev(Call& call) {
   const EigenResult found = eigen1(std::move(a->MX));
   split_complex(found.system.values, *wr, *wi);
   split_complex(found.system.vectors.values(), *zr, *zi);
-  if (found.code != EigenCode::solved)
+  if (found.code != EigenCode::solved) {
     return mat_err("Error: no success in eigenvalue/vector calculations.\n");
+  }
   return Status::ok;
 }
 

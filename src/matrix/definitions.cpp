@@ -236,8 +236,9 @@ Status m_nvar(Call& call) {
   if (data_matrix.DMDef) return mat_err("Error: a data matrix already exists.\n");
   const std::optional<MatrixOperand> a = call.operand();
   if (!a || failed(m_check2(call.scan(), false))) return Status::failed;
-  if (a->cols() > variable_table.MaxNV)
+  if (a->cols() > variable_table.MaxNV) {
     return mat_err("Error: %d variables exceeds current maximum.\n", a->cols());
+  }
 
   NewVariables variables;
   if (failed(define_columns_as_variables(*a))) return mat_err("Error: can't save variable definitions.\n");

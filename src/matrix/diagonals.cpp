@@ -4,7 +4,7 @@
 #include <numeric>
 
 #include "base/constants.h"
-#include "matrix/centring.h"
+#include "numeric/linalg/margins.h"
 #include "matrix/handlers.h"
 
 namespace zub::matrix {
@@ -54,7 +54,7 @@ Status m_diagd(Call& call) {
 
 Status m_drow(Call& call) {
   const std::optional<MatrixOperand> a = call.operand();
-  return a ? store_diagonal_matrix(call, column_sums(a->MX.transposed())) : Status::failed;
+  return a ? store_diagonal_matrix(call, row_sums(a->MX)) : Status::failed;
 }
 
 Status m_dcol(Call& call) {

@@ -38,8 +38,9 @@ void print_eigenpairs(const Matrix& a, const Eigensystem& system, const NumberFo
   for (Index k = 0; k < a.rows(); ++k) {
     const Array<Complex> vector = system.vectors.column(k);
     printf1("\n(%3d) %s  [eigenvalue]\n\n", k + 1, parts(system.values[k]));
-    for (Index i = 0; i < a.rows(); ++i)
+    for (Index i = 0; i < a.rows(); ++i) {
       printf1("      %s%s\n", parts(vector[i]), i == 0 ? "  [eigenvector]" : "");
+    }
     printf1("      %s  [check]\n", parts(largest_residuals(a, system.values[k], vector)));
   }
 }

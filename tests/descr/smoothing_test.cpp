@@ -86,6 +86,12 @@ TEST(Scplot, ASunflowerHasAPetalForEachPoint) {
                             "170.10 170.10 translate", "%#symbol: 5"}));
 }
 
+TEST(Scplot, PetalsTakeTheLineType) {
+  const Table table = series();
+  table.with(plot + "scplot(opt=2, lt=5)=X,Y;");
+  EXPECT_TRUE(table.file("plot.ps").after("scplot").shows({"/ssiz", "[2 2] 0 setdash", "translate"}));
+}
+
 TEST(Scplot, AFailureLeavesNothingInThePlot) {
   const Table table = series();
   EXPECT_TRUE(table.with(plot + "scplot(opt=4, r=5)=X,Y;").failed_with("r must be less"));

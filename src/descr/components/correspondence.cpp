@@ -29,7 +29,6 @@ void dma_prn2(const DmaInput& input, const Margins& sums) {
   }
   printf1(" Sum ");
   print_values(sums.cols, sums.total);
-  newline();
 }
 
 Failure empty_row_or_column() { return fail("Error: table has zero row or column.\n"); }
@@ -99,8 +98,9 @@ Status correspondence_analysis(DmaInput& input) {
   const ParameterStore& pm = input.pm;
   const Margins sums = margins_of(input.data);
   dma_prn2(input, sums);
-  if (!(sums.total > 0) || input.data.rows() < 2 || input.data.cols() < 2)
+  if (!(sums.total > 0) || input.data.rows() < 2 || input.data.cols() < 2) {
     return fail("Error: invalid table.\n");
+  }
   const auto table = standardised_residuals(std::move(input.data), sums.total);
   if (!table) return empty_row_or_column();
   print_on_request(input, "Standardized residuals",

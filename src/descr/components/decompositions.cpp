@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "descr/tables/two_way_table.h"
+#include "numeric/linalg/margins.h"
 #include "numeric/linalg/products.h"
 #include "numeric/linalg/svd.h"
 #include "numeric/linalg/vectors.h"
@@ -19,15 +20,9 @@ TableSide table_side(const Array<double>& masses, Matrix vectors) {
 }  // namespace
 
 void dma_stand(Matrix& x, Preprocessing kind) {
-  Array<double> means, scales;
-  for (Index j = 0; j < x.cols(); ++j) {
-    const WeightedMoments moments = moments_of(x.column(j));
-    means.push_back(moments.mean);
-    scales.push_back(kind == Preprocessing::standardise && xstd(moments) > 0 ? xstd(moments) : 1);
-  }
-  for (Index i = 0; i < x.rows(); ++i) {
-    for (Index j = 0; j < x.cols(); ++j) x(i, j) = (x(i, j) - means[j]) / scales[j];
-  }
+  const double divisor = variance_divisor(static_cast<double>(x.rows()));
+  if (kind == Preprocessing::centre) x = centred_columns(std::move(x));
+  if (kind == Preprocessing::standardise) x = standardised_columns(std::move(x), divisor);
 }
 
 Matrix dma_corr(const Matrix& x) {

@@ -9,9 +9,10 @@
 
 namespace zub::descr {
 
-enum class Preprocessing { centre, standardise };
+/// Numbered as in opt=.
+enum class Preprocessing { none = 1, centre, standardise };
 
-/// Centres each column and, if asked, gives it the variance 1; a constant column stays unscaled.
+/// Centres each column, or gives it the variance 1 as well; a constant column stays unscaled.
 void dma_stand(Matrix& x, Preprocessing kind);
 
 /// X'X / (n - 1): the covariances of centred columns, the correlations of standardised ones.

@@ -13,7 +13,6 @@ void print_on_request(const DmaInput& input, std::string_view title, const Matri
   if (input.pm.PMPRNO == 0) return;
   printf1("%s\n", title);
   mprd(results(), matrix, input.format);
-  newline();
 }
 
 void report_file(std::string_view what, Index records, const OutputFile& file) {

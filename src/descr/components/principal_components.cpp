@@ -42,6 +42,7 @@ void report_vectors(const DmaInput& input, std::string_view title, std::string_v
                     const Matrix& vectors) {
   const Matrix leading = leading_columns(input, vectors);
   print_on_request(input, title, leading);
+  if (input.pm.PMPRNO != 0) newline();
   if (!input.pm.PMF1d) return;
   mprd(*input.pm.PMF1d, leading, input.format);
   report_file(what, leading.rows(), *input.pm.PMF1d);
@@ -70,13 +71,10 @@ std::optional<SymmetricEigensystem> report_factors(const DmaInput& input, const 
 }  // namespace
 
 Status components_of_data(DmaInput& input) {
-  if (input.pm.PMOPT == 2) {
-    printf1("Preprocessing: mean centering of variables.\n");
-    dma_stand(input.data, Preprocessing::centre);
-  } else if (input.pm.PMOPT == 3) {
-    printf1("Preprocessing: standardization of variables.\n");
-    dma_stand(input.data, Preprocessing::standardise);
-  }
+  const Preprocessing kind{input.pm.PMOPT};
+  if (kind == Preprocessing::centre) printf1("Preprocessing: mean centering of variables.\n");
+  if (kind == Preprocessing::standardise) printf1("Preprocessing: standardization of variables.\n");
+  dma_stand(input.data, kind);
   print_on_request(input, "Input data (after preprocessing)", input.data);
   const auto system = report_components(input, dma_corr(input.data));
   if (!system) return Status::failed;

@@ -121,10 +121,15 @@ void scplot2a(PlotObject& object, const Sunflower& sunflower, double petal_lengt
   object.grestore();
 }
 
+void draw_sunflowers(PlotObject& object, std::span<const Sunflower> sunflowers, const ParameterStore& pm) {
+  object.begin_symbols(mm_to_points(pm.PMFS / 5));
+  if (pm.PMLT != solid_line) object.ps_ltyp(pm.PMLT);  // petals are lines, not symbols
+  for (const Sunflower& sunflower : sunflowers) scplot2a(object, sunflower, mm_to_points(pm.PMFSS / 2));
+}
+
 /// Draws a curve.
 void scplot1(PlotObject& object, std::span<const Point> curve) {
-  for (const Point& point : curve)
-    object.ps_2dplot(point, &point == curve.data() ? PathStep::move : PathStep::line);
+  object.user_polyline(curve);
   object.stroke();
 }
 
@@ -140,9 +145,7 @@ Status draw(const Picture& picture, const ParameterStore& pm, std::string_view t
     for (const Point& point : picture.symbols) object.ps_sym(pm.PMS, to_plot(point));
     object.grestore();
   }
-  if (!picture.sunflowers.empty()) object.begin_symbols(mm_to_points(pm.PMFS / 5));
-  for (const Sunflower& sunflower : picture.sunflowers)
-    scplot2a(object, sunflower, mm_to_points(pm.PMFSS / 2));
+  if (!picture.sunflowers.empty()) draw_sunflowers(object, picture.sunflowers, pm);
   for (const Array<Point>& curve : picture.curves) scplot1(object, curve);
   return object.finish();
 }

@@ -69,10 +69,11 @@ Array<double> grid_points(double a, double d, double b, const BSpline& spline) {
   const double last = std::floor((std::min(b, spline.end() + overhang) + rounding - a) / d);
   if (last < first) return {};
   const auto count = checked_int(last - first + 1);
-  if (!count) throw std::bad_alloc();
+  if (!count) throw std::bad_alloc();  // no memory would hold so many
   Array<double> points(*count);
-  for (Index i = 0; i < std::ssize(points); ++i)
+  for (Index i = 0; i < std::ssize(points); ++i) {
     points[i] = std::min(a + (first + static_cast<double>(i)) * d, b);
+  }
   return points;
 }
 

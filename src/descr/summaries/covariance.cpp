@@ -24,6 +24,7 @@ struct CrossProducts {
   double weight = 0;     ///< of all cases
 };
 
+/// The weighted mean of each variable.
 Array<double> mean(const VariableList& list, std::span<const double> weights) {
   Array<double> means;
   Array<double> values(data_matrix.NOC);
@@ -60,12 +61,14 @@ CrossProducts cross_products(const VariableList& list) {
   return products;
 }
 
+/// The covariances; they agree with the standard deviations of dstat.
 PackedSymmetric cov(const VariableList& list) {
   auto [sums, weight] = cross_products(list);
   for (double& sum : sums) sum /= variance_divisor(weight);
   return sums;
 }
 
+/// Pearson's correlations.
 PackedSymmetric corr(const VariableList& list) {
   auto [sums, weight] = cross_products(list);
   Array<double> roots;

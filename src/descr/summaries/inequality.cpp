@@ -12,6 +12,9 @@ namespace {
 
 using namespace descr;
 
+/// Of the matrix of mppar=: the count and the measures.
+constexpr Index table_columns = 7;
+
 struct Inequality {
   Index count;  ///< of the values that are not negative; the others are left out
   ValueRange range;
@@ -72,7 +75,7 @@ Status measure_inequality(const ParameterStore& pm) {
     table.insert(table.end(), measures.begin(), measures.end());
   }
   if (pm.PMF1d) printf1("\nData written to: %s\n", pm.PMF1d->name());
-  deliver_table(pm, 7, std::move(table));
+  deliver_table(pm, table_columns, std::move(table));
   return Status::ok;
 }
 

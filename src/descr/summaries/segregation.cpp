@@ -98,8 +98,9 @@ void write_measures(Writer& out, const NumberFormat& format, const Distribution&
                     const std::optional<Segregation>& measures) {
   out.print(" %7d ", distribution.classes.size());
   write_sizes(out, distribution.total);
-  if (measures)
+  if (measures) {
     out.numbers(format, std::array{measures->dissimilarity, measures->variance_ratio, measures->gini});
+  }
   out.newline();
 }
 

@@ -11,6 +11,9 @@ namespace {
 
 using namespace descr;
 
+/// Of the matrix of mppar=: the group and its summary.
+constexpr Index summary_columns = 6;
+
 struct Summary {
   ValueRange range;
   double mean = 0;
@@ -53,8 +56,9 @@ void print_summaries(const ParameterStore& pm, const VariableList& list, std::sp
   newline();
   prn_hvar();
   prn_hlabel();
-  for (const char* head : {" Minimum", "  Maximum", "     Mean", " Std.Dev."})
+  for (const char* head : {" Minimum", "  Maximum", "     Mean", " Std.Dev."}) {
     print_head(format.width - 8, head);
+  }
   printf1("    Sum of values\n");
   print_rule(name_and_label_width() + 4 * format.width + 20);
   for (Index i = 0; i < std::ssize(list); ++i) {
@@ -71,8 +75,9 @@ void print_summaries(const ParameterStore& pm, const VariableList& list, std::sp
 Status describe(const ParameterStore& pm) {
   const VariableList list = listed_or_all(pm);
   pm.selection.prn_sve();
-  if (pm.selection.SVEFlg() && case_weights.WIVar)
+  if (pm.selection.SVEFlg() && case_weights.WIVar) {
     return fail("\nCannot use case weights with sel option.\n");
+  }
   prn_cwt();
 
   std::vector<std::optional<VariableId>> groups(pm.PM1VIdx.begin(), pm.PM1VIdx.end());
@@ -89,7 +94,7 @@ Status describe(const ParameterStore& pm) {
     }
     ++group_number;
   }
-  deliver_table(pm, 6, std::move(table));
+  deliver_table(pm, summary_columns, std::move(table));
   return Status::ok;
 }
 

@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "base/constants.h"
+#include "numeric/linalg/margins.h"
 #include "numeric/linalg/vectors.h"
 
 namespace zub::descr {
@@ -121,12 +122,8 @@ void add_ordinal_measures(const TwoWayTable& table, double shorter_side, Measure
 }  // namespace
 
 Margins margins_of(const Matrix& cells) {
-  Margins sums{Array<double>(cells.rows()), Array<double>(cells.cols())};
-  for (Index i = 0; i < cells.rows(); ++i) {
-    sums.rows[i] = std::accumulate(cells.row(i).begin(), cells.row(i).end(), 0.0);
-    daxpy(1, cells.row(i), sums.cols);
-    sums.total += sums.rows[i];
-  }
+  Margins sums{row_sums(cells), column_sums(cells)};
+  sums.total = std::accumulate(sums.rows.begin(), sums.rows.end(), 0.0);
   return sums;
 }
 

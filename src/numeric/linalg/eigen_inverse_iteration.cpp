@@ -188,8 +188,9 @@ EigenResult eigen1(Matrix a) {
     const Iterate iterate = hessenberg_vector(form.h, result.system.values, k, eps);
     Array<Complex> vector = complex_product(form.z, iterate.x);
     for (Index i = 0; i < n; ++i) vector[i] /= factors[i];
-    if (!result.system.set_vector(k, std::move(vector)) || !iterate.accepted)
+    if (!result.system.set_vector(k, std::move(vector)) || !iterate.accepted) {
       result.code = EigenCode::incomplete;
+    }
   }
   result.system.scale_values(norm);
   return result;

@@ -21,8 +21,9 @@ CompleteOrthogonalFactors::CompleteOrthogonalFactors(QrDecomposition qr, double 
   row_reflections_.resize(rank);
   for (Index i = rank - 1; i >= 0; --i) {
     row_reflections_[i] = lhh12(triangle_.row(i), i, rank);
-    for (Index above = 0; above < i; ++above)
+    for (Index above = 0; above < i; ++above) {
       row_reflections_[i].apply(triangle_.row(i), triangle_.row(above));
+    }
   }
 }
 

@@ -238,8 +238,9 @@ NonnegativeSolution wnnls(const Matrix& w, Index me, Index l) {
   Array<double> residuals(w.rows());
   for (Index i = 0; i < w.rows(); ++i) residuals[i] = w.row(i).back() - ddot(result.x, w.row(i));
   result.rnorm = dnrm2(residuals);
-  if (std::isnan(result.rnorm))
+  if (std::isnan(result.rnorm)) {
     result.code = LseiCode::iteration_limit;  // no iteration can settle on such data
+  }
   return result;
 }
 

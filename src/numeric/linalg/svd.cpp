@@ -44,8 +44,9 @@ void reflect_columns(std::span<const double> u, double g, Matrix& vectors, Index
   const Index top = vectors.rows() - std::ssize(u);
   Array<double> sums(vectors.cols() - first);
   for (Index k = 0; k < std::ssize(u); ++k) daxpy(u[k], vectors.row(top + k).subspan(first), sums);
-  for (Index k = 0; k < std::ssize(u); ++k)
+  for (Index k = 0; k < std::ssize(u); ++k) {
     daxpy(u[k] / (u[0] * g), sums, vectors.row(top + k).subspan(first));
+  }
 }
 
 /// U' from the left reflections, whose vectors are the rows of `columns` from the diagonal on.

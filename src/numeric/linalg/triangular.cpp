@@ -11,8 +11,9 @@ namespace {
 Matrix as_upper_triangle(const Matrix& t, Triangle triangle, Index n) {
   Matrix upper(n, n);
   for (Index i = 0; i < n; ++i) {
-    for (Index j = i; j < n; ++j)
+    for (Index j = i; j < n; ++j) {
       upper(i, j) = triangle == Triangle::upper ? t(i, j) : t(n - 1 - i, n - 1 - j);
+    }
   }
   return upper;
 }

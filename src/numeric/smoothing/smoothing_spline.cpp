@@ -140,8 +140,9 @@ SplineOutcome penalise(const SplineProblem& problem, const SplineOptions& option
     if (meets(sum, target)) return SplineOutcome::smoothing;
     if (sum < target) {
       if (steps > 0) return SplineOutcome::overshot;
-      if (sum >= (1 - tolerance) * stiffest_sum || ++stiffenings > max_stiffenings)
+      if (sum >= (1 - tolerance) * stiffest_sum || ++stiffenings > max_stiffenings) {
         return SplineOutcome::polynomial;
+      }
       p /= 10;  // with many points, the first penalty was not heavy enough
       continue;
     }

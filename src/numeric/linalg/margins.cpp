@@ -1,8 +1,16 @@
-#include "matrix/centring.h"
+#include "numeric/linalg/margins.h"
+
+#include <numeric>
 
 #include "numeric/linalg/vectors.h"
 
-namespace zub::matrix {
+namespace zub {
+
+Array<double> row_sums(const Matrix& a) {
+  Array<double> sums(a.rows());
+  for (Index i = 0; i < a.rows(); ++i) sums[i] = std::accumulate(a.row(i).begin(), a.row(i).end(), 0.0);
+  return sums;
+}
 
 Array<double> column_sums(const Matrix& a) {
   Array<double> sums(a.cols());
@@ -23,10 +31,22 @@ Array<double> column_means(const Matrix& a) {
   return means;
 }
 
-Matrix centred(Matrix a) {
+Matrix centred_columns(Matrix a) {
   const Array<double> means = column_means(a);
   for (Index i = 0; i < a.rows(); ++i) daxpy(-1, means, a.row(i));
   return a;
 }
 
-}  // namespace zub::matrix
+Matrix standardised_columns(Matrix a, double divisor) {
+  a = centred_columns(std::move(a));
+  Array<double> deviations(a.cols());
+  for (Index j = 0; j < a.cols(); ++j) deviations[j] = dnrm2(a.column(j)) / std::sqrt(divisor);
+  for (Index i = 0; i < a.rows(); ++i) {
+    for (Index j = 0; j < a.cols(); ++j) {
+      if (deviations[j] > 0) a(i, j) /= deviations[j];
+    }
+  }
+  return a;
+}
+
+}  // namespace zub
