@@ -2,8 +2,8 @@
 
 #include <numeric>
 
-#include "numeric/linalg/margins.h"
 #include "matrix/handlers.h"
+#include "numeric/linalg/margins.h"
 #include "numeric/linalg/products.h"
 #include "numeric/linalg/vectors.h"
 

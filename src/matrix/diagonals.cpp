@@ -4,8 +4,8 @@
 #include <numeric>
 
 #include "base/constants.h"
-#include "numeric/linalg/margins.h"
 #include "matrix/handlers.h"
+#include "numeric/linalg/margins.h"
 
 namespace zub::matrix {
 namespace {

@@ -4,9 +4,9 @@
 
 #include "base/constants.h"
 #include "base/tables.h"
-#include "numeric/linalg/margins.h"
 #include "matrix/commands.h"
 #include "matrix/handlers.h"
+#include "numeric/linalg/margins.h"
 #include "numeric/linalg/products.h"
 #include "numeric/linalg/svd.h"
 #include "numeric/linalg/vectors.h"
@@ -26,7 +26,8 @@ struct Similarity {
 /// The similarity that brings the rows of `y` nearest to those of `x` (Schoenemann and Carroll, 1970).
 std::optional<Similarity> fit_similarity(const Matrix& x, const Matrix& y) {
   const Matrix deviations = centred_columns(y);
-  const std::optional<SingularValueDecomposition> svd = svdecomp(transposed_product(deviations, centred_columns(x)));
+  const std::optional<SingularValueDecomposition> svd =
+      svdecomp(transposed_product(deviations, centred_columns(x)));
   if (!svd) return std::nullopt;
 
   Similarity fit{.q = matrix_product(svd->u, svd->v.transposed()), .t = column_means(x)};
