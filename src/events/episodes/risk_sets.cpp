@@ -20,9 +20,9 @@ struct Headcount {
   Index heads = 0;
   double weight = 0;
 
-  void add(double episode_weight) {
-    ++heads;
-    weight += episode_weight;
+  void add(Index more_heads, double their_weight) {
+    heads += more_heads;
+    weight += their_weight;
   }
 };
 
@@ -48,10 +48,15 @@ Cohort::Cohort(std::span<const Episode> episodes, const SortedCases& members)
       late_entries_.push_back({episodes[member].ts, weight});
     }
   }
-  exits_.reserve(size_);
   for (const int member : members.TFIdx) {
     const double weight = case_weight(member);
-    if (weight != 0) exits_.push_back({episodes[member].tf, weight, episodes[member].des});
+    if (weight == 0) continue;
+    const Episode& episode = episodes[member];
+    if (exits_.empty() || exits_.back().time != episode.tf || exits_.back().des != episode.des) {
+      exits_.push_back({episode.tf, episode.des});
+    }
+    ++exits_.back().heads;
+    exits_.back().weight += weight;
   }
 }
 
@@ -84,15 +89,15 @@ Array<RiskCount> Cohort::counts(int des, std::span<const double> times) const {
     Headcount events;
     double censored = 0;
     for (; exit != exits_.rend() && exit->time >= times[i]; ++exit) {
-      not_yet_ended.add(exit->weight);
+      not_yet_ended.add(exit->heads, exit->weight);
       if (exit->des == des) {
-        events.add(exit->weight);
+        events.add(exit->heads, exit->weight);
       } else {
         censored += exit->weight;
       }
     }
     for (; entry != late_entries_.rend() && entry->time >= times[i]; ++entry) {
-      not_yet_started.add(entry->weight);
+      not_yet_started.add(1, entry->weight);
     }
     const bool all_have_the_event = not_yet_ended.heads - not_yet_started.heads == events.heads;
     const double at_risk = std::max(not_yet_ended.weight - not_yet_started.weight, events.weight);

@@ -70,10 +70,13 @@ class Cohort {
     double time;
     double weight;
   };
+
+  /// Episodes that end alike. Times are often whole days or months, which leaves few of these.
   struct Exit {
     double time;
-    double weight;
     int des;
+    int heads = 0;
+    double weight = 0;
   };
 
   Array<Entry> late_entries_;  ///< of the episodes that start after 0, by time
