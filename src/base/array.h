@@ -13,7 +13,7 @@ namespace zub {
 /// A size or a position. Signed, so that differences and loops that count down need no care.
 using Index = std::ptrdiff_t;
 
-/// The standard allocator, reporting to the memory account.
+/// An allocator that reports to the memory account.
 template <class T>
 struct CountingAllocator {
   using value_type = T;
@@ -23,16 +23,10 @@ struct CountingAllocator {
   CountingAllocator(const CountingAllocator<Other>&) {}
 
   T* allocate(std::size_t n) {
-    require_memory(n, sizeof(T));
-    T* storage = std::allocator<T>().allocate(n);
-    memrq(static_cast<Index>(n), sizeof(T));
-    return storage;
+    static_assert(alignof(T) <= alignof(std::max_align_t));
+    return static_cast<T*>(allocate_counted(n, sizeof(T)));
   }
-
-  void deallocate(T* storage, std::size_t n) {
-    memrq(-static_cast<Index>(n), sizeof(T));
-    std::allocator<T>().deallocate(storage, n);
-  }
+  void deallocate(T* storage, std::size_t n) { release_counted(storage, n, sizeof(T)); }
 
   bool operator==(const CountingAllocator&) const = default;
 };

@@ -20,4 +20,8 @@ void memrq(std::int64_t n, std::int64_t size);
 /// system would often promise such memory and then kill the process when it is used.
 void require_memory(std::size_t n, std::size_t size);
 
+/// Storage for `n` elements of `size` bytes, checked by `require_memory` and booked, and its release.
+[[gnu::malloc, gnu::returns_nonnull]] void* allocate_counted(std::size_t n, std::size_t size);
+void release_counted(void* storage, std::size_t n, std::size_t size);
+
 }  // namespace zub
