@@ -194,7 +194,7 @@ Execution exec_macro(std::string_view text, Executor execute) {
   }
 
   const Macro macro = *found;  // the body may delete the original
-  const MacroScope scope;
+  const MacroScope scope(static_cast<int>(found - macros.data()));
   printf2("Macro: %s\nExecution level: %d\n", call, MacroExLevel());
   if (shows_trace()) print_rule();
   const auto arguments = read_arguments(scan, call);

@@ -15,6 +15,7 @@ MatrixTable& table = detail::matrix_table;
 
 /// For each active macro call, outermost first, the names that it has declared local.
 std::vector<std::vector<std::string>> MatLocDef;
+int last_started_macro = -1;
 
 std::optional<MatrixId> first_free_slot() {
   for (MatrixId id = 0; id < std::ssize(table.slots); ++id) {
@@ -98,16 +99,22 @@ std::optional<std::string_view> require_mname(Scanner& scan) {
   return mat_err("Error in matrix name.\n");
 }
 
-MacroScope::MacroScope() { MatLocDef.emplace_back(); }
+MacroScope::MacroScope(int macro_number) {
+  MatLocDef.emplace_back();
+  last_started_macro = macro_number;
+}
 
 MacroScope::~MacroScope() {
   for (MatrixSlot& slot : table.slots) {
     if (slot.MatLoc == MacroExLevel()) slot = {};
   }
   MatLocDef.pop_back();
+  last_started_macro = -1;
 }
 
 int MacroExLevel() { return static_cast<int>(MatLocDef.size()); }
+
+int CurMacroNum() { return last_started_macro; }
 
 void declare_local(std::string_view names) {
   if (MatLocDef.empty() || MacroExLevel() >= table.MaxMat || names.empty()) return;

@@ -75,7 +75,7 @@ std::optional<std::string_view> require_mname(Scanner& scan);
 /// The time during which a macro call runs. Its local matrices go with it.
 class MacroScope {
  public:
-  MacroScope();
+  explicit MacroScope(int macro_number);
   MacroScope(const MacroScope&) = delete;
   MacroScope& operator=(const MacroScope&) = delete;
   ~MacroScope();
@@ -83,6 +83,9 @@ class MacroScope {
 
 /// The number of active macro calls.
 int MacroExLevel();
+
+/// The number, from 0, of the macro whose call started last; -1 once any call has ended.
+int CurMacroNum();
 
 /// Makes the comma-separated `names` the local names of the innermost macro call, if there is one.
 void declare_local(std::string_view names);

@@ -89,7 +89,7 @@ Token ExprLexer::read_operand() {
 }
 
 Token ExprLexer::read_name() {
-  if (scan_.peek() == '$') printf2("currmac=%d\n", MacroExLevel());
+  if (scan_.peek() == '$') printf2("currmac=%d\n", CurMacroNum());
   const std::string_view name = scan_.name();
   if (const auto matrix = mat_getidx(name)) return operand(ItemKind::matrix, *matrix);
   if (check_local(name)) return faulty(ParseError::undefined_local_matrix);
