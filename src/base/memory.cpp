@@ -69,7 +69,7 @@ void require_memory(std::size_t n, std::size_t size) {
 
 void* allocate_counted(std::size_t n, std::size_t size) {
   require_memory(n, size);
-  void* const storage = is_large(n * size) ? allocate_large(n * size) : operator new(n * size);
+  void* const storage = is_large(n * size) ? allocate_large(n * size) : operator new(n* size);
   memrq(static_cast<std::int64_t>(n), static_cast<std::int64_t>(size));
   return storage;
 }
