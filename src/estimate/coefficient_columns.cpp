@@ -28,7 +28,12 @@ void print_coefficient_headings(const NumberFormat& format, std::string_view val
   printf1("%s", significance_heading);
 }
 
-void print_coefficient_columns(const NumberFormat& format, double value, std::optional<double> error) {
+namespace {
+
+/// `significance` maps |ratio| to the value of the last column.
+template <class Significance>
+void print_columns(const NumberFormat& format, double value, std::optional<double> error,
+                   Significance significance) {
   results().number(format, value);
   if (error) {
     results().number(format, *error);
@@ -38,11 +43,22 @@ void print_coefficient_columns(const NumberFormat& format, double value, std::op
 
   if (error > 0) {
     const double ratio = value / *error;
-    printf1("%s %6.4lf", format(ratio), 2 * cdnf(std::abs(ratio)) - 1);
+    printf1("%s %6.4lf", format(ratio), significance(std::abs(ratio)));
   } else {
     print_right_aligned("---", format.width);
     printf1("     ---");
   }
+}
+
+}  // namespace
+
+void print_coefficient_columns(const NumberFormat& format, double value, std::optional<double> error) {
+  print_columns(format, value, error, [](double ratio) { return 2 * cdnf(ratio) - 1; });
+}
+
+void print_coefficient_columns(const NumberFormat& format, double value, std::optional<double> error,
+                               std::int64_t dof) {
+  print_columns(format, value, error, [dof](double ratio) { return 2 * cdtf(ratio, dof) - 1; });
 }
 
 }  // namespace zub

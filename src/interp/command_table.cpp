@@ -11,6 +11,7 @@
 #include "interp/loops.h"
 #include "interp/macros.h"
 #include "matrix/commands.h"
+#include "models/commands.h"
 #include "plot/commands.h"
 #include "sequence/commands.h"
 
@@ -99,6 +100,7 @@ constexpr CommandWord words[] = {
     {"ierr", ierr, Match::exact},
     {"ineq", ineq},
 
+    {"lsreg", lsreg},
     {"ltb", ltb},
     {"local(", alloc_local},
 

@@ -1,0 +1,18 @@
+#pragma once
+
+// The commands of regression and response models.
+
+#include "command/command.h"
+
+namespace zub {
+
+/// lsreg: linear least squares, with equality and inequality constraints and dummy groups.
+Status lsreg(Command& command);
+
+/// l1reg: the regression that minimises the sum of absolute deviations.
+Status l1reg(Command& command);
+
+/// glm: generalized linear models by iteratively re-weighted least squares.
+Status glm(Command& command);
+
+}  // namespace zub

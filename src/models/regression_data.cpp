@@ -1,0 +1,39 @@
+#include "models/regression_data.h"
+
+#include "store/data_access.h"
+
+namespace zub {
+
+RegressionDataBlock getdxy(const ModelVariableList& list, Intercept intercept, const CaseSelection& selection,
+                           bool report) {
+  RegressionDataBlock block;
+  block.cases = selection.cases();
+  if (report) selection.report(block.cases);
+  const Index n = std::ssize(block.cases);
+  const Index first = intercept == Intercept::yes ? 1 : 0;
+  block.y = get_column(list.y(), block.cases);
+  block.X = Matrix(n, coefficient_count(list, intercept));
+  if (first == 1) {
+    for (Index k = 0; k < n; ++k) block.X(k, 0) = 1.0;
+  }
+  for (int h = 0; h < list.NPX; ++h) block.X.set_column(first + h, get_column(list.x(h), block.cases));
+  return block;
+}
+
+Index prn_data(Writer& out, const Matrix& values, const NumberFormat& format) {
+  for (Index i = 0; i < values.rows(); ++i) {
+    out.numbers(format, values.row(i));
+    out.newline();
+  }
+  return values.rows();
+}
+
+void prn1_data(Writer& out, std::span<const double> a, const Matrix& b, const NumberFormat& format) {
+  for (Index i = 0; i < b.rows(); ++i) {
+    out.number(format, a[i]);
+    out.numbers(format, b.row(i));
+    out.newline();
+  }
+}
+
+}  // namespace zub
