@@ -101,6 +101,7 @@ constexpr CommandWord words[] = {
     {"ineq", ineq},
 
     {"lsreg", lsreg},
+    {"l1reg", l1reg},
     {"ltb", ltb},
     {"local(", alloc_local},
 
