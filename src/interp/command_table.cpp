@@ -4,6 +4,7 @@
 #include "descr/commands.h"
 #include "estimate/commands.h"
 #include "events/commands.h"
+#include "files/commands.h"
 #include "function/commands.h"
 #include "graph/commands.h"
 #include "interp/general_commands.h"
@@ -160,6 +161,7 @@ constexpr CommandWord words[] = {
     {"rsys", rd_sys},
     {"repeat", z_repeat, Match::prefix, Rule::when_tracing},
     {"recode", recode},
+    {"rspss", rd_spss},
     {"rate", rate},
     {"repsel", repsel},
 

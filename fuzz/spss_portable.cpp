@@ -1,0 +1,19 @@
+// The reader of SPSS portable files, on any bytes.
+
+#include "base/output.h"
+#include "files/spss/portable_reader.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  zub::set_output_level(zub::OutputLevel::nothing);
+  const std::string_view contents(reinterpret_cast<const char*>(data), size);
+  zub::PortableReader reader(zub::portable_stream(contents, -1), 2000);
+  const std::optional<zub::PortableDictionary> dictionary = reader.read_dictionary();
+  if (!dictionary) return 0;
+  std::vector<zub::ForeignValue> values(dictionary->variables.size());
+  for (int pass = 0; pass < 2; ++pass) {
+    while (reader.next(values) == zub::NextCase::read) {
+    }
+    reader.rewind();
+  }
+  return 0;
+}

@@ -1,0 +1,104 @@
+#include "files/foreign/variable_description.h"
+
+#include "base/output.h"
+
+namespace zub {
+namespace {
+
+constexpr Index padded_file_name = 20;  ///< an archive description pads its file names to this length
+
+std::string_view without_trailing_blanks(std::string_view text) {
+  return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+}  // namespace
+
+StringParts get_dvarp(const VariableDescriptionOptions& options, std::string_view name) {
+  if (options.PMDVARP > 0) return {PartKind::strings, options.PMDVARP};
+  if (options.PMDVARPN > 0) return {PartKind::numbers, options.PMDVARPN};
+  for (const VariableDescriptionOptions::Entry& entry : options.entries) {
+    if (entry.PMDVARVName == name)
+      return {entry.is_pn ? PartKind::numbers : PartKind::strings, entry.PMDVARVNL};
+  }
+  return {};
+}
+
+DescribedLines write_variable_description(OutputFile& out, std::string_view source, const VariableList& ids,
+                                          std::span<const ForeignVariable> dictionary,
+                                          const VariableDescriptionOptions& options) {
+  printf1("Creating variable description file: %s\n", out.name());
+  out.print("# variable description file based on: %s\n", source);
+  const int file_number = options.PMDVARFN;
+  const int name_width = variable_table.VNameLen;
+  DescribedLines described{.lines = 1};
+  Index printed_lines = 2;
+  Index column = 0;
+  for (Index i = 0; i < std::ssize(ids); ++i) {
+    const Variable& entry = variable(ids[i]);
+    out.print("%s ", entry.VName);
+    out.repeat(' ', name_width - std::ssize(entry.VName));
+    out.print(" %3d %4d ", file_number, column);
+    const int width = entry.is_string() ? static_cast<int>(string_width(entry.VSLen)) : entry.VPFmt.width;
+    if (entry.is_string()) {
+      out.print("%4d    ", -width);
+    } else if (entry.VPFmt.decimals > 0) {
+      out.print("%4d.%-2d ", width, entry.VPFmt.decimals);
+    } else {
+      out.print("%4d    ", width);
+    }
+    out.print("%s\n", entry.VLabel);
+    ++described.lines;
+    ++described.variables;
+    ++printed_lines;
+
+    for (const ValueLabel& value_label : dictionary[i].value_labels) {
+      if (entry.is_string()) {
+        out.print(" %s ", without_trailing_blanks(value_label.text));
+      } else {
+        out.print(" %4lg ", value_label.number);
+      }
+      out.print("%s\n", without_trailing_blanks(value_label.label));
+      ++described.lines;
+      ++printed_lines;
+    }
+
+    const StringParts parts = entry.is_string() ? get_dvarp(options, entry.VName) : StringParts{};
+    if (parts.kind != PartKind::none && parts.length > 0 &&
+        (parts.length < width || parts.kind == PartKind::numbers)) {
+      for (int part = 0, start = 0; start < width; ++part, start += parts.length) {
+        const int length = std::min(parts.length, width - start);
+        out.print("%s%02d ", entry.VName, part);
+        out.repeat(' ', name_width - 2 - std::ssize(entry.VName));
+        out.print(" %3d %4d ", file_number, column + start);
+        out.print("%4d    ", parts.kind == PartKind::strings ? -length : length);
+        if (!entry.VLabel.empty()) out.print("%s, part %02d", entry.VLabel, part);
+        out.newline();
+        ++described.lines;
+        ++described.variables;
+      }
+    }
+    column += width + 1;
+  }
+  printf1("%d records (%d variables) written to: %s\n\n", printed_lines, described.variables, out.name());
+  return described;
+}
+
+void make_arcd(const ParameterStore& pm, const ArchiveEntry& entry) {
+  OutputFile& out = *pm.PMARCFd;
+  if (pm.PMARCFZOOF) out.print("%s\n", *pm.PMARCFZOOF);
+  const auto padded = [&](std::string_view name) {
+    out.print("%s ", name);
+    out.repeat(' ', padded_file_name - std::ssize(name));
+  };
+  out.print("%3d ", pm.dvar.PMDVARFN);
+  padded(entry.data_file);
+  out.print("1 %6d %8d %6d\n", entry.record_length + 1, entry.records, entry.description.variables);
+  if (pm.PMARCFVDFF) {
+    out.print("999 ");
+    padded(*pm.PMARCFVDFF);
+    out.print("2 %6d %8d %6d\n", 0, entry.description.lines, 0);
+  }
+  printf1("Added info to archive description file: %s\n", out.name());
+}
+
+}  // namespace zub

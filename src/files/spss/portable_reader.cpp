@@ -1,0 +1,353 @@
+#include "files/spss/portable_reader.h"
+
+#include <cmath>
+
+#include "base/constants.h"
+#include "base/messages.h"
+#include "files/foreign/names.h"
+
+namespace zub {
+namespace {
+
+constexpr Index line_width = 80;
+constexpr Index splash_width = 40;              ///< each of the five splash strings
+constexpr Index translation_table_start = 200;  ///< behind the splash strings
+constexpr Index signature_start = 456;          ///< "SPSSPORT", behind the translation table
+constexpr Index records_start = 483;            ///< behind the version code, the date and the time
+constexpr int long_integer = 8;                 ///< base-30 digits that an integer field should not exceed
+constexpr int long_real = 13;                   ///< nor a real field
+constexpr double largest_exponent = 1000;       ///< beyond it, 30 to its power is infinite or 0 anyway
+
+/// The value of a base-30 digit, '0' to '9' and 'A' to 'T'; -1 for any other character.
+int base30_digit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'T') return c - 'A' + 10;
+  return -1;
+}
+
+/// `mantissa` times 30 to the power `exponent`, rounded once where the power is exact.
+double scaled(double mantissa, double exponent) {
+  if (mantissa == 0) return 0;
+  return exponent >= 0 ? mantissa * std::pow(30.0, exponent) : mantissa / std::pow(30.0, -exponent);
+}
+
+/// Prints the characters of a text that the terminal shows, and '?' for the others.
+void prstr(std::string_view text) {
+  std::string shown(text);
+  for (char& c : shown) {
+    if (c < 32 || c > 122) c = '?';
+  }
+  printf1("%s", shown);
+}
+
+}  // namespace
+
+std::string portable_stream(std::string_view contents, int record_length) {
+  std::string stream;
+  const auto append_line = [&](std::string_view line) {
+    line = line.substr(0, line_width);
+    stream += line;
+    stream.append(line_width - std::ssize(line), ' ');
+  };
+  const bool fixed = record_length >= 80 && record_length <= 82;
+  while (!contents.empty()) {
+    const std::size_t end =
+        fixed ? std::min<std::size_t>(record_length, contents.size()) : contents.find('\n');
+    std::string_view line = contents.substr(0, end);
+    contents.remove_prefix(end == std::string_view::npos || fixed ? std::min(end, contents.size()) : end + 1);
+    if (!fixed && line.ends_with('\r')) line.remove_suffix(1);
+    append_line(line);
+  }
+  return stream;
+}
+
+bool PortableReader::accept(char tag) {
+  if (peek() != tag || at_end()) return false;
+  ++at_;
+  return true;
+}
+
+Failure PortableReader::digit_err(Index start) const {
+  printf1("\nError: can't read a numerical value.\nFound: ");
+  prstr(std::string_view(stream_).substr(std::min(start, std::ssize(stream_)), 40));
+  return fail("\n");
+}
+
+Failure PortableReader::damaged() const { return fail("\nError in reading SPSS file.\n"); }
+
+std::optional<int> PortableReader::inum() {
+  const Index start = at_;
+  const bool negative = accept('-');
+  double value = 0;
+  double exponent = 0;
+  int exponent_sign = 0;
+  int digits = 0;
+  while (!at_end() && peek() != '/') {
+    const char c = stream_[at_];
+    if ((c == '+' || c == '-') && exponent_sign == 0) {
+      exponent_sign = c == '+' ? 1 : -1;
+    } else if (const int digit = base30_digit(c); digit < 0) {
+      return digit_err(start);
+    } else if (exponent_sign == 0) {
+      value = 30 * value + digit;
+      if (++digits > long_integer)
+        printf1("Warning: found integer entry with %2d (base-30) digits.\n", digits);
+    } else {
+      exponent = std::min(30 * exponent + digit, largest_exponent);
+    }
+    ++at_;
+  }
+  if (at_end()) {
+    truncated_ = true;
+    return std::nullopt;
+  }
+  ++at_;
+  const double result = std::trunc(scaled(negative ? -value : value, exponent_sign * exponent));
+  if (!(std::abs(result) <= INTMAX)) return digit_err(start);
+  return static_cast<int>(result);
+}
+
+std::optional<PortableReader::Real> PortableReader::dnum() {
+  while (!at_end() && stream_[at_] == ' ') ++at_;
+  const Index start = at_;
+  if (accept('*')) {
+    if (at_end()) {
+      truncated_ = true;
+      return std::nullopt;
+    }
+    ++at_;
+    return Real{0, true};
+  }
+  const bool negative = accept('-');
+  double value = 0;
+  double exponent = 0;
+  int exponent_sign = 0;
+  int digits = 0;
+  std::optional<int> point;  // the digits before the '.'
+  while (!at_end() && peek() != '/') {
+    const char c = stream_[at_];
+    if (c == '.' && !point && exponent_sign == 0) {
+      point = digits;
+    } else if ((c == '+' || c == '-') && exponent_sign == 0) {
+      exponent_sign = c == '+' ? 1 : -1;
+    } else if (const int digit = base30_digit(c); digit < 0) {
+      return digit_err(start);
+    } else if (exponent_sign == 0) {
+      value = 30 * value + digit;
+      if (++digits > long_real) printf1("Warning: found entry with %2d (base-30) digits.\n", digits);
+    } else {
+      exponent = std::min(30 * exponent + digit, largest_exponent);
+    }
+    ++at_;
+  }
+  if (at_end()) {
+    truncated_ = true;
+    return std::nullopt;
+  }
+  ++at_;
+  const double fraction_digits = point ? digits - *point : 0;
+  return Real{scaled(negative ? -value : value, exponent_sign * exponent - fraction_digits), false};
+}
+
+std::optional<std::string_view> PortableReader::getstr() {
+  const std::optional<int> length = inum();
+  if (!length) return std::nullopt;
+  if (*length <= 0) return std::string_view();
+  if (*length > std::ssize(stream_) - at_) {
+    truncated_ = true;
+    return std::nullopt;
+  }
+  const std::string_view text = std::string_view(stream_).substr(at_, *length);
+  at_ += *length;
+  return text;
+}
+
+std::optional<std::string_view> PortableReader::text_field() {
+  const std::optional<std::string_view> text = getstr();
+  if (!text && truncated_) return damaged();
+  return text;
+}
+
+std::optional<int> PortableReader::integer_field() {
+  const std::optional<int> value = inum();
+  if (!value && truncated_) return damaged();
+  return value;
+}
+
+std::optional<PortableReader::Real> PortableReader::real_field() {
+  const std::optional<Real> value = dnum();
+  if (!value && truncated_) return damaged();
+  return value;
+}
+
+Status PortableReader::read_header() {
+  const std::string_view stream(stream_);
+  printf1("\nHeader: ");
+  for (Index i = 0; i < 5; ++i) {
+    prstr(stream.substr(std::min(i * splash_width, std::ssize(stream)), splash_width));
+    printf1("\n        ");
+  }
+  if (stream.substr(std::min(signature_start, std::ssize(stream)), 8) != "SPSSPORT") {
+    printf1("\nWarning: can't locate SPSSPORT string.");
+  }
+  const char version = std::ssize(stream) > signature_start + 8 ? stream[signature_start + 8] : ' ';
+  printf1("\nFile-format version code: %c <%02x>", version, static_cast<unsigned char>(version));
+  printf1("\nCreation date: ");
+  prstr(stream.substr(std::min(signature_start + 11, std::ssize(stream)), 8));
+  printf1("\nCreation time: ");
+  prstr(stream.substr(std::min(signature_start + 21, std::ssize(stream)), 6));
+  at_ = std::min(records_start, std::ssize(stream));
+
+  const std::pair<char, std::string_view> texts[] = {
+      {'1', "\nSoftware: "}, {'2', "\nInstallation: "}, {'3', "\nLabel: "}};
+  for (const auto& [tag, heading] : texts) {
+    if (!accept(tag)) continue;
+    const std::optional<std::string_view> text = text_field();
+    if (!text) return Status::failed;
+    printf1("%s", heading);
+    prstr(*text);
+  }
+  printf1("\n");
+  return Status::ok;
+}
+
+Status PortableReader::read_variable(Index number, PortableDictionary& dictionary) {
+  if (!accept('7')) {
+    printf1("\nError: can't find description of variable %d.\nFound: ", number);
+    prstr(std::string_view(stream_).substr(std::max<Index>(at_ - 10, 0), 40));
+    return fail("\n");
+  }
+  const std::optional<int> width = integer_field();
+  if (!width) return Status::failed;
+  const std::optional<std::string_view> name = text_field();
+  if (!name) return Status::failed;
+  ForeignVariable entry{.name = foreign_name(*name), .width = std::max(*width, 0)};
+  int formats[6];
+  for (int& element : formats) {
+    const std::optional<int> value = integer_field();
+    if (!value) return Status::failed;
+    element = *value;
+  }
+  if (formats[3] != 1 && formats[3] != 5) ++dictionary.unknown_formats;
+
+  for (int records = 0; records < 3 && (peek() >= '8' && peek() <= 'B') && !at_end(); ++records) {
+    const int values = stream_[at_++] == 'B' ? 2 : 1;
+    for (int i = 0; i < values; ++i) {
+      if (entry.is_string() ? !text_field() : !real_field()) return Status::failed;
+    }
+  }
+  if (accept('C')) {
+    const std::optional<std::string_view> label = text_field();
+    if (!label) return Status::failed;
+    entry.label = *label;
+  }
+  is_string_.push_back(entry.is_string());
+  dictionary.variables.push_back(std::move(entry));
+  return Status::ok;
+}
+
+Status PortableReader::read_value_labels(PortableDictionary& dictionary) {
+  printf1("\nReading value labels.");
+  while (accept('D')) {
+    const std::optional<int> count = integer_field();
+    if (!count) return Status::failed;
+    std::vector<ForeignVariable*> labelled;
+    bool strings = false;
+    for (int i = 0; i < *count; ++i) {
+      const std::optional<std::string_view> name = text_field();
+      if (!name) return Status::failed;
+      for (ForeignVariable& entry : dictionary.variables) {
+        if (entry.name != foreign_name(*name)) continue;
+        labelled.push_back(&entry);
+        strings = entry.is_string();
+      }
+    }
+    const std::optional<int> labels = integer_field();
+    if (!labels) return Status::failed;
+    for (int i = 0; i < *labels; ++i) {
+      ValueLabel value_label;
+      if (strings) {
+        const std::optional<std::string_view> text = text_field();
+        if (!text) return Status::failed;
+        value_label.text = *text;
+      } else {
+        const std::optional<Real> number = real_field();
+        if (!number) return Status::failed;
+        value_label.number = number->value;
+      }
+      const std::optional<std::string_view> label = text_field();
+      if (!label) return Status::failed;
+      value_label.label = *label;
+      for (ForeignVariable* entry : labelled) entry->value_labels.push_back(value_label);
+    }
+  }
+  return Status::ok;
+}
+
+Status PortableReader::read_documents() {
+  printf1("\nFile documentation\n");
+  const std::optional<int> count = integer_field();
+  if (!count) return Status::failed;
+  for (int i = 0; i < *count; ++i) {
+    const std::optional<std::string_view> line = text_field();
+    if (!line) return Status::failed;
+    prstr(*line);
+    printf1("\n");
+  }
+  printf1("\n");
+  return Status::ok;
+}
+
+std::optional<PortableDictionary> PortableReader::read_dictionary() {
+  if (failed(read_header())) return std::nullopt;
+  if (!accept('4')) return fail("\nError: can't find number of variables.\n");
+  const std::optional<int> count = integer_field();
+  if (!count) return std::nullopt;
+  printf1("\nNumber of variables: %d", *count);
+  if (*count <= 0) return fail("\nError in number of variables.\n");
+  if (*count > max_variables_) return fail("\nError: exceeded max number of variables.\n");
+  if (accept('5')) {
+    const std::optional<int> precision = integer_field();
+    if (!precision) return std::nullopt;
+    printf1("\nPrecison (base-30 digits): %d", *precision);
+  }
+  printf1("\nCase-weight variable: ");
+  if (accept('6')) {
+    const std::optional<std::string_view> name = text_field();
+    if (!name) return std::nullopt;
+    prstr(*name);
+  } else {
+    printf1("not defined.");
+  }
+  printf1("\n");
+
+  PortableDictionary dictionary;
+  for (Index i = 0; i < *count; ++i) {
+    if (failed(read_variable(i, dictionary))) return std::nullopt;
+  }
+  if (peek() == 'D' && failed(read_value_labels(dictionary))) return std::nullopt;
+  if (accept('E') && failed(read_documents())) return std::nullopt;
+  if (!accept('F')) return fail("Error: can't find data stream.\n");
+  data_start_ = at_;
+  return dictionary;
+}
+
+NextCase PortableReader::next(std::span<ForeignValue> values) {
+  const auto stop = [this] { return truncated_ ? NextCase::end : NextCase::failed; };
+  while (!at_end() && stream_[at_] == ' ') ++at_;
+  if (at_end() || peek() == 'Z') return NextCase::end;
+  for (Index i = 0; i < std::ssize(values); ++i) {
+    if (is_string_[i]) {
+      const std::optional<std::string_view> text = getstr();
+      if (!text) return stop();
+      values[i] = {.text = *text};
+    } else {
+      const std::optional<Real> number = dnum();
+      if (!number) return stop();
+      values[i] = {.number = number->value, .missing = number->missing ? Missing::system : Missing::none};
+    }
+  }
+  return NextCase::read;
+}
+
+}  // namespace zub

@@ -1,0 +1,117 @@
+// rspss and wspss. The fixture spss-small.por was written by pspp from spss-small.sps, in lines that end
+// with CR LF; the values that pspp-convert reads from it are the expectations.
+
+#include <string>
+
+using namespace std::string_literals;
+
+#include "support/scratch.h"
+
+namespace zub::test {
+namespace {
+
+const std::string small_rows =
+    " 1           2.500000   3000000000 Anna         \n"
+    " 2          -0.125000           -7 Bob          \n"
+    " 3          -5.000000 123456789012 Christopher  \n"
+    " 4 10000000000.000000            0              \n";
+
+TEST(ReadPortable, TakesTheFileOfAPeer) {
+  const Scratch folder;
+  const Outcome run = folder.run("rspss=spss-small.por;\npdata=rows.dat;");
+  ASSERT_TRUE(run.succeeded());
+  EXPECT_TRUE(run.out.shows({"Number of variables 4", "Number of string variables 1",
+                             "Number of system missing values 1", "ID 3 1 2.0 spss(0)",
+                             "SCORE Test score [points] 3 8 18.6", "BIG 3 8 12.0", "NAME First name 1 12",
+                             "Created a data matrix with 4 variables and 4 cases"}));
+  EXPECT_EQ(folder.file("rows.dat").str(), small_rows);
+}
+
+TEST(ReadPortable, ChoosesStorageAndWidthFromTheValues) {
+  const Scratch folder;
+  folder.fetch("spss-small.por");
+  const Outcome run = folder.run("rspss(msys=-1000,vsel=gt(ID,1),fmt=8.1)=spss-small.por;\npdata=rows.dat;");
+  ASSERT_TRUE(run.succeeded());
+  EXPECT_TRUE(run.out.shows({"SCORE Test score [points] 3 8 8.1", "Selected: 3",
+                             "Created a data matrix with 4 variables and 3 cases"}));
+  EXPECT_EQ(folder.file("rows.dat").str(),
+            " 2     -0.1           -7 Bob          \n"
+            " 3  -1000.0 123456789012 Christopher  \n"
+            " 4 10000000000.0            0              \n");
+}
+
+TEST(ReadPortable, ConvertsToADataFileWithItsDescriptions) {
+  const Scratch folder;
+  const Outcome run = folder.run(
+      "rspss(noc=3,df=d.dat,dvar(fn=2,p=5)=v.dat,arcd(zoo=a.zoo,vdf=v.dat)=a.arc)=spss-small.por;\ndata;");
+  ASSERT_TRUE(run.succeeded());
+  EXPECT_TRUE(run.out.shows({"3 records written to d.dat", "Record length without EOL characters: 39 bytes",
+                             "No data matrix defined"}));
+  EXPECT_EQ(folder.file("d.dat").str(),
+            " 1  2.500000   3000000000 Anna         \n"
+            " 2 -0.125000           -7 Bob          \n"
+            " 3 -5.000000 123456789012 Christopher  \n");
+  EXPECT_EQ(folder.file("v.dat").str(),
+            "# variable description file based on: spss-small.por\n"
+            "ID          2    0    2    \n"
+            "    1 one\n"
+            "    2 two\n"
+            "SCORE       2    3    9.6  Test score [points]\n"
+            "BIG         2   13   12    \n"
+            "NAME        2   26  -12    First name\n"
+            " Anna the first\n"
+            "NAME00      2   26   -5    First name, part 00\n"
+            "NAME01      2   31   -5    First name, part 01\n"
+            "NAME02      2   36   -2    First name, part 02\n");
+  EXPECT_EQ(folder.file("a.arc").str(),
+            "a.zoo\n"
+            "  2 d.dat                1     40        3      7\n"
+            "999 v.dat                2      0       11      0\n");
+}
+
+TEST(ReadPortable, ReadsOtherLineEnds) {
+  const Scratch folder;
+  folder.fetch("spss-small.por");
+  const std::string lines = folder.file("spss-small.por").str();
+  std::string short_lines;
+  for (std::size_t at = 0; at < lines.size(); at += 82) {
+    const std::string line = lines.substr(at, 80);
+    short_lines += line.substr(0, line.find_last_not_of(' ') + 1) + "\n";
+  }
+  folder.write("short.por", short_lines);
+  for (const std::string& command : {"rspss(len=82)=spss-small.por;", "rspss=short.por;"}) {
+    EXPECT_TRUE(folder.run(command + "\npdata=rows.dat;"s).succeeded()) << command;
+    EXPECT_EQ(folder.file("rows.dat").str(), small_rows) << command;
+  }
+}
+
+TEST(ReadPortable, LeavesNothingOfADamagedFile) {
+  const Scratch folder;
+  folder.fetch("spss-small.por");
+  const std::string whole = folder.file("spss-small.por").str();
+  for (std::size_t length = 0; length < whole.size(); length += 23) {
+    folder.write("cut.por", whole.substr(0, length));
+    const Outcome run = folder.run("ierr;\nrspss=cut.por;\ndata;");
+    if (run.out.contains("Created a data matrix")) {
+      EXPECT_TRUE(run.out.contains("4 variables and 4 cases") ||
+                  run.out.contains("can't find end of file character (Z)"))
+          << length;
+    } else {
+      EXPECT_TRUE(run.out.contains("No data matrix defined")) << length;
+    }
+  }
+  std::string bad_digit = whole;
+  bad_digit[bad_digit.find("F1/2.F/") + 3] = 'x';
+  folder.write("bad.por", bad_digit);
+  const Outcome run = folder.run("ierr;\nrspss=bad.por;\ndata;");
+  EXPECT_TRUE(run.out.contains("Error: can't read a numerical value.\nFound: x.F/43DL3A0/C/Anna"));
+  EXPECT_TRUE(run.out.contains("No data matrix defined"));
+}
+
+TEST(ReadPortable, RefusesWhileADataMatrixExists) {
+  const Outcome run = run_script("nvar(noc=2, A=case);\nrspss=spss-small.por;\npdata=rows.dat;");
+  EXPECT_TRUE(run.failed_with("Error: a data matrix already exists."));
+}
+
+}  // namespace
+}  // namespace zub::test
