@@ -119,6 +119,7 @@ constexpr CommandWord words[] = {
     {"nlist", nlist},
     {"ndvar", ndvar},
     {"niset", niset},
+    {"nlreg", nlreg},
     {"npreg", npreg},
     {"nncl", graphs::nncl},
 

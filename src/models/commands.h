@@ -15,4 +15,7 @@ Status l1reg(Command& command);
 /// glm: generalized linear models by iteratively re-weighted least squares.
 Status glm(Command& command);
 
+/// nlreg: a nonlinear model, by ordinary least squares or by orthogonal distance regression.
+Status nlreg(Command& command);
+
 }  // namespace zub
