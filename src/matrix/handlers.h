@@ -68,6 +68,12 @@ Status m_wvec(Call& call);   ///< mwvec: weighted means of the later elements
 Status m_wvec1(Call& call);  ///< mwvec1: those of the elements with a larger key
 Status m_ple(Call& call);    ///< mple: the product-limit estimate
 
+// intervals.cpp
+Status m_midf(Call& call);   ///< midf: bounds and even spread of the distribution function of intervals
+Status m_midf1(Call& call);  ///< midf1: the even spread at the lower bounds
+Status m_midf2(Call& call);  ///< midf2: the mean of the even spread beyond each lower bound
+Status m_midf3(Call& call);  ///< midf3: the means of the bounds within each interval
+
 // decompositions.cpp
 Status m_chol(Call& call);  ///< mchol: the Cholesky factor
 Status m_invs(Call& call);  ///< minvs: the inverse of a positive definite matrix
