@@ -46,6 +46,18 @@ Status npreg(Command& command);
 /// scplot: scatterplots, plain, with sunflowers or with smoothed curves.
 Status scplot(Command& command);
 
+/// imean, ivar and igini: the smallest and the largest mean, variance and shares of a total that values
+/// within the cases' intervals can have.
+Status imean(Command& command);
+Status ivar(Command& command);
+Status igini(Command& command);
+
+/// idf, iddf and sddf: bounds and estimates of the distribution of a variable given as intervals, as ranges
+/// of whole numbers or as sets of values.
+Status idf(Command& command);
+Status iddf(Command& command);
+Status sddf(Command& command);
+
 /// brr: a design for balanced repeated replication.
 Status brr(Command& command);
 

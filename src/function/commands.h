@@ -18,4 +18,10 @@ Status z_int(Command& command);
 /// niset: chooses the method of numerical integration and its error goals.
 Status niset(Command& command);
 
+/// gmin: the global minimum of a function over a box, with the boxes that hold it.
+Status gmin(Command& command);
+
+/// range: the smallest and the largest value of a function over a box.
+Status range(Command& command);
+
 }  // namespace zub

@@ -60,6 +60,7 @@ constexpr CommandWord words[] = {
     {"freq2", freq2},
     {"freq", freq},
 
+    {"gmin", gmin},
     {"gdd", graphs::gdd},
     {"gcd", graphs::gcd},
     {"gcon", graphs::gcon},
@@ -100,6 +101,11 @@ constexpr CommandWord words[] = {
     {"int", z_int},
     {"ierr", ierr, Match::exact},
     {"ineq", ineq},
+    {"imean", imean},
+    {"ivar", ivar},
+    {"igini", igini},
+    {"idf(", idf},
+    {"iddf(", iddf},
 
     {"lsreg", lsreg},
     {"l1reg", l1reg},
@@ -165,6 +171,7 @@ constexpr CommandWord words[] = {
     {"rspss", rd_spss},
     {"rate", rate},
     {"repsel", repsel},
+    {"range", range},
 
     {"silent=", set_silent, Match::prefix, Rule::never},
     {"silent", show_silent},
@@ -174,6 +181,7 @@ constexpr CommandWord words[] = {
     {"smd", smd},
     {"spl", spl},
     {"scplot", scplot},
+    {"sddf(", sddf},
     {"spmod", spmod},
 
     {"time", prntime, Match::exact},
