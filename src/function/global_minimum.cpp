@@ -92,8 +92,8 @@ std::optional<SearchRequest> read_request(Command& command, std::string_view tit
 std::optional<BoxSearch> search(SearchRequest& request, bool maximise) {
   request.settings.maximise = maximise;
   UserObjective objective(request.function);
-  std::optional<BoxSearch> search = igmin(objective, request.settings, request.start.values,
-                                          request.start.lower, request.start.upper);
+  std::optional<BoxSearch> search =
+      igmin(objective, request.settings, request.start.values, request.start.lower, request.start.upper);
   if (!search) return std::nullopt;
   if (search->list_full) return fail("Exceeded maximum number of boxes.\n");
   const BoxSummary summary = summarise(*search, request.settings);
@@ -104,8 +104,8 @@ std::optional<BoxSearch> search(SearchRequest& request, bool maximise) {
     for (Index slot = 0; slot < search->GO_NB(); ++slot) {
       if (search->GO_FLG[slot] == BoxState::free) continue;
       protocol.print("Box   Width                 Lower function bound  upper function bound  Acceptance\n");
-      protocol.print("%3d  %21.14e %21.14e %21.14e  %6d\n", slot + 1, width_of(*search, slot), search->GO_LBF[slot],
-                     search->GO_UBF[slot], static_cast<int>(search->GO_FLG[slot]));
+      protocol.print("%3d  %21.14e %21.14e %21.14e  %6d\n", slot + 1, width_of(*search, slot),
+                     search->GO_LBF[slot], search->GO_UBF[slot], static_cast<int>(search->GO_FLG[slot]));
       protocol.print("Parameter vector\nLB: ");
       protocol.file()->numbers(protocol.format(), search->GO_LB.row(slot));
       protocol.print("\nUB: ");
@@ -136,7 +136,8 @@ void print_accepted_boxes(const BoxSearch& search, const SearchRequest& request)
     printf1("\nBox  Idx  Parameter\n");
     for (Index i = 0; i < function.FNArgN(); ++i) {
       printf1("%3d  %3d  %-*s   ", k + 1, i + 1, width, function.FNArgDef[i]);
-      printf1("%s%s\n", request.format(search.GO_LB(accepted[k], i)), request.format(search.GO_UB(accepted[k], i)));
+      printf1("%s%s\n", request.format(search.GO_LB(accepted[k], i)),
+              request.format(search.GO_UB(accepted[k], i)));
     }
   }
   newline();

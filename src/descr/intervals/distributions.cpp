@@ -80,9 +80,8 @@ Status interval_df(const ParameterStore& pm) {
 
   const IterationLimits limits = iteration_limits(pm);
   print_iteration_header(limits);
-  const SelfConsistentDistribution estimate =
-      self_consistent(data->lower, data->upper, distribution.points, distribution.spread, limits.TOLF,
-                      limits.MxIter);
+  const SelfConsistentDistribution estimate = self_consistent(
+      data->lower, data->upper, distribution.points, distribution.spread, limits.TOLF, limits.MxIter);
   print_convergence(estimate.converged, estimate.iterations);
   prn_ddf1(estimate.values, 1);
   return Status::ok;
@@ -200,9 +199,7 @@ Status set_ddf(const ParameterStore& pm) { return estimate_discrete(pm, read_ind
 
 }  // namespace
 
-Status idf(Command& command) {
-  return run_on_data(command, {"Interval-valued distribution."}, interval_df);
-}
+Status idf(Command& command) { return run_on_data(command, {"Interval-valued distribution."}, interval_df); }
 
 Status iddf(Command& command) {
   return run_on_data(command, {"Distribution of interval-valued discrete variable."}, integer_ddf);

@@ -200,8 +200,8 @@ class Search {
       return true;
     }
     best_ = std::min(best_, bounds->upper);
-    store(half, *bounds, std::abs(bounds->upper - bounds->lower) < settings_.TOLFD ? BoxState::accepted
-                                                                                    : BoxState::active);
+    store(half, *bounds,
+          std::abs(bounds->upper - bounds->lower) < settings_.TOLFD ? BoxState::accepted : BoxState::active);
     if (settings_.monotonicity) {
       const std::optional<bool> kept = flatten(half, *bounds);
       if (!kept) return false;
@@ -266,8 +266,8 @@ class Search {
   Index in_use_ = 0;
   Array<Slot> slots_;
   Array<double> corners_lower_, corners_upper_;  ///< of the slots in use, a row each
-  Heap<SmallestFirst> active_;                  ///< the active boxes
-  Heap<LargestFirst> kept_;                     ///< the boxes that are not free, for pruning
+  Heap<SmallestFirst> active_;                   ///< the active boxes
+  Heap<LargestFirst> kept_;                      ///< the boxes that are not free, for pruning
   std::priority_queue<int, std::vector<int>, std::greater<>> free_;  ///< free slots below `in_use_`
 };
 
@@ -322,7 +322,8 @@ void print_search_settings(const BoxSearchSettings& settings) {
   if (settings.monotonicity) printf1("Using derivatives for monotonicity test.\n");
 }
 
-void igmin_res(const BoxSearch& search, const BoxSummary& summary, bool maximise, const NumberFormat& format) {
+void igmin_res(const BoxSearch& search, const BoxSummary& summary, bool maximise,
+               const NumberFormat& format) {
   printf1("Number of iterations performed: %d\n", search.GO_IT);
   printf1("Number of function evaluations: %d\n", search.GO_FN);
   printf1("Number of inclusion function evaluations: %d\n", search.GO_IFN);

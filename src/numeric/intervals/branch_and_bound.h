@@ -36,11 +36,11 @@ class BoxObjective {
 };
 
 struct BoxSearchSettings {
-  int MxIter = 100;          ///< most iterations
-  Index PMNBOX = 100;        ///< length of the box list
-  double TOLBW = 1e-6;       ///< a box this narrow is accepted
-  double TOLFD = 1e-10;      ///< so is one over which the objective varies less
-  double TOLFE = 1e-10;      ///< how far above the best value an accepted box may begin to be final
+  int MxIter = 100;           ///< most iterations
+  Index PMNBOX = 100;         ///< length of the box list
+  double TOLBW = 1e-6;        ///< a box this narrow is accepted
+  double TOLFD = 1e-10;       ///< so is one over which the objective varies less
+  double TOLFE = 1e-10;       ///< how far above the best value an accepted box may begin to be final
   bool monotonicity = false;  ///< discard or flatten boxes by the signs of the partial derivatives
   bool maximise = false;
 };

@@ -36,7 +36,8 @@ Index set_size(const DiscreteSets& sets, Index j) {
 DiscreteBounds discrete_bounds(const DiscreteSets& sets) {
   DiscreteBounds bounds{Array<double>(sets.values)};
   for (Index j = 0; j < sets.cases(); ++j) {
-    if (set_size(sets, j) == 1) ++bounds.only[sets.are_ranges() ? sets.first[j] : sets.members[sets.offsets[j]]];
+    if (set_size(sets, j) == 1)
+      ++bounds.only[sets.are_ranges() ? sets.first[j] : sets.members[sets.offsets[j]]];
   }
   const Array<long double> possible = sum_over_sets(sets, [](Index) { return 1; });
   const Array<long double> spread =
@@ -66,9 +67,8 @@ DiscreteEstimate discrete_self_consistent(const DiscreteSets& sets, Array<double
       }
     }
     // Case j gives value c the share x_c / total_j, so value c receives x_c times the sum of 1 / total_j.
-    const Array<long double> shares = sum_over_sets(sets, [&](Index j) -> long double {
-      return totals[j] > 0 ? 1 / totals[j] : 0;
-    });
+    const Array<long double> shares =
+        sum_over_sets(sets, [&](Index j) -> long double { return totals[j] > 0 ? 1 / totals[j] : 0; });
     double change = 0;
     for (Index c = 0; c < sets.values; ++c) {
       const double next = static_cast<double>(x[c] * shares[c] / cases);

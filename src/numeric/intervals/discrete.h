@@ -12,9 +12,9 @@ namespace zub {
 
 /// The sets of the cases, each a range or each a list. Empty sets have been left out.
 struct DiscreteSets {
-  Index values = 0;              ///< how many values there are
-  Array<int> first, last;        ///< each set the range first..last, unless lists are given
-  Array<Index> offsets;          ///< set j is members[offsets[j]] .. members[offsets[j + 1] - 1]
+  Index values = 0;        ///< how many values there are
+  Array<int> first, last;  ///< each set the range first..last, unless lists are given
+  Array<Index> offsets;    ///< set j is members[offsets[j]] .. members[offsets[j + 1] - 1]
   Array<int> members;
 
   bool are_ranges() const { return offsets.empty(); }

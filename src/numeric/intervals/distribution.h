@@ -25,7 +25,8 @@ IntervalDistribution interval_distribution(std::span<const double> lower, std::s
 
 /// G at each of `at`, which may be in any order: the mean over the intervals of the share of each that lies
 /// below the point.
-Array<double> spread_at(std::span<const double> lower, std::span<const double> upper, std::span<const double> at);
+Array<double> spread_at(std::span<const double> lower, std::span<const double> upper,
+                        std::span<const double> at);
 
 /// For each interval, the mean of the evenly spread distribution beyond its lower bound; nothing when some
 /// lower bound has no mass beyond it.
