@@ -168,6 +168,7 @@ constexpr CommandWord words[] = {
     {"rsys", rd_sys},
     {"repeat", z_repeat, Match::prefix, Rule::when_tracing},
     {"recode", recode},
+    {"rspss1", rd_spss1},
     {"rspss", rd_spss},
     {"rate", rate},
     {"repsel", repsel},

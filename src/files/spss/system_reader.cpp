@@ -1,0 +1,332 @@
+#include "files/spss/system_reader.h"
+
+#include <bit>
+#include <cstring>
+
+#include "base/constants.h"
+#include "base/messages.h"
+#include "files/foreign/names.h"
+
+namespace zub {
+namespace {
+
+constexpr std::string_view signature = "$FL2";
+constexpr Index element_size = 8;  ///< the bytes of a number, and of each piece of a string
+constexpr int end_of_data = 252;   ///< the compression codes
+constexpr int element_follows = 253;
+constexpr int blank_element = 254;
+constexpr int system_missing = 255;
+constexpr int no_more_codes = -1;  ///< the file ends with a whole block
+constexpr int cut_block = -2;      ///< the file ends within a block
+
+/// What a record of the dictionary is.
+enum class RecordType {
+  variable = 2,
+  value_labels = 3,
+  label_variables = 4,
+  documents = 6,
+  extension = 7,
+  end = 999,
+};
+
+/// The text as the terminal shows it, with '?' for a character that it would not.
+std::string shown(std::string_view text) {
+  std::string result(text);
+  for (char& c : result) {
+    if (c < 32 || c > 126) c = '?';
+  }
+  return result;
+}
+
+std::string_view without_trailing_blanks(std::string_view text) {
+  const std::size_t end = text.find_last_not_of(' ');
+  return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
+}
+
+std::int32_t little_endian_int(std::string_view bytes) {
+  std::uint32_t value = 0;
+  for (int i = 3; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(bytes[i]);
+  return static_cast<std::int32_t>(value);
+}
+
+double little_endian_double(std::string_view bytes) {
+  std::uint64_t value = 0;
+  for (int i = 7; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(bytes[i]);
+  return std::bit_cast<double>(value);
+}
+
+bool is_system_missing(double value) { return value <= -(DBLMAX - 100); }
+
+}  // namespace
+
+std::optional<std::string_view> SystemReader::rd_dat(Index count) {
+  if (count < 0 || count > std::ssize(contents_) - at_) return fail("Error in reading the input file.\n");
+  const std::string_view bytes = std::string_view(contents_).substr(at_, count);
+  at_ += count;
+  return bytes;
+}
+
+std::optional<std::int32_t> SystemReader::sav_geti() {
+  if (std::ssize(contents_) - at_ < 4) return fail("Error: can't read next integer.\n");
+  at_ += 4;
+  return little_endian_int(std::string_view(contents_).substr(at_ - 4, 4));
+}
+
+std::optional<double> SystemReader::sav_getd() {
+  if (std::ssize(contents_) - at_ < element_size) return fail("Error (or eof): can't read next double.\n");
+  at_ += element_size;
+  return little_endian_double(std::string_view(contents_).substr(at_ - element_size, element_size));
+}
+
+Status SystemReader::read_header() {
+  const std::optional<std::string_view> identification = rd_dat(64);
+  if (!identification) return Status::failed;
+  printf1("Identification: %s\n", shown(*identification));
+  if (!identification->starts_with(signature)) return fail("Probably not an SPSS sav file.\n");
+  const std::optional<std::int32_t> layout = sav_geti();
+  if (!layout) return Status::failed;
+  printf1("File layout code: %d\n", *layout);
+  if (*layout != 2 && *layout != 3) return fail("Probably not an SPSS sav file.\n");
+  std::int32_t numbers[4];
+  for (std::int32_t& number : numbers) {
+    const std::optional<std::int32_t> value = sav_geti();
+    if (!value) return Status::failed;
+    number = *value;
+  }
+  const std::optional<double> bias = sav_getd();
+  if (!bias) return Status::failed;
+  const std::optional<std::string_view> texts = rd_dat(9 + 8 + 64 + 3);
+  if (!texts) return Status::failed;
+  printf1("Number of OBS elements per observation: %d\n", numbers[0]);
+  printf1("Compression switch: %d\n", numbers[1]);
+  printf1("Index of case=weight variable: %d\n", numbers[2]);
+  printf1("Number of cases: %d\n", numbers[3]);
+  printf1("Compression bias: %lg\n\n", *bias);
+  printf1("Creation date: %s\n", shown(texts->substr(0, 9)));
+  printf1("Creation time: %s\n", shown(texts->substr(9, 8)));
+  printf1("File label: %s\n\n", shown(texts->substr(17, 64)));
+  if (numbers[0] < 1) return fail("Error: need at least one variable description.\n");
+  elements_ = numbers[0];
+  compressed_ = numbers[1] != 0;
+  bias_ = *bias;
+  return Status::ok;
+}
+
+Status SystemReader::read_variable(SystemDictionary& dictionary, std::vector<Index>& variable_of_element) {
+  const std::optional<std::int32_t> record = sav_geti();
+  if (!record) return Status::failed;
+  if (*record != static_cast<int>(RecordType::variable))
+    return fail("Error: can't read next dictionary entry.\n");
+  std::int32_t fields[5];  // type, has label, missing values, print format, write format
+  for (std::int32_t& field : fields) {
+    const std::optional<std::int32_t> value = sav_geti();
+    if (!value) return Status::failed;
+    field = *value;
+  }
+  if (std::ssize(contents_) - at_ < 8) return fail("Error: can't read variable name.\n");
+  const std::string_view name = *rd_dat(8);
+  std::string label;
+  if (fields[1] != 0) {
+    const std::optional<std::int32_t> length = sav_geti();
+    if (!length) return Status::failed;
+    const Index padded = (Index{*length} + 3) / 4 * 4;
+    if (*length < 0 || padded > 260) return fail("Error: exceeded max var label length.\n");
+    if (std::ssize(contents_) - at_ < padded) return fail("Error: can't read variable label.\n");
+    label = rd_dat(padded)->substr(0, *length);
+  }
+  if (!rd_dat(std::abs(Index{fields[2]}) * element_size)) return Status::failed;
+
+  const std::int32_t type = fields[0];
+  if (type < 0) {
+    if (dictionary.variables.empty() || !dictionary.variables.back().is_string()) {
+      return fail("Error: can't read next dictionary entry.\n");
+    }
+    ++layouts_.back().elements;
+    variable_of_element.push_back(std::ssize(dictionary.variables) - 1);
+    return Status::ok;
+  }
+  if (std::ssize(dictionary.variables) >= max_variables_)
+    return fail("Error: exceeded max number of variables.\n");
+  variable_of_element.push_back(std::ssize(dictionary.variables));
+  layouts_.push_back({.first_element = std::ssize(variable_of_element) - 1, .elements = 1, .width = type});
+  dictionary.variables.push_back(
+      {.name = foreign_name(name.substr(0, name.find(' '))), .label = std::move(label), .width = type});
+  return Status::ok;
+}
+
+Status SystemReader::read_value_labels(SystemDictionary& dictionary,
+                                       const std::vector<Index>& variable_of_element) {
+  const std::optional<std::int32_t> count = sav_geti();
+  if (!count) return Status::failed;
+  if (*count < 0) return fail("Error: in reading value label entries.\n");
+  LabelSet set;
+  std::vector<std::string> values;
+  for (std::int32_t i = 0; i < *count; ++i) {
+    const std::optional<std::string_view> value = rd_dat(element_size);
+    const std::optional<std::string_view> length = value ? rd_dat(1) : std::nullopt;
+    if (!length) return Status::failed;
+    const Index characters = static_cast<unsigned char>((*length)[0]);
+    const std::optional<std::string_view> label = rd_dat(characters / 8 * 8 + 7);
+    if (!label) return Status::failed;
+    values.emplace_back(*value);
+    set.labels.push_back({.number = little_endian_double(*value),
+                          .label = std::string(without_trailing_blanks(label->substr(0, characters)))});
+  }
+  const std::optional<std::int32_t> record = sav_geti();
+  if (!record) return Status::failed;
+  if (*record != static_cast<int>(RecordType::label_variables))
+    return fail("Error: in reading value label entries.\n");
+  const std::optional<std::int32_t> variables = sav_geti();
+  if (!variables) return Status::failed;
+  if (*variables < 0) return fail("Error: in reading value label entries.\n");
+  bool strings = false;
+  for (std::int32_t i = 0; i < *variables; ++i) {
+    const std::optional<std::int32_t> element = sav_geti();
+    if (!element) return Status::failed;
+    if (*element < 1 || *element > std::ssize(variable_of_element)) continue;
+    const Index variable = variable_of_element[*element - 1];
+    if (layouts_[variable].first_element != *element - 1) continue;
+    set.variables.push_back(variable);
+    strings = dictionary.variables[variable].is_string();
+  }
+  if (strings) {
+    for (Index i = 0; i < std::ssize(values); ++i) set.labels[i].text = without_trailing_blanks(values[i]);
+  }
+  for (const Index variable : set.variables) {
+    std::vector<ValueLabel>& labels = dictionary.variables[variable].value_labels;
+    labels.insert(labels.end(), set.labels.begin(), set.labels.end());
+  }
+  dictionary.label_sets.push_back(std::move(set));
+  return Status::ok;
+}
+
+Status SystemReader::skip_documents() {
+  printf1("Reading document records (will be ignored).\n");
+  const std::optional<std::int32_t> lines = sav_geti();
+  if (!lines) return Status::failed;
+  return rd_dat(Index{*lines} * 80) ? Status::ok : Status::failed;
+}
+
+Status SystemReader::skip_extension() {
+  std::int32_t fields[3];  // subtype, size of an element, number of elements
+  for (std::int32_t& field : fields) {
+    const std::optional<std::int32_t> value = sav_geti();
+    if (!value) return Status::failed;
+    field = *value;
+  }
+  if (fields[1] < 0 || fields[2] < 0) return fail("Error in reading the input file.\n");
+  return rd_dat(Index{fields[1]} * fields[2]) ? Status::ok : Status::failed;
+}
+
+std::optional<SystemDictionary> SystemReader::read_dictionary() {
+  if (failed(read_header())) return std::nullopt;
+  SystemDictionary dictionary{.compressed = compressed_};
+  std::vector<Index> variable_of_element;
+  for (Index i = 0; i < elements_; ++i) {
+    if (failed(read_variable(dictionary, variable_of_element))) return std::nullopt;
+  }
+  while (true) {
+    const std::optional<std::int32_t> record = sav_geti();
+    if (!record) return std::nullopt;
+    Status status = Status::ok;
+    switch (static_cast<RecordType>(*record)) {
+      case RecordType::value_labels: status = read_value_labels(dictionary, variable_of_element); break;
+      case RecordType::documents: status = skip_documents(); break;
+      case RecordType::extension: status = skip_extension(); break;
+      case RecordType::end:
+        if (!sav_geti()) return std::nullopt;
+        data_start_ = at_;
+        rewind();
+        return dictionary;
+      default: return fail("Error: can't find data stream.\n");
+    }
+    if (failed(status)) return std::nullopt;
+  }
+}
+
+void SystemReader::rewind() {
+  at_ = data_start_;
+  next_code_ = 8;
+  ended_ = false;
+}
+
+std::optional<int> SystemReader::next_code() {
+  while (true) {
+    if (ended_) return end_of_data;
+    if (next_code_ == 8) {
+      if (at_ == std::ssize(contents_)) return no_more_codes;
+      if (std::ssize(contents_) - at_ < 8) return cut_block;
+      std::memcpy(codes_.data(), contents_.data() + at_, 8);
+      at_ += 8;
+      next_code_ = 0;
+    }
+    const int code = codes_[next_code_++];
+    if (code == 0) continue;
+    ended_ = code == end_of_data;
+    return code;
+  }
+}
+
+SystemReader::Element SystemReader::read_element(double& number, Missing& missing, std::string_view& text) {
+  static constexpr std::string_view blanks = "        ";
+  missing = Missing::none;
+  if (!compressed_) {
+    if (at_ == std::ssize(contents_)) return Element::end;
+    const std::optional<double> value = sav_getd();
+    if (!value) return Element::failed;
+    number = *value;
+    text = std::string_view(contents_).substr(at_ - element_size, element_size);
+  } else {
+    const int code = *next_code();
+    if (code == cut_block) {
+      printf1("Error in reading data stream.\n");
+      return Element::failed;
+    }
+    if (code == no_more_codes || code == end_of_data) return Element::end;
+    text = blanks;
+    if (code == element_follows) {
+      const std::optional<double> value = sav_getd();
+      if (!value) return Element::failed;
+      number = *value;
+      text = std::string_view(contents_).substr(at_ - element_size, element_size);
+    } else if (code == blank_element) {
+      missing = Missing::blank;
+    } else if (code == system_missing) {
+      missing = Missing::system;
+    } else {
+      number = code - bias_;
+    }
+  }
+  if (missing == Missing::none && is_system_missing(number)) missing = Missing::system;
+  return Element::read;
+}
+
+NextCase SystemReader::next(std::span<ForeignValue> values) {
+  strings_.clear();
+  for (Index i = 0; i < std::ssize(values); ++i) {
+    const Layout& layout = layouts_[i];
+    values[i] = {};
+    for (Index element = 0; element < layout.elements; ++element) {
+      std::string_view text;
+      const Element read = read_element(values[i].number, values[i].missing, text);
+      if (read == Element::failed) return NextCase::failed;
+      if (read == Element::end) {
+        if (i == 0 && element == 0) return NextCase::end;
+        printf1("Error: data stream ends with incomplete record.\n");
+        return NextCase::failed;
+      }
+      if (layout.width > 0) strings_ += text;
+    }
+  }
+  std::string_view strings(strings_);
+  for (Index i = 0; i < std::ssize(values); ++i) {
+    const Layout& layout = layouts_[i];
+    if (layout.width == 0) continue;
+    const Index length = layout.elements * element_size;
+    values[i] = {.text = strings.substr(0, std::min<Index>(layout.width, length))};
+    strings.remove_prefix(length);
+  }
+  return NextCase::read;
+}
+
+}  // namespace zub

@@ -1,0 +1,80 @@
+#pragma once
+
+// Reading an SPSS system file (.sav): a header, a dictionary of records that begin with their type, and
+// the cases as 8-byte elements, plain or compressed into one-byte codes. Numbers are little-endian.
+//
+//   SystemReader reader(read_whole(file), variable_table.MaxNV);
+//   const std::optional<SystemDictionary> dictionary = reader.read_dictionary();
+//   ... reader.next(values) until it answers NextCase::end ...
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "files/foreign/case_source.h"
+
+namespace zub {
+
+/// The labels of a value-label record and the variables, counted from 0, that it names.
+struct LabelSet {
+  std::vector<ValueLabel> labels;
+  std::vector<Index> variables;
+};
+
+struct SystemDictionary {
+  std::vector<ForeignVariable> variables;
+  std::vector<LabelSet> label_sets;
+  bool compressed = false;
+};
+
+class SystemReader final : public CaseSource {
+ public:
+  /// A dictionary may describe at most `max_variables` variables.
+  SystemReader(std::string contents, int max_variables)
+      : contents_(std::move(contents)), max_variables_(max_variables) {}
+
+  /// Reads and prints the header, reads the dictionary and stops at the first case.
+  std::optional<SystemDictionary> read_dictionary();
+
+  NextCase next(std::span<ForeignValue> values) override;
+  void rewind() override;
+
+ private:
+  /// Where the values of a variable lie in a case.
+  struct Layout {
+    Index first_element;
+    Index elements;
+    int width;  ///< 0 for a number
+  };
+
+  std::optional<std::int32_t> sav_geti();
+  std::optional<double> sav_getd();
+  std::optional<std::string_view> rd_dat(Index count);
+
+  Status read_header();
+  Status read_variable(SystemDictionary& dictionary, std::vector<Index>& variable_of_element);
+  Status read_value_labels(SystemDictionary& dictionary, const std::vector<Index>& variable_of_element);
+  Status skip_documents();
+  Status skip_extension();
+
+  /// The next code of a compressed case; nothing when a block is cut short.
+  std::optional<int> next_code();
+  /// The next element of a case, as a number and as 8 characters; false at the end of the data.
+  enum class Element { read, end, failed };
+  Element read_element(double& number, Missing& missing, std::string_view& text);
+
+  std::string contents_;
+  int max_variables_;
+  Index at_ = 0;  ///< the next byte to be read
+  double bias_ = 100;
+  bool compressed_ = false;
+  Index elements_ = 0;  ///< 8-byte elements of a case
+  Index data_start_ = 0;
+  std::vector<Layout> layouts_;
+  std::array<unsigned char, 8> codes_{};
+  int next_code_ = 8;    ///< the first unused of `codes_`
+  bool ended_ = false;   ///< the code for the end of the data was read
+  std::string strings_;  ///< the characters of the string values of a case
+};
+
+}  // namespace zub
