@@ -60,6 +60,7 @@ constexpr CommandWord words[] = {
     {"freq2", freq2},
     {"freq", freq},
 
+    {"glm", glm},
     {"gmin", gmin},
     {"gdd", graphs::gdd},
     {"gcd", graphs::gcd},
