@@ -29,6 +29,7 @@ constexpr CommandWord words[] = {
     {"brr", brr},
     {"becl", graphs::becl},
 
+    {"ccnt=", dm_ccnt},
     {"clearnl", clearnl},
     {"clear", clear},
     {"cwt", cwt},
@@ -36,6 +37,8 @@ constexpr CommandWord words[] = {
     {"corr", pcorr},
     {"com", graphs::com},
 
+    {"dump", dm_dump},
+    {"dsplit", dm_dsplit},
     {"data1", data1, Match::exact},
     {"data", data, Match::exact},
     {"dstat", dstat},
@@ -50,6 +53,11 @@ constexpr CommandWord words[] = {
     {"epsdat", epsdat},
     {"evalfi", evalfi},
     {"evalf", evalf},
+    {"esort", esort},
+    {"eskip", eskip},
+    {"eselect", eselect},
+    {"emerge", emerge},
+    {"ejoin", ejoin},
     {"etest", etest},
 
     {"fml", fml},
@@ -108,6 +116,7 @@ constexpr CommandWord words[] = {
     {"idf(", idf},
     {"iddf(", iddf},
 
+    {"lcnt", dm_lcnt},
     {"lsreg", lsreg},
     {"l1reg", l1reg},
     {"ltb", ltb},

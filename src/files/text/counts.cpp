@@ -1,0 +1,87 @@
+// ccnt and lcnt: how often each byte value and each record length occurs in a file.
+
+#include <array>
+
+#include "base/messages.h"
+#include "files/commands.h"
+#include "files/text/records.h"
+#include "numeric/pattern_counter.h"
+
+namespace zub {
+namespace {
+
+using ByteCounts = std::array<std::int64_t, 256>;
+
+ByteCounts count_bytes(InputFile& file) {
+  constexpr Index block = 20000;
+  ByteCounts counts{};
+  for (std::string_view bytes = file.read(block); !bytes.empty(); bytes = file.read(block)) {
+    for (const char c : bytes) ++counts[static_cast<unsigned char>(c)];
+  }
+  return counts;
+}
+
+void print_byte_counts(const ByteCounts& counts) {
+  printf1("\nCharacter   Hexadecimal      Count\n");
+  print_rule(34);
+  std::int64_t sum = 0;
+  for (int value = 0; value < std::ssize(counts); ++value) {
+    if (counts[value] == 0) continue;
+    const bool printable = value >= ' ' && value <= '~';
+    if (printable) printf1("    %c", static_cast<char>(value));
+    if (!printable) prnchar(' ', 5);
+    printf1("            %02X     %10d\n", value, counts[value]);
+    sum += counts[value];
+  }
+  print_rule(34);
+  printf1("Sum                     %10d\n", sum);
+}
+
+struct RecordLengths {
+  Array<double> lengths;  ///< of each record read, without its line end
+  bool more = false;      ///< the file has further records
+};
+
+/// The lengths of the first `most` records.
+RecordLengths read_lengths(InputFile& file, Index most) {
+  RecordLengths result;
+  for (auto line = file.read_line(); line; line = file.read_line()) {
+    if (std::ssize(result.lengths) == most) {
+      result.more = true;
+      break;
+    }
+    result.lengths.push_back(static_cast<double>(text_files::record_text(*line).size()));
+  }
+  return result;
+}
+
+}  // namespace
+
+Status dm_ccnt(Command& command) {
+  if (!command.check_cmd(Echo::full)) return Status::failed;
+  const ParameterStore* pm = command.parm(Rhs::input_file, Need::required);
+  if (!pm) return Status::failed;
+  printf1("Frequency distribution of characters in file: %s\n", pm->PMFdInput->name());
+  print_byte_counts(count_bytes(*pm->PMFdInput));
+  return Status::ok;
+}
+
+Status dm_lcnt(Command& command) {
+  if (!command.check_cmd(Echo::full)) return Status::failed;
+  const ParameterStore* pm = command.parm(Rhs::input_file, Need::required);
+  if (!pm) return Status::failed;
+  printf1("Frequency distribution of record lengths (without EOL) in file: %s\n", pm->PMFdInput->name());
+  printf1("Max number of records: %d\n", pm->PMNOC);
+
+  const RecordLengths read = read_lengths(*pm->PMFdInput, pm->PMNOC);
+  printf1("Read %d records\n", read.lengths.size());
+  if (read.more) printf1("Warning: file has more than %d records\n", read.lengths.size());
+  if (read.lengths.empty()) return Status::ok;
+  const CategoryTable table = count_values(read.lengths);
+  printf1("Index  Length  Frequency\n");
+  for (Index i = 0; i < table.size(); ++i)
+    printf1("%5d %7d %10d\n", i + 1, table.cats(i, 0), table.counts[i]);
+  return Status::ok;
+}
+
+}  // namespace zub
