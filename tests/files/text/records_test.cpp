@@ -1,0 +1,118 @@
+// esort, eskip and eselect. The expected files are built here by a plain sort and search in memory.
+
+#include <algorithm>
+
+#include "support/scratch.h"
+
+namespace zub::test {
+namespace {
+
+/// Records of varied lengths, from empty to longer than len=, with repeated keys.
+std::vector<std::string> varied_records(int n) {
+  std::vector<std::string> records;
+  unsigned state = 12345;
+  const auto next = [&] { return (state = state * 1103515245 + 12345) >> 16; };
+  for (int i = 0; i < n; ++i) {
+    std::string record;
+    const unsigned length = i % 50 == 7 ? 1500 : next() % 12;
+    for (unsigned k = 0; k < length; ++k) record += static_cast<char>('a' + next() % 3);
+    records.push_back(record);
+  }
+  return records;
+}
+
+std::string joined(const std::vector<std::string>& records, const std::string& end = "\n") {
+  std::string text;
+  for (const std::string& record : records) text += record + end;
+  return text;
+}
+
+/// Columns a to b, blanks beyond the end.
+std::string columns(const std::string& record, std::size_t a, std::size_t b) {
+  std::string key = record.substr(std::min(a - 1, record.size()), b - a + 1);
+  return key.append(b - a + 1 - key.size(), ' ');
+}
+
+TEST(Esort, SortsStablyOnKeysInAnyNumberOfRuns) {
+  const Scratch folder;
+  const std::vector<std::string> records = varied_records(450);
+  std::string input = joined(records);
+  input.pop_back();  // the last record has no line end
+  folder.write("in.txt", input);
+  const Outcome run = folder.run("esort(sk=5,6,2,3,df=out.txt,noc=100)=in.txt;");
+  EXPECT_TRUE(run.succeeded());
+  EXPECT_TRUE(run.out.shows({"Sort keys: [5,6] [2,3]", "Read 450 records.", "Number of temporary files: 5",
+                             "450 records written to: out.txt"}));
+
+  std::vector<std::string> expected = records;
+  std::stable_sort(expected.begin(), expected.end(), [](const std::string& a, const std::string& b) {
+    return columns(a, 5, 6) + columns(a, 2, 3) < columns(b, 5, 6) + columns(b, 2, 3);
+  });
+  EXPECT_EQ(folder.file("out.txt").str(), joined(expected));
+  EXPECT_TRUE(folder.exists("out.txt.4"));
+  EXPECT_FALSE(folder.exists("out.txt.5"));
+}
+
+TEST(Esort, LeavesTheLineEndOutOfTheKey) {
+  const Scratch folder;
+  folder.write("in.txt", "b\r\na\nb\n\r\n");
+  EXPECT_TRUE(folder.run("esort(sk=1,2,df=out.txt)=in.txt;").succeeded());
+  EXPECT_EQ(folder.file("out.txt").str(), "\r\na\nb\r\nb\n");
+}
+
+TEST(Esort, RefusesBadKeys) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"sk=3,2,df=out.txt", "error in key definition."},
+      {"sk=0,2,df=out.txt", "need a valid definition with sk parameter."},
+      {"sk=1,20,len=10,df=out.txt", "Inconsistent with key definition."},
+      {"sk=1,2", "need output file."},
+  };
+  for (const auto& [options, message] : cases) {
+    const Scratch folder;
+    folder.write("in.txt", "b\na\n");
+    EXPECT_TRUE(folder.run("esort(" + options + ")=in.txt;").failed_with(message)) << options;
+  }
+}
+
+TEST(Eskip, RemovesColumns) {
+  const Scratch folder;
+  folder.write("in.txt", "abcdefgh\r\nab\n\n" + std::string(2000, 'x') + "y");
+  const Outcome run = folder.run("eskip(sk=2,3,6,6,df=out.txt)=in.txt;");
+  EXPECT_TRUE(run.out.contains("4 records written to: out.txt"));
+  EXPECT_EQ(folder.file("out.txt").str(), "adegh\r\na\n\n" + std::string(1997, 'x') + "y\n");
+}
+
+TEST(Eselect, KeepsTheRecordsWhoseKeysOccur) {
+  const Scratch folder;
+  // The key file repeats "k2"; a key in columns beyond a record's end is blank.
+  folder.write("keys.txt", "..k2\n..k1\n..k2\n..\n");
+  const std::vector<std::string> records = {"k1 a", "k3 b", "k2 c", "k1 d", "", "k2 e"};
+  folder.write("in.txt", joined(records));
+  const std::pair<std::string, std::string> cases[] = {
+      {"", "k1 a\nk2 c\nk1 d\n\nk2 e\n"},
+      {",opt=2", "k1 a\nk2 c\n\n"},
+  };
+  for (const auto& [option, expected] : cases) {
+    const Outcome run = folder.run("eselect(sk=3,4,1,2,if=keys.txt,df=out.txt" + option + ")=in.txt;");
+    EXPECT_TRUE(run.out.contains("Read 4 keys from keys.txt")) << option;
+    EXPECT_EQ(folder.file("out.txt").str(), expected) << option;
+  }
+}
+
+TEST(Eselect, RefusesBadKeys) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"sk=1,2,if=keys.txt,df=out.txt", "Error: need exactly two keys."},
+      {"sk=1,2,4,6,if=keys.txt,df=out.txt", "Error: keys should have identical length."},
+      {"sk=1,2,3,4,df=out.txt", "need a file."},
+      {"sk=1,2,3,4,noc=2,if=keys.txt,df=out.txt", "Error: exceeded max number of keys."},
+  };
+  for (const auto& [options, message] : cases) {
+    const Scratch folder;
+    folder.write("keys.txt", "a\nb\nc\n");
+    folder.write("in.txt", "a\n");
+    EXPECT_TRUE(folder.run("eselect(" + options + ")=in.txt;").failed_with(message)) << options;
+  }
+}
+
+}  // namespace
+}  // namespace zub::test
