@@ -61,4 +61,10 @@ Status sddf(Command& command);
 /// brr: a design for balanced repeated replication.
 Status brr(Command& command);
 
+/// gdf: distribution and survivor functions and expected values of right-censored data.
+Status gdf(Command& command);
+
+/// lsreg1: least squares with a right-censored dependent variable.
+Status lsreg1(Command& command);
+
 }  // namespace zub

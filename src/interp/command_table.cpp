@@ -102,6 +102,7 @@ constexpr CommandWord words[] = {
     {"gap", graphs::gap},
     {"gqap", graphs::gqap},
     {"gloc", graphs::gloc},
+    {"gdf", gdf},
 
     {"help", help},
     {"hcls", graphs::hcls},
@@ -117,6 +118,7 @@ constexpr CommandWord words[] = {
     {"iddf(", iddf},
 
     {"lcnt", dm_lcnt},
+    {"lsreg1", lsreg1},
     {"lsreg", lsreg},
     {"l1reg", l1reg},
     {"ltb", ltb},

@@ -1,0 +1,558 @@
+#include "descr/censored/joint.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "base/constants.h"
+#include "base/messages.h"
+#include "base/output.h"
+#include "numeric/guarded.h"
+
+namespace zub::censored {
+
+PatternSample gdf_cptr(const CensoredSample& sample, Index pattern, std::span<const double> values) {
+  const MarginalPattern& marginal = sample.patterns[pattern];
+  PatternSample result;
+  result.U = std::ssize(marginal.units);
+  result.K = marginal.size();
+  for (const int d : marginal.dims) result.levels.push_back(sample.GDFDim[d]);
+  for (const Index unit : marginal.units) {
+    for (Index k = 0; k < result.K; ++k) {
+      const int c = sample.case_of(unit, k);
+      result.cases.push_back(c);
+      result.values.push_back(values.empty() ? sample.yl[c] : values[c]);
+      result.censored.push_back(sample.GDFYTyp[c] == Observation::censored);
+    }
+  }
+  return result;
+}
+
+std::optional<Domain> gdf_domain(const PatternSample& sample, const JointOptions& options, Writer* show,
+                                 double width) {
+  Domain domain{Array<double>(sample.K, HUGE_VAL), Array<double>(sample.K, -HUGE_VAL)};
+  for (Index u = 0; u < sample.U; ++u) {
+    for (Index k = 0; k < sample.K; ++k) {
+      domain.low[k] = std::min(domain.low[k], sample.value(u, k));
+      domain.high[k] = std::max(domain.high[k], sample.value(u, k));
+    }
+  }
+  bool empty = false;
+  for (Index k = 0; k < sample.K; ++k) {
+    if (options.widening > 0) {
+      domain.low[k] -= options.widening;
+      domain.high[k] += options.widening;
+    }
+    if (!(domain.high[k] > domain.low[k] + EPSI1)) empty = true;
+  }
+  if (show) {
+    show->print("Domain");
+    if (options.widening > 0) show->print(" (sc=%lg)", options.widening);
+    show->newline();
+    for (Index k = 0; k < sample.K; ++k) {
+      show->print("%3d ", sample.levels[k]);
+      show->numbers(options.table_format, std::array{domain.low[k], domain.high[k]});
+      if (width > 0) show->print("  delta: %lg", width * (domain.high[k] - domain.low[k]));
+      show->newline();
+    }
+    show->newline();
+  }
+  if (empty) return fail("Error: domain is empty.\n");
+  return domain;
+}
+
+BoxGrid gdf_getb(int n, const Domain& domain, Writer* show) {
+  if (n < 1) n = 100;
+  const Index K = std::ssize(domain.low);
+  BoxGrid grid;
+  grid.GDFNBOX = std::max(1, static_cast<int>(rexp(rlog(n) / static_cast<double>(K)) + 0.5));
+  grid.GDFTBOX = 1;
+  for (Index k = 0; k < K; ++k) {
+    grid.GDFTBOX *= grid.GDFNBOX;
+    grid.GDFBLen.push_back((domain.high[k] - domain.low[k]) / grid.GDFNBOX);
+  }
+  if (show) show->print("Number of boxes in each dimension: %d. Total: %d\n", grid.GDFNBOX, grid.GDFTBOX);
+  return grid;
+}
+
+namespace {
+
+void print_dimension_table(const PatternSample& sample, bool intervals_zero) {
+  (void)intervals_zero;
+  printf1("Dimension  i-censored  r-censored  observations\n");
+  for (Index k = 0; k < sample.K; ++k) {
+    Index right = 0;
+    for (Index u = 0; u < sample.U; ++u) right += sample.is_censored(u, k);
+    printf1("%6d    %11d %11d  %12d\n", sample.levels[k], Index{0}, right, sample.U);
+  }
+  newline();
+}
+
+/// The units in lexicographic order of their values, the first dimension deciding first; among equal
+/// vectors those without a censored dimension first.
+Order lexicographic(const PatternSample& sample, std::span<const int> censored_dim) {
+  return sorted_order(sample.U, [&](int a, int b) {
+    for (Index k = 0; k < sample.K; ++k) {
+      if (sorts_before(sample.value(a, k), sample.value(b, k))) return true;
+      if (sorts_before(sample.value(b, k), sample.value(a, k))) return false;
+    }
+    return !censored_dim.empty() && censored_dim[a] < 0 && censored_dim[b] >= 0;
+  });
+}
+
+bool at_most(const PatternSample& sample, Index a, Index b) {
+  for (Index k = 0; k < sample.K; ++k) {
+    if (!(sample.value(a, k) <= sample.value(b, k))) return false;
+  }
+  return true;
+}
+
+bool above(const PatternSample& sample, Index a, Index b) {
+  for (Index k = 0; k < sample.K; ++k) {
+    if (!(sample.value(a, k) > sample.value(b, k))) return false;
+  }
+  return true;
+}
+
+/// A unit of method 1 as the grid sees it: its box and which of its dimensions are censored. Units alike in
+/// both share one entry, whose weight is the sum of theirs.
+struct GridEntry {
+  Index box = 0;
+  unsigned long censored_mask = 0;
+  double weight = 0;
+  Array<Index> reachable;  ///< the boxes its mass may go to
+  Array<double> expected;  ///< per dimension, for prn=2
+};
+
+/// The boxes that agree with `indices` in the exact dimensions and lie at or above them in the censored
+/// ones, the first censored dimension fastest.
+Array<Index> reachable_boxes(std::span<const int> indices, std::span<const char> censored, const BoxGrid& grid) {
+  const Index K = std::ssize(indices);
+  Array<int> current(indices.begin(), indices.end());
+  Array<Index> boxes;
+  for (;;) {
+    Index box = 0, stride = 1;
+    for (Index k = 0; k < K; ++k) {
+      box += (current[k] - 1) * stride;
+      stride *= grid.GDFNBOX;
+    }
+    boxes.push_back(box);
+    Index k = 0;
+    for (; k < K; ++k) {
+      if (!censored[k]) continue;
+      if (current[k] < grid.GDFNBOX) {
+        ++current[k];
+        break;
+      }
+      current[k] = indices[k];
+    }
+    if (k == K) return boxes;
+  }
+}
+
+/// Sums of the probabilities of the boxes at or below (or at or above) each box in every dimension.
+Array<double> cumulative_over_grid(Array<double> p, const BoxGrid& grid, Index K, bool upward) {
+  Index stride = 1;
+  for (Index k = 0; k < K; ++k) {
+    const Index block = stride * grid.GDFNBOX;
+    for (Index start = 0; start < grid.GDFTBOX; start += block) {
+      for (Index offset = 0; offset < stride; ++offset) {
+        if (upward) {
+          for (Index i = grid.GDFNBOX - 2; i >= 0; --i) {
+            p[start + offset + i * stride] += p[start + offset + (i + 1) * stride];
+          }
+        } else {
+          for (Index i = 1; i < grid.GDFNBOX; ++i) {
+            p[start + offset + i * stride] += p[start + offset + (i - 1) * stride];
+          }
+        }
+      }
+    }
+    stride = block;
+  }
+  return p;
+}
+
+void write_distribution(Writer& out, std::span<const Index> used, std::span<const double> p) {
+  double sum = 0;
+  for (Index r = 0; r < std::ssize(used); ++r) {
+    out.print("%3d  %8.6f\n", r + 1, p[used[r]]);
+    sum += p[used[r]];
+  }
+  (void)sum;
+}
+
+double sum_over(std::span<const Index> used, std::span<const double> p) {
+  double sum = 0;
+  for (const Index b : used) sum += p[b];
+  return sum;
+}
+
+}  // namespace
+
+JointResult gdf_edf3m(const PatternSample& sample, const Domain& domain, const BoxGrid& grid, Report report,
+                      bool print, int mxit, double tolerance, const JointOptions& options) {
+  const Index U = sample.U, K = sample.K;
+  const double w = 1.0 / static_cast<double>(U);
+  if (print) print_dimension_table(sample, true);
+
+  // Placement: each box index is held within 1..GDFNBOX, so that no unit is left out.
+  Array<int> indices(U * K);
+  Array<Index> box_of(U);
+  Array<unsigned long> mask_of(U);
+  for (Index u = 0; u < U; ++u) {
+    Index box = 0, stride = 1;
+    for (Index k = 0; k < K; ++k) {
+      const double value = sample.value(u, k) + (sample.is_censored(u, k) ? EPSI1 : 0);
+      const double place = std::ceil((value - domain.low[k]) / grid.GDFBLen[k]);
+      const int index = static_cast<int>(std::clamp(place, 1.0, static_cast<double>(grid.GDFNBOX)));
+      indices[u * K + k] = index;
+      box += (index - 1) * stride;
+      stride *= grid.GDFNBOX;
+      if (sample.is_censored(u, k)) mask_of[u] |= 1UL << k;
+    }
+    box_of[u] = box;
+  }
+
+  std::map<std::pair<Index, unsigned long>, Index> entry_of;
+  Array<GridEntry> entries;
+  Array<Index> unit_entry(U);
+  Array<char> mark(grid.GDFTBOX, 0);
+  for (Index u = 0; u < U; ++u) {
+    const auto [place, is_new] = entry_of.try_emplace({box_of[u], mask_of[u]}, std::ssize(entries));
+    if (is_new) {
+      GridEntry entry{box_of[u], mask_of[u], 0, {}, {}};
+      if (mask_of[u] == 0) {
+        entry.reachable = {box_of[u]};
+      } else {
+        entry.reachable = reachable_boxes(std::span(indices).subspan(u * K, K),
+                                          std::span(sample.censored).subspan(u * K, K), grid);
+      }
+      entries.push_back(std::move(entry));
+    }
+    entries[place->second].weight += w;
+    unit_entry[u] = place->second;
+  }
+  for (const GridEntry& entry : entries) {
+    if (entry.censored_mask == 0) mark[entry.box] = 1;
+  }
+  for (const GridEntry& entry : entries) {
+    for (const Index b : entry.reachable) {
+      if (mark[b] == 0) mark[b] = 2;
+    }
+  }
+  Array<Index> used;
+  Index exact_boxes = 0;
+  for (Index b = 0; b < grid.GDFTBOX; ++b) {
+    if (mark[b] == 0) continue;
+    used.push_back(b);
+    exact_boxes += mark[b] == 1;
+  }
+
+  Array<double> p(grid.GDFTBOX, 0);
+  for (const GridEntry& entry : entries) {
+    const double share = entry.weight / static_cast<double>(entry.reachable.size());
+    for (const Index b : entry.reachable) p[b] += share;
+  }
+  OutputFile* prot = options.protocol;
+  if (prot) {
+    prot->print("\nLocation of observations in grid.\n");
+    for (Index u = 0; u < U; ++u) {
+      for (const Index b : entries[unit_entry[u]].reachable) prot->print("%6d %3d %5d\n", u + 1, mask_of[u] != 0, b);
+    }
+    prot->print("\nPointers to reduced grid\n");
+    for (Index r = 0; r < std::ssize(used); ++r) prot->print("%4d %4d\n", used[r], r + 1);
+    prot->print("Number of boxes, total: %d  reduced: %d\n", grid.GDFTBOX, std::ssize(used));
+    prot->print("Number of boxes with exact observations: %d\n", exact_boxes);
+    prot->print("\nInitial distribution\n");
+    write_distribution(*prot, used, p);
+    prot->print("Sum of values: %lg\n", sum_over(used, p));
+  }
+
+  int iteration = 0;
+  double criterion = 0;
+  Array<double> next(grid.GDFTBOX, 0);
+  for (int l = 1; l <= mxit; ++l) {
+    iteration = l;
+    for (const Index b : used) next[b] = 0;
+    for (const GridEntry& entry : entries) {
+      if (entry.censored_mask == 0) {
+        next[entry.box] += entry.weight;
+        continue;
+      }
+      double J = 0;
+      for (const Index b : entry.reachable) J += p[b];
+      if (J < EPSI1) continue;
+      const double factor = entry.weight / J;
+      for (const Index b : entry.reachable) next[b] += factor * p[b];
+    }
+    criterion = 0;
+    for (const Index b : used) {
+      if (next[b] < EPSI) next[b] = 0;
+      criterion = std::max(criterion, std::abs(p[b] - next[b]));
+      p[b] = next[b];
+    }
+    printfe("Iter %2d  Crit %15.8e\n", l, criterion);
+    if (criterion <= tolerance) break;
+  }
+  printf1("Finished after %d iterations. Max change: %lg\n", std::max(iteration, 1), criterion);
+  if (prot) {
+    prot->print("\nFinal densities after %d iterations.\n", std::max(iteration, 1));
+    write_distribution(*prot, used, p);
+    prot->print("Sum: %lg  Maximal change: %lg\n\n", sum_over(used, p), criterion);
+  }
+
+  JointResult result{sample.values, Array<double>(U, 0)};
+  if (report != Report::expected) {
+    const Array<double> cumulative = cumulative_over_grid(p, grid, K, report == Report::survivor);
+    for (Index u = 0; u < U; ++u) result.function[u] = cumulative[box_of[u]];
+    return result;
+  }
+
+  // Representative points: the mean of the exact units of a box, else its centre.
+  std::map<Index, std::pair<Index, Array<double>>> exact_means;
+  for (Index u = 0; u < U; ++u) {
+    if (mask_of[u] != 0) continue;
+    auto& [count, sums] = exact_means[box_of[u]];
+    if (sums.empty()) sums.assign(K, 0);
+    ++count;
+    for (Index k = 0; k < K; ++k) sums[k] += sample.value(u, k);
+  }
+  for (auto& [box, mean] : exact_means) {
+    for (double& sum : mean.second) sum /= static_cast<double>(mean.first);
+  }
+  const auto representative = [&](Index box, Index k) {
+    const auto found = exact_means.find(box);
+    if (found != exact_means.end()) return found->second.second[k];
+    Index index = box;
+    for (Index j = 0; j < k; ++j) index /= grid.GDFNBOX;
+    index %= grid.GDFNBOX;
+    return domain.low[k] + (static_cast<double>(index) + 0.5) * grid.GDFBLen[k];
+  };
+  for (GridEntry& entry : entries) {
+    if (entry.censored_mask == 0) continue;
+    entry.expected.assign(K, 0);
+    double mass = 0;
+    for (const Index b : entry.reachable) {
+      if (!(p[b] > tolerance / 10)) continue;
+      mass += p[b];
+      for (Index k = 0; k < K; ++k) {
+        if (entry.censored_mask >> k & 1) entry.expected[k] += p[b] * representative(b, k);
+      }
+    }
+    for (double& value : entry.expected) value = mass > 0 ? value / mass : -HUGE_VAL;
+  }
+  for (Index u = 0; u < U; ++u) {
+    const GridEntry& entry = entries[unit_entry[u]];
+    if (entry.censored_mask == 0) continue;
+    for (Index k = 0; k < K; ++k) {
+      if (entry.censored_mask >> k & 1) {
+        result.values[u * K + k] = std::max(sample.value(u, k), entry.expected[k]);
+      }
+    }
+  }
+  if (prot) {
+    prot->print("\nUnit  status  values  expectation\n");
+    for (Index u = 0; u < U; ++u) {
+      prot->print("%4d  ", u + 1);
+      for (Index k = 0; k < K; ++k) prot->print("%2d ", sample.is_censored(u, k) ? 3 : 1);
+      prot->numbers(options.format, std::span(sample.values).subspan(u * K, K));
+      if (mask_of[u] != 0) prot->numbers(options.format, std::span(result.values).subspan(u * K, K));
+      prot->newline();
+    }
+    prot->newline();
+  }
+  return result;
+}
+
+std::optional<JointResult> gdf_edf4m(const PatternSample& sample, const Domain& domain, Report report,
+                                     bool print, const JointOptions& options) {
+  const Index U = sample.U, K = sample.K;
+  if (print) print_dimension_table(sample, true);
+  Array<int> censored_dim(U, -1);
+  Index several = 0;
+  for (Index u = 0; u < U; ++u) {
+    Index count = 0;
+    for (Index k = 0; k < K; ++k) {
+      if (!sample.is_censored(u, k)) continue;
+      censored_dim[u] = static_cast<int>(k);
+      ++count;
+    }
+    several += count > 1;
+  }
+  if (several > 0) {
+    return fail("Error: found %d observation(s) having more than a single censored dimension.\n", several);
+  }
+  const Order sorted = lexicographic(sample, censored_dim);
+  Array<int> rank(U);
+  for (Index i = 0; i < U; ++i) rank[sorted[i]] = static_cast<int>(i);
+  Array<double> half(K);
+  for (Index k = 0; k < K; ++k) half[k] = (domain.high[k] - domain.low[k]) * options.width / 2;
+  Array<double> mass(U, 1.0 / static_cast<double>(U));
+
+  const auto near_in_other_dims = [&](Index a, Index b, Index c) {
+    for (Index k = 0; k < K; ++k) {
+      if (k != c && std::abs(sample.value(a, k) - sample.value(b, k)) > half[k]) return false;
+    }
+    return true;
+  };
+  // The units censored in dimension c pass their mass on in the order of their values in c (exact before
+  // censored among equals), so that it goes only to larger values of c.
+  Array<Array<int>> neighbours(U);
+  for (Index c = 0; c < K; ++c) {
+    Order along = sorted_order(U, [&](int a, int b) {
+      if (sorts_before(sample.value(a, c), sample.value(b, c))) return true;
+      if (sorts_before(sample.value(b, c), sample.value(a, c))) return false;
+      const bool ca = censored_dim[a] == c, cb = censored_dim[b] == c;
+      if (ca != cb) return cb;
+      return rank[a] < rank[b];
+    });
+    for (Index i = 0; i < U; ++i) {
+      const int unit = along[i];
+      if (censored_dim[unit] != c) continue;
+      Array<int>& near = neighbours[unit];
+      for (Index j = i + 1; j < U; ++j) {
+        const int other = along[j];
+        if (censored_dim[other] >= 0 && censored_dim[other] != c) continue;
+        if (near_in_other_dims(unit, other, c)) near.push_back(other);
+      }
+      if (near.empty()) continue;
+      const double share = mass[unit] / static_cast<double>(near.size());
+      for (const int other : near) mass[other] += share;
+      mass[unit] = 0;
+    }
+  }
+  if (OutputFile* prot = options.protocol) {
+    prot->print("\nDensity after redistribution.\n");
+    double sum = 0;
+    for (const int u : sorted) {
+      prot->print("%6d ", u + 1);
+      prot->numbers(options.table_format, std::span(sample.values).subspan(u * K, K));
+      prot->number(options.table_format, mass[u]);
+      prot->newline();
+      sum += mass[u];
+    }
+    prot->print("Sum: %lg\n", sum);
+  }
+
+  JointResult result{sample.values, Array<double>(U, 0)};
+  for (Index u = 0; u < U; ++u) {
+    if (report == Report::expected) {
+      const int c = censored_dim[u];
+      if (c < 0 || neighbours[u].empty()) continue;
+      double sum = 0, weight = 0;
+      for (const int other : neighbours[u]) {
+        sum += mass[other] * sample.value(other, c);
+        weight += mass[other];
+      }
+      if (weight > 0) result.values[u * K + c] = sum / weight;
+      continue;
+    }
+    double total = 0;
+    for (Index v = 0; v < U; ++v) {
+      if (report == Report::distribution ? at_most(sample, v, u) : above(sample, v, u)) total += mass[v];
+    }
+    result.function[u] = total;
+  }
+  return result;
+}
+
+namespace {
+
+/// "%3d  " with the pattern number and the level values of its row of the pattern table.
+void write_pattern_head(Writer& out, Index pattern, std::span<const int> levels, Index dimensions) {
+  out.print("%3d  ", pattern + 1);
+  for (Index k = 0; k < dimensions; ++k) out.print("%2d ", k < std::ssize(levels) ? levels[k] : 0);
+}
+
+/// Joint exact samples (`gdf_edf1m`), written as records.
+Index write_exact(const PatternSample& sample, Index pattern, Index dimensions, Report report,
+                  const NumberFormat& format, Writer& out) {
+  const Index U = sample.U, K = sample.K;
+  Order sorted = lexicographic(sample, {});
+  const auto values_of = [&](Index u) { return std::span(sample.values).subspan(u * K, K); };
+  Index records = 0;
+  if (report == Report::expected) {
+    for (const int u : sorted) {
+      write_pattern_head(out, pattern, sample.levels, dimensions);
+      out.numbers(format, values_of(u));
+      for (Index k = 0; k < K; ++k) out.print("%d ", 1);
+      out.numbers(format, values_of(u));
+      out.newline();
+      ++records;
+    }
+    return records;
+  }
+  if (report == Report::survivor) std::ranges::reverse(sorted);
+  for (Index i = 0; i < U; ++i) {
+    const int u = sorted[i];
+    if (i > 0 && std::ranges::equal(values_of(u), values_of(sorted[i - 1]))) continue;
+    Index count = 0;
+    for (Index v = 0; v < U; ++v) count += report == Report::distribution ? at_most(sample, v, u) : above(sample, v, u);
+    write_pattern_head(out, pattern, sample.levels, dimensions);
+    out.numbers(format, values_of(u));
+    out.number(format, static_cast<double>(count) / static_cast<double>(U));
+    out.newline();
+    ++records;
+  }
+  return records;
+}
+
+Index write_units(const PatternSample& sample, const JointResult& result, Index pattern, Index dimensions,
+                  Report report, const NumberFormat& format, Writer& out) {
+  const Index K = sample.K;
+  for (Index u = 0; u < sample.U; ++u) {
+    write_pattern_head(out, pattern, sample.levels, dimensions);
+    out.numbers(format, std::span(sample.values).subspan(u * K, K));
+    if (report == Report::expected) {
+      for (Index k = 0; k < K; ++k) out.print("%d ", sample.is_censored(u, k) ? 0 : 1);
+      out.numbers(format, std::span(result.values).subspan(u * K, K));
+    } else {
+      out.number(format, result.function[u]);
+    }
+    out.newline();
+  }
+  return sample.U;
+}
+
+}  // namespace
+
+std::optional<Index> gdf_joint(const CensoredSample& sample, JointMethod method, Report report,
+                               const JointOptions& options, Writer& out) {
+  Index records = 0;
+  for (Index m = 0; m < std::ssize(sample.patterns); ++m) {
+    const MarginalPattern& marginal = sample.patterns[m];
+    if (OutputFile* prot = options.protocol) {
+      prot->print("Current marginal pattern: %d  Typ: %d\n", m + 1, marginal.GDFMTyp);
+      prot->print("Number of units: %d  dimensions: %d\n", marginal.GDFMUCnt, marginal.size());
+    }
+    const PatternSample units = gdf_cptr(sample, m, {});
+    if (marginal.GDFMTyp == 1) {
+      printf1("\nPattern %d: EDF with exact data.\n", m + 1);
+      if (!gdf_domain(units, options, &results(), 0)) return std::nullopt;
+      records += write_exact(units, m, sample.GDFNDim(), report, options.format, out);
+    } else if (marginal.GDFMTyp == 3) {
+      printf1("\nPattern %d. Units: %d, dimensions: %d\n", m + 1, units.U, units.K);
+      JointResult result;
+      if (method == JointMethod::self_consistency) {
+        printf1("Iterative procedure.\n");
+        printf1("Max iterations: %d  tolerance: %lg\n", options.mxit, options.tolerance);
+        const std::optional<Domain> domain = gdf_domain(units, options, &results(), 0);
+        if (!domain) return std::nullopt;
+        const BoxGrid grid = gdf_getb(options.boxes, *domain, &results());
+        result = gdf_edf3m(units, *domain, grid, report, true, options.mxit, options.tolerance, options);
+      } else {
+        printf1("Local Kaplan-Meier.\n");
+        const std::optional<Domain> domain = gdf_domain(units, options, &results(), options.width);
+        if (!domain) return std::nullopt;
+        std::optional<JointResult> local = gdf_edf4m(units, *domain, report, true, options);
+        if (!local) return std::nullopt;
+        result = std::move(*local);
+      }
+      records += write_units(units, result, m, sample.GDFNDim(), report, options.format, out);
+    }
+  }
+  return records;
+}
+
+}  // namespace zub::censored
