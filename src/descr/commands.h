@@ -67,4 +67,10 @@ Status gdf(Command& command);
 /// lsreg1: least squares with a right-censored dependent variable.
 Status lsreg1(Command& command);
 
+/// loglin: log-linear models of a contingency table, with screening.
+Status loglin(Command& command);
+
+/// expm: echoes a model description of loglin.
+Status e_expm(Command& command);
+
 }  // namespace zub

@@ -58,6 +58,7 @@ constexpr CommandWord words[] = {
     {"eselect", eselect},
     {"emerge", emerge},
     {"ejoin", ejoin},
+    {"expm", e_expm},
     {"etest", etest},
 
     {"fml", fml},
@@ -123,6 +124,7 @@ constexpr CommandWord words[] = {
     {"l1reg", l1reg},
     {"ltb", ltb},
     {"local(", alloc_local},
+    {"loglin", loglin},
 
     {"mem", mem_use, Match::exact, Rule::when_tracing},
     {"mach", machp, Match::exact},

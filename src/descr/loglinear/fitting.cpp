@@ -1,0 +1,243 @@
+#include "descr/loglinear/fitting.h"
+
+#include <cmath>
+
+#include "base/constants.h"
+#include "numeric/guarded.h"
+#include "numeric/linalg/cholesky.h"
+
+namespace zub::loglinear {
+namespace {
+
+/// The relative size below which what is left of a column, after the constant and the columns before it,
+/// counts as nothing.
+constexpr double alias_tolerance = 1e-9;
+
+/// Σ w_j x_j x_j' - (Σ w_j) x̄ x̄' over the kept columns, from the non-zero entries of the rows; x̄ receives the
+/// weighted means of all columns.
+Matrix centred_moments(const Design& design, std::span<const double> weights, std::span<const int> kept_of,
+                       Index kept, Array<double>& means) {
+  Matrix h(kept, kept);
+  means.assign(design.columns, 0);
+  double total = 0;
+  for (Index cell = 0; cell < design.cells(); ++cell) {
+    const double w = weights[cell];
+    if (w == 0) continue;
+    total += w;
+    for (Index e = design.row_start[cell]; e < design.row_start[cell + 1]; ++e) {
+      const int a = design.entry_column[e];
+      means[a] += w * design.entry_value[e];
+      const int ka = kept_of[a];
+      if (ka < 0) continue;
+      const double wa = w * design.entry_value[e];
+      for (Index f = design.row_start[cell]; f < design.row_start[cell + 1]; ++f) {
+        const int kb = kept_of[design.entry_column[f]];
+        if (kb >= 0 && kb <= ka) h(ka, kb) += wa * design.entry_value[f];
+      }
+    }
+  }
+  if (total > 0) {
+    for (double& mean : means) mean /= total;
+  }
+  for (Index a = 0; a < design.columns; ++a) {
+    if (kept_of[a] < 0) continue;
+    for (Index b = 0; b <= a; ++b) {
+      if (kept_of[b] < 0) continue;
+      h(kept_of[a], kept_of[b]) -= total * means[a] * means[b];
+    }
+  }
+  return h;
+}
+
+/// Marks the columns that depend on the constant and the columns before them, by an LDL' decomposition of
+/// the centred moments taken in column order.
+Array<char> aliased_columns(const Design& design, std::span<const double> unit_weights) {
+  const Index P = design.columns;
+  Array<int> all(P);
+  for (Index j = 0; j < P; ++j) all[j] = static_cast<int>(j);
+  Array<double> means;
+  const Matrix g = centred_moments(design, unit_weights, all, P, means);
+  Array<char> aliased(P, 0);
+  Matrix l(P, P);  // multipliers times pivots: l(i, k) = d_k L_ik
+  Array<double> d(P, 0);
+  for (Index i = 0; i < P; ++i) {
+    for (Index k = 0; k < i; ++k) {
+      if (aliased[k]) continue;
+      double value = g(i, k);
+      for (Index j = 0; j < k; ++j) {
+        if (!aliased[j]) value -= l(i, j) * l(k, j) / d[j];
+      }
+      l(i, k) = value;
+    }
+    double pivot = g(i, i);
+    for (Index k = 0; k < i; ++k) {
+      if (!aliased[k]) pivot -= l(i, k) * l(i, k) / d[k];
+    }
+    if (!(pivot > alias_tolerance * g(i, i)) || !(g(i, i) > 0)) {
+      aliased[i] = 1;
+    } else {
+      d[i] = pivot;
+    }
+  }
+  return aliased;
+}
+
+}  // namespace
+
+LoglinFit logl_fit(const ContingencyTable& table, const Design& design, const FitOptions& options) {
+  const Index N = table.NCTab(), P = design.columns;
+  const double tau = options.tolerance;
+  LoglinFit fit;
+  fit.df = N - 1;
+  Array<double> f(N), m(N), y(N);
+  Array<char> structural_zero(N, 0);
+  for (Index j = 0; j < N; ++j) {
+    f[j] = static_cast<double>(table.CTFreq[j]);
+    m[j] = f[j] + 0.5;
+    y[j] = std::log(m[j]);
+    if (table.has_scale()) {
+      if (table.CTSCAL[j] > EPSI1) {
+        y[j] -= std::log(table.CTSCAL[j]);
+      } else {
+        structural_zero[j] = 1;
+        m[j] = 0;
+        --fit.df;
+      }
+    }
+  }
+  Array<double> unit_weights(N);
+  for (Index j = 0; j < N; ++j) unit_weights[j] = structural_zero[j] ? 0 : 1;
+  fit.aliased = aliased_columns(design, unit_weights);
+  Array<int> kept_of(P, -1);
+  Array<Index> kept_columns;
+  for (Index a = 0; a < P; ++a) {
+    if (fit.aliased[a]) continue;
+    kept_of[a] = static_cast<int>(std::ssize(kept_columns));
+    kept_columns.push_back(a);
+  }
+  const Index K = std::ssize(kept_columns);
+
+  double M = 0, my = 0;
+  for (Index j = 0; j < N; ++j) {
+    M += m[j];
+    my += m[j] * y[j];
+  }
+  if (M > tau) {
+    for (double& value : y) value -= my / M;
+  }
+  fit.beta.assign(P, 0);
+  Array<double> g(P, 0);
+  for (Index j = 0; j < N; ++j) {
+    for (Index e = design.row_start[j]; e < design.row_start[j + 1]; ++e) {
+      g[design.entry_column[e]] += design.entry_value[e] * m[j] * y[j];
+    }
+  }
+  double delta = DBLMAX;
+  Matrix inverse(K, K);
+  Array<double> means(P, 0);
+  const auto finish = [&](int t) {
+    fit.iterations = t;
+    fit.df -= K;
+  };
+
+  for (int t = 1;; ++t) {
+    if (t > options.mxit) {
+      finish(t);
+      break;
+    }
+    Array<double> next_means;
+    inverse = centred_moments(design, m, kept_of, K, next_means);
+    means = std::move(next_means);
+    const Index rank = syminv(inverse);
+    (void)rank;
+    if (delta < tau) {
+      finish(t);
+      break;
+    }
+    for (Index a = 0; a < K; ++a) {
+      double step = 0;
+      for (Index b = 0; b < K; ++b) step += inverse(a, b) * g[kept_columns[b]];
+      fit.beta[kept_columns[a]] += step;
+    }
+    if (t >= 2) delta = 0;
+    for (Index j = 0; j < N; ++j) {
+      double eta = 0;
+      for (Index e = design.row_start[j]; e < design.row_start[j + 1]; ++e) {
+        eta += design.entry_value[e] * fit.beta[design.entry_column[e]];
+      }
+      if (t >= 2) delta = std::max(delta, std::abs(eta - y[j]));
+      y[j] = eta;
+      m[j] = structural_zero[j] ? 0 : rexp(eta) * (table.has_scale() ? table.CTSCAL[j] : 1.0);
+    }
+    double F = 0, fitted_total = 0;
+    for (Index j = 0; j < N; ++j) {
+      if (structural_zero[j]) continue;
+      F += f[j];
+      fitted_total += m[j];
+    }
+    const double factor = fitted_total > tau ? F / fitted_total : 0;
+    for (double& value : m) value *= factor;
+    if (P == 0) {
+      fit.iterations = t;
+      break;
+    }
+    std::ranges::fill(g, 0);
+    for (Index j = 0; j < N; ++j) {
+      if (!(m[j] > tau)) continue;
+      for (Index e = design.row_start[j]; e < design.row_start[j + 1]; ++e) {
+        g[design.entry_column[e]] += design.entry_value[e] * (f[j] - m[j]);
+      }
+    }
+  }
+  fit.fitted = m;
+  fit.covariance = Matrix(P, P);
+  for (Index a = 0; a < K; ++a) {
+    for (Index b = 0; b < K; ++b) fit.covariance(kept_columns[a], kept_columns[b]) = inverse(a, b);
+  }
+
+  // Goodness of fit.
+  for (Index j = 0; j < N; ++j) {
+    if (!(m[j] > tau)) continue;
+    fit.X2 += (f[j] - m[j]) * (f[j] - m[j]) / m[j];
+    if (f[j] > tau) fit.G2 += 2 * f[j] * std::log(f[j] / m[j]);
+  }
+
+  // The constant, from the first cell that is not a structural zero.
+  for (Index j = 0; j < N; ++j) {
+    if (structural_zero[j]) continue;
+    double eta = 0;
+    for (Index e = design.row_start[j]; e < design.row_start[j + 1]; ++e) {
+      eta += design.entry_value[e] * fit.beta[design.entry_column[e]];
+    }
+    fit.constant = rlog(m[j] / (table.has_scale() ? table.CTSCAL[j] : 1.0)) - eta;
+    break;
+  }
+
+  // Standardized residuals: q_j = (x_j - x̄)' V (x_j - x̄) from the non-zero entries, with V x̄ once.
+  double total = 0;
+  for (const double value : m) total += value;
+  Array<double> v_mean(P, 0);
+  double mean_v_mean = 0;
+  for (Index a = 0; a < P; ++a) {
+    for (Index b = 0; b < P; ++b) v_mean[a] += fit.covariance(a, b) * means[b];
+    mean_v_mean += means[a] * v_mean[a];
+  }
+  fit.residuals.assign(N, 0);
+  for (Index j = 0; j < N; ++j) {
+    double q = mean_v_mean;
+    for (Index e = design.row_start[j]; e < design.row_start[j + 1]; ++e) {
+      const int a = design.entry_column[e];
+      const double xa = design.entry_value[e];
+      q -= 2 * xa * v_mean[a];
+      for (Index h = design.row_start[j]; h < design.row_start[j + 1]; ++h) {
+        q += xa * design.entry_value[h] * fit.covariance(a, design.entry_column[h]);
+      }
+    }
+    double v = m[j] * (1 - q * m[j]);
+    if (total > tau) v -= m[j] * m[j] / total;
+    fit.residuals[j] = v > tau ? (f[j] - m[j]) / std::sqrt(v) : 0;
+  }
+  return fit;
+}
+
+}  // namespace zub::loglinear
