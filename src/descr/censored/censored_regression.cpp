@@ -162,7 +162,8 @@ Status fit_censored_regression(const ParameterStore& pm) {
   if (method == Expectation::marginal) {
     printf1("Option 1: marginal estimation");
   } else {
-    printf1("Option %d: joint estimation (method %d)", static_cast<int>(method), static_cast<int>(method) - 1);
+    printf1("Option %d: joint estimation (method %d)", static_cast<int>(method),
+            static_cast<int>(method) - 1);
   }
   printf1(" of conditional expectations.\n");
   if (method != Expectation::marginal && !sample->GDFGRP) return fail("Error: grp parameter required.\n");
@@ -193,7 +194,8 @@ Status fit_censored_regression(const ParameterStore& pm) {
       if (!expected) return Status::failed;
     }
     for (Index i = 0; i < n; ++i) {
-      y_star[i] = sample->GDFYTyp[i] == Observation::censored ? fit.prediction[i] + (*expected)[i] : sample->yl[i];
+      y_star[i] =
+          sample->GDFYTyp[i] == Observation::censored ? fit.prediction[i] + (*expected)[i] : sample->yl[i];
     }
     const Array<double> next = least_squares.solve(y_star);
     criterion = 0;

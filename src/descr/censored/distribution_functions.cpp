@@ -112,8 +112,9 @@ Status estimate_distributions(const ParameterStore& pm) {
     gdf_pmet(estimation, report);
     if (!sample->GDFGRP) return fail("Error: grp parameter required.\n");
     const std::optional<Index> written =
-        gdf_joint(*sample, estimation == Estimation::self_consistency ? JointMethod::self_consistency
-                                                                      : JointMethod::local_kaplan_meier,
+        gdf_joint(*sample,
+                  estimation == Estimation::self_consistency ? JointMethod::self_consistency
+                                                             : JointMethod::local_kaplan_meier,
                   report, options, out);
     if (!written) return Status::failed;
     records = *written;

@@ -77,8 +77,8 @@ BoxGrid gdf_getb(int n, const Domain& domain, Writer* show) {
 
 namespace {
 
-void print_dimension_table(const PatternSample& sample, bool intervals_zero) {
-  (void)intervals_zero;
+/// The dimensions of a pattern; intervals never reach the joint estimators.
+void print_dimension_table(const PatternSample& sample) {
   printf1("Dimension  i-censored  r-censored  observations\n");
   for (Index k = 0; k < sample.K; ++k) {
     Index right = 0;
@@ -126,7 +126,8 @@ struct GridEntry {
 
 /// The boxes that agree with `indices` in the exact dimensions and lie at or above them in the censored
 /// ones, the first censored dimension fastest.
-Array<Index> reachable_boxes(std::span<const int> indices, std::span<const char> censored, const BoxGrid& grid) {
+Array<Index> reachable_boxes(std::span<const int> indices, std::span<const char> censored,
+                             const BoxGrid& grid) {
   const Index K = std::ssize(indices);
   Array<int> current(indices.begin(), indices.end());
   Array<Index> boxes;
@@ -174,12 +175,7 @@ Array<double> cumulative_over_grid(Array<double> p, const BoxGrid& grid, Index K
 }
 
 void write_distribution(Writer& out, std::span<const Index> used, std::span<const double> p) {
-  double sum = 0;
-  for (Index r = 0; r < std::ssize(used); ++r) {
-    out.print("%3d  %8.6f\n", r + 1, p[used[r]]);
-    sum += p[used[r]];
-  }
-  (void)sum;
+  for (Index r = 0; r < std::ssize(used); ++r) out.print("%3d  %8.6f\n", r + 1, p[used[r]]);
 }
 
 double sum_over(std::span<const Index> used, std::span<const double> p) {
@@ -194,7 +190,7 @@ JointResult gdf_edf3m(const PatternSample& sample, const Domain& domain, const B
                       bool print, int mxit, double tolerance, const JointOptions& options) {
   const Index U = sample.U, K = sample.K;
   const double w = 1.0 / static_cast<double>(U);
-  if (print) print_dimension_table(sample, true);
+  if (print) print_dimension_table(sample);
 
   // Placement: each box index is held within 1..GDFNBOX, so that no unit is left out.
   Array<int> indices(U * K);
@@ -258,7 +254,8 @@ JointResult gdf_edf3m(const PatternSample& sample, const Domain& domain, const B
   if (prot) {
     prot->print("\nLocation of observations in grid.\n");
     for (Index u = 0; u < U; ++u) {
-      for (const Index b : entries[unit_entry[u]].reachable) prot->print("%6d %3d %5d\n", u + 1, mask_of[u] != 0, b);
+      for (const Index b : entries[unit_entry[u]].reachable)
+        prot->print("%6d %3d %5d\n", u + 1, mask_of[u] != 0, b);
     }
     prot->print("\nPointers to reduced grid\n");
     for (Index r = 0; r < std::ssize(used); ++r) prot->print("%4d %4d\n", used[r], r + 1);
@@ -368,7 +365,7 @@ JointResult gdf_edf3m(const PatternSample& sample, const Domain& domain, const B
 std::optional<JointResult> gdf_edf4m(const PatternSample& sample, const Domain& domain, Report report,
                                      bool print, const JointOptions& options) {
   const Index U = sample.U, K = sample.K;
-  if (print) print_dimension_table(sample, true);
+  if (print) print_dimension_table(sample);
   Array<int> censored_dim(U, -1);
   Index several = 0;
   for (Index u = 0; u < U; ++u) {
@@ -488,7 +485,8 @@ Index write_exact(const PatternSample& sample, Index pattern, Index dimensions, 
     const int u = sorted[i];
     if (i > 0 && std::ranges::equal(values_of(u), values_of(sorted[i - 1]))) continue;
     Index count = 0;
-    for (Index v = 0; v < U; ++v) count += report == Report::distribution ? at_most(sample, v, u) : above(sample, v, u);
+    for (Index v = 0; v < U; ++v)
+      count += report == Report::distribution ? at_most(sample, v, u) : above(sample, v, u);
     write_pattern_head(out, pattern, sample.levels, dimensions);
     out.numbers(format, values_of(u));
     out.number(format, static_cast<double>(count) / static_cast<double>(U));

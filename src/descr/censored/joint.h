@@ -1,7 +1,8 @@
 #pragma once
 
 // Joint distributions over the dimensions of the units that share a marginal pattern: the empirical one of
-// exact samples, self-consistency on a grid of boxes (method 1), and a local Kaplan-Meier estimate (method 2).
+// exact samples, self-consistency on a grid of boxes (method 1), and a local Kaplan-Meier estimate (method
+// 2).
 
 #include <optional>
 #include <span>
@@ -17,11 +18,11 @@ enum class JointMethod { self_consistency, local_kaplan_meier };
 
 /// The options of gdf and lsreg1 that the joint estimators take.
 struct JointOptions {
-  int mxit = 20;            ///< iteration limit of method 1
-  double tolerance = 0.001; ///< its convergence tolerance
-  int boxes = 100;          ///< n=: target number of boxes of method 1
-  double width = 0.1;       ///< d=: relative width of the neighbourhoods of method 2
-  double widening = 0;      ///< sc=: widening of the domain
+  int mxit = 20;                               ///< iteration limit of method 1
+  double tolerance = 0.001;                    ///< its convergence tolerance
+  int boxes = 100;                             ///< n=: target number of boxes of method 1
+  double width = 0.1;                          ///< d=: relative width of the neighbourhoods of method 2
+  double widening = 0;                         ///< sc=: widening of the domain
   NumberFormat format = makefmt(10, 4);        ///< fmt=
   NumberFormat table_format = makefmt(10, 4);  ///< tfmt=
   OutputFile* protocol = nullptr;              ///< prot=
@@ -30,10 +31,10 @@ struct JointOptions {
 /// The units of one pattern: U units of K observations each, unit by unit.
 struct PatternSample {
   Index U = 0, K = 0;
-  Array<int> levels;      ///< the level value of each of the K dimensions
-  Array<int> cases;       ///< U·K case numbers (`gdf_cptr`)
-  Array<double> values;   ///< U·K values
-  Array<char> censored;   ///< U·K flags: right-censored
+  Array<int> levels;     ///< the level value of each of the K dimensions
+  Array<int> cases;      ///< U·K case numbers (`gdf_cptr`)
+  Array<double> values;  ///< U·K values
+  Array<char> censored;  ///< U·K flags: right-censored
 
   double value(Index u, Index k) const { return values[u * K + k]; }
   bool is_censored(Index u, Index k) const { return censored[u * K + k] != 0; }
@@ -54,8 +55,8 @@ std::optional<Domain> gdf_domain(const PatternSample& sample, const JointOptions
 
 /// The regular grid of method 1.
 struct BoxGrid {
-  int GDFNBOX = 1;     ///< boxes in each dimension
-  Index GDFTBOX = 1;   ///< boxes in all
+  int GDFNBOX = 1;        ///< boxes in each dimension
+  Index GDFTBOX = 1;      ///< boxes in all
   Array<double> GDFBLen;  ///< box length in each dimension
 };
 

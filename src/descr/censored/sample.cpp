@@ -93,7 +93,8 @@ Status grouped(const ParameterStore& pm, CensoredSample& sample) {
   sample.GDFDCen.assign(dims, 0);
   sample.dim_of.resize(n);
   for (Index i = 0; i < n; ++i) {
-    const int d = static_cast<int>(std::ranges::lower_bound(sample.GDFDim, levels[i]) - sample.GDFDim.begin());
+    const int d =
+        static_cast<int>(std::ranges::lower_bound(sample.GDFDim, levels[i]) - sample.GDFDim.begin());
     sample.dim_of[i] = d;
     ++sample.GDFDCnt[d];
     const Observation kind = sample.GDFYTyp[sample.order[i]];
@@ -110,8 +111,9 @@ Status grouped(const ParameterStore& pm, CensoredSample& sample) {
     bool interval = false, right = false;
     for (Index i = first; i < end; ++i) {
       if (i > first && levels[i] == levels[i - 1]) {
-        return fail("Error in unit %lg. Observations in the same unit\nmust belong to different dimensions.\n",
-                    unit_values[first]);
+        return fail(
+            "Error in unit %lg. Observations in the same unit\nmust belong to different dimensions.\n",
+            unit_values[first]);
       }
       dims_of_unit.push_back(sample.dim_of[i]);
       const Observation kind = sample.GDFYTyp[sample.order[i]];
@@ -153,8 +155,8 @@ void print_summary(const CensoredSample& sample) {
     newline();
     printf1("Dimension  level-1  observations  i-censored  r-censored\n");
     for (Index d = 0; d < sample.GDFNDim(); ++d) {
-      printf1("%6d     %5d    %12d  %10d  %10d\n", d + 1, sample.GDFDim[d], sample.GDFDCnt[d], sample.GDFDInt[d],
-              sample.GDFDCen[d]);
+      printf1("%6d     %5d    %12d  %10d  %10d\n", d + 1, sample.GDFDim[d], sample.GDFDCnt[d],
+              sample.GDFDInt[d], sample.GDFDCen[d]);
     }
   }
   newline();

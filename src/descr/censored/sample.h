@@ -21,29 +21,29 @@ enum class Observation : std::int8_t {
 
 /// A marginal pattern: the dimensions that some units have.
 struct MarginalPattern {
-  Array<int> dims;       ///< the dimensions, ascending, as indices into `GDFDim`
-  Index GDFMUCnt = 0;    ///< units with this pattern
-  int GDFMTyp = 1;       ///< 1 all exact, +1 with an interval, +2 with a right-censored observation
-  Array<Index> units;    ///< those units, in sorted order
+  Array<int> dims;     ///< the dimensions, ascending, as indices into `GDFDim`
+  Index GDFMUCnt = 0;  ///< units with this pattern
+  int GDFMTyp = 1;     ///< 1 all exact, +1 with an interval, +2 with a right-censored observation
+  Array<Index> units;  ///< those units, in sorted order
 
   Index size() const { return std::ssize(dims); }
 };
 
 /// Every case of the data matrix, classified and grouped (`CensoredSample`).
 struct CensoredSample {
-  Array<double> yl;                   ///< the observed values, in case order
-  Array<Observation> GDFYTyp;         ///< the kind of each case
+  Array<double> yl;                            ///< the observed values, in case order
+  Array<Observation> GDFYTyp;                  ///< the kind of each case
   Index GDFNEX = 0, GDFNINT = 0, GDFNCEN = 0;  ///< the cases of each kind
-  bool GDFGRP = false;                ///< grp= defines units
+  bool GDFGRP = false;                         ///< grp= defines units
 
-  Order order;                        ///< the cases sorted by the grp= variables; else case order
-  Array<int> dim_of;                  ///< per position of `order`: the index of its dimension
-  Array<int> GDFDim;                  ///< per dimension: its level value, ascending
+  Order order;                             ///< the cases sorted by the grp= variables; else case order
+  Array<int> dim_of;                       ///< per position of `order`: the index of its dimension
+  Array<int> GDFDim;                       ///< per dimension: its level value, ascending
   Array<Index> GDFDCnt, GDFDInt, GDFDCen;  ///< per dimension: observations, intervals, right-censored
-  Array<Index> GDFPtr;                ///< per unit: the position of its first case in `order`
-  Array<int> GDFULen;                 ///< per unit: its number of observations
-  Array<int> pattern_of;              ///< per unit: its marginal pattern
-  Array<MarginalPattern> patterns;    ///< in order of first appearance
+  Array<Index> GDFPtr;                     ///< per unit: the position of its first case in `order`
+  Array<int> GDFULen;                      ///< per unit: its number of observations
+  Array<int> pattern_of;                   ///< per unit: its marginal pattern
+  Array<MarginalPattern> patterns;         ///< in order of first appearance
 
   Index GDFNU() const { return std::ssize(GDFPtr); }
   Index GDFNDim() const { return std::ssize(GDFDim); }

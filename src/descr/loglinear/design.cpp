@@ -22,7 +22,8 @@ constexpr Index max_factors = 200;
 
 Index checked_product(Index a, Index b) {
   Index product = 0;
-  if (__builtin_mul_overflow(a, b, &product) || product > std::numeric_limits<int>::max()) throw std::bad_alloc();
+  if (__builtin_mul_overflow(a, b, &product) || product > std::numeric_limits<int>::max())
+    throw std::bad_alloc();
   return product;
 }
 
@@ -40,7 +41,8 @@ struct CodedTerm {
   Index columns = 1;
 };
 
-std::variant<Array<CodedTerm>, ModelError> code_terms(const ExpandedModel& model, const ContingencyTable& table) {
+std::variant<Array<CodedTerm>, ModelError> code_terms(const ExpandedModel& model,
+                                                      const ContingencyTable& table) {
   Array<CodedTerm> coded;
   Index next_column = 0;
   for (const Term& term : model.terms) {
@@ -95,7 +97,8 @@ std::variant<Design, ModelError> build_dm(const ExpandedModel& model, const Cont
   design.labels.push_back("Constant");
   for (const CodedTerm& term : terms) {
     design.columns += term.columns;
-    for (Index offset = 0; offset < term.columns; ++offset) design.labels.push_back(label_of(term, offset, table));
+    for (Index offset = 0; offset < term.columns; ++offset)
+      design.labels.push_back(label_of(term, offset, table));
   }
   const Grid<int> categories = table.category_indices();
   design.row_start.push_back(0);
@@ -181,7 +184,8 @@ std::variant<Index, ModelError> count_design_file(std::string_view path) {
   return ModelError::empty_file;
 }
 
-std::variant<Design, ModelError> read_design_file(std::string_view path, Index columns, Index cells, Index& count) {
+std::variant<Design, ModelError> read_design_file(std::string_view path, Index columns, Index cells,
+                                                  Index& count) {
   const std::unique_ptr<InputFile> file = InputFile::open(path);
   if (!file) return ModelError::cannot_open;
   Design design;

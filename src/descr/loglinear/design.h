@@ -15,9 +15,9 @@ namespace zub::loglinear {
 
 /// One row to a cell, the constant not included (`LLDMat`).
 struct Design {
-  Index columns = 0;            ///< `LLDMCol`
-  Array<std::string> labels;    ///< "Constant" and one for each column (`CTVLab`)
-  Array<Index> row_start;       ///< the entries of cell c are row_start[c] .. row_start[c + 1] - 1
+  Index columns = 0;          ///< `LLDMCol`
+  Array<std::string> labels;  ///< "Constant" and one for each column (`CTVLab`)
+  Array<Index> row_start;     ///< the entries of cell c are row_start[c] .. row_start[c + 1] - 1
   Array<int> entry_column;
   Array<double> entry_value;
 
@@ -38,7 +38,8 @@ std::variant<Design, ModelError> build_dm(const ExpandedModel& model, const Cont
 std::variant<Index, ModelError> count_design_file(std::string_view path);
 
 /// Reads a design file of `columns` columns (`ll_readdm`); `count` receives the number a message needs.
-std::variant<Design, ModelError> read_design_file(std::string_view path, Index columns, Index cells, Index& count);
+std::variant<Design, ModelError> read_design_file(std::string_view path, Index columns, Index cells,
+                                                  Index& count);
 
 /// Writes the design, a line to a cell, in the nfmt= format (df=).
 void write_design(Writer& out, const Design& design, const IntegerFormat& nfmt);

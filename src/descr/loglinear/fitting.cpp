@@ -148,8 +148,8 @@ LoglinFit logl_fit(const ContingencyTable& table, const Design& design, const Fi
     Array<double> next_means;
     inverse = centred_moments(design, m, kept_of, K, next_means);
     means = std::move(next_means);
-    const Index rank = syminv(inverse);
-    (void)rank;
+    // The rank that counts was decided above; the sweep only passes over pivots that are numerically 0.
+    [[maybe_unused]] const Index rank = syminv(inverse);
     if (delta < tau) {
       finish(t);
       break;

@@ -15,15 +15,15 @@ struct FitOptions {
 };
 
 struct LoglinFit {
-  int iterations = 0;      ///< the iteration at which the fit stopped; mxit + 1 when the limit stopped it
-  Array<double> fitted;    ///< `CTFit`
-  Array<double> beta;      ///< `CTPar` without the constant
+  int iterations = 0;    ///< the iteration at which the fit stopped; mxit + 1 when the limit stopped it
+  Array<double> fitted;  ///< `CTFit`
+  Array<double> beta;    ///< `CTPar` without the constant
   double constant = 0;
-  Matrix covariance;       ///< of `beta`; aliased parameters have zero rows and columns
-  Array<char> aliased;     ///< per column: it depends on the constant and the columns before it
-  Index df = 0;            ///< `CTNDF`
-  double G2 = 0, X2 = 0;   ///< `CTLR`, `CTCHI`
-  Array<double> residuals; ///< standardized, per cell (`CTRes`)
+  Matrix covariance;        ///< of `beta`; aliased parameters have zero rows and columns
+  Array<char> aliased;      ///< per column: it depends on the constant and the columns before it
+  Index df = 0;             ///< `CTNDF`
+  double G2 = 0, X2 = 0;    ///< `CTLR`, `CTCHI`
+  Array<double> residuals;  ///< standardized, per cell (`CTRes`)
 };
 
 /// Fits the model (`logl_fit`). Aliasing is decided once from the unweighted design over the cells that are

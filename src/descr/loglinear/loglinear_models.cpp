@@ -19,10 +19,10 @@ using namespace loglinear;
 
 /// What a model request asks for (`LoglinModel`).
 struct ModelRequest {
-  std::string text;                     ///< as written (`PMModS`)
-  bool from_file = false;               ///< d:FILE (`LLTyp` -1)
-  std::optional<ExpandedModel> model;   ///< a description, expanded; empty for the constant only
-  Index columns = 0;                    ///< `LLDCol`
+  std::string text;                    ///< as written (`PMModS`)
+  bool from_file = false;              ///< d:FILE (`LLTyp` -1)
+  std::optional<ExpandedModel> model;  ///< a description, expanded; empty for the constant only
+  Index columns = 0;                   ///< `LLDCol`
 
   std::string_view file_name() const { return std::string_view(text).substr(2); }
   /// How files name the model: the file name of a design file, "0" for the constant only.
@@ -51,7 +51,7 @@ std::optional<Array<ModelRequest>> check_requests(const ParameterStore& pm, cons
       ll_error(*error, text);
       return std::nullopt;
     } else if (!text.empty()) {
-      auto model = expand_model(text, table);
+      auto model = expand_model(text);
       if (const ModelError* failure = std::get_if<ModelError>(&model)) {
         ll_error(*failure, text);
         return std::nullopt;
@@ -74,7 +74,8 @@ void print_statistic(std::string_view name, double value, Index df) {
   if (df > 0) printf1("  Prob: %6.4lf", 1 - cdchif(value, df));
 }
 
-void print_parameters(const LoglinFit& fit, const Design& design, Index label_width, const NumberFormat& tfmt) {
+void print_parameters(const LoglinFit& fit, const Design& design, Index label_width,
+                      const NumberFormat& tfmt) {
   const int w = tfmt.width;
   printf1("Idx  Parameter");
   prnchar(' ', label_width - 9);
@@ -186,7 +187,8 @@ Status fit_model(const ParameterStore& pm, const ContingencyTable& table, const 
   }
   if (design.columns > 0 && pm.PMCovFd) {
     pm.PMCovFd->print("# Covariance matrix of model: %s\n", request.description());
-    for (Index i = 0; i < design.columns; ++i) descr::write_row(*pm.PMCovFd, pm.PMMFmt, fit.covariance.row(i));
+    for (Index i = 0; i < design.columns; ++i)
+      descr::write_row(*pm.PMCovFd, pm.PMMFmt, fit.covariance.row(i));
     printf1("Covariance matrix written to: %s\n", pm.PMCovFd->name());
   }
   newline();

@@ -10,9 +10,9 @@
 namespace zub::loglinear {
 namespace {
 
-constexpr Index max_run = 200;                ///< the most letters in one run, and factors in one term
+constexpr Index max_run = 200;                   ///< the most letters in one run, and factors in one term
 constexpr Index max_expansion = Index{1} << 26;  ///< the longest expanded text that is tried
-constexpr int max_depth = 500;                ///< the deepest nesting of parentheses
+constexpr int max_depth = 500;                   ///< the deepest nesting of parentheses
 
 bool is_letter(char c) { return c >= 'A' && c <= 'Z'; }
 
@@ -40,7 +40,8 @@ std::optional<ModelError> llmodcheck(std::string_view text, const ContingencyTab
       const int dim = c - 'A';
       if (dim >= table.NDIM()) return ModelError::unknown_dimension;
       letter_seen = true;
-      const bool in_run = (i > 0 && is_letter(text[i - 1])) || (i + 1 < text.size() && is_letter(text[i + 1]));
+      const bool in_run =
+          (i > 0 && is_letter(text[i - 1])) || (i + 1 < text.size() && is_letter(text[i + 1]));
       ++i;
       if (i < text.size() && text[i] == '[') {
         if (in_run) return ModelError::syntax;
@@ -147,7 +148,8 @@ class Expander {
       const Array<Term>& choices = std::get<Array<Term>>(alternatives);
       Index letters = 0;
       for (const Term& term : result) letters += std::ssize(term);
-      if (std::ssize(result) * std::ssize(choices) > max_expansion || letters * std::ssize(choices) > max_expansion) {
+      if (std::ssize(result) * std::ssize(choices) > max_expansion ||
+          letters * std::ssize(choices) > max_expansion) {
         throw std::bad_alloc();
       }
       // The alternatives of the earlier factors vary fastest.
@@ -243,8 +245,7 @@ void append_factor(std::string& text, const Factor& factor) {
 
 }  // namespace
 
-std::variant<ExpandedModel, ModelError> expand2(std::string first, const ContingencyTable& table) {
-  (void)table;
+std::variant<ExpandedModel, ModelError> expand2(std::string first) {
   auto tokens = tokens_of(first);
   if (ModelError* error = std::get_if<ModelError>(&tokens)) return *error;
   Expander expander(std::get<Array<Token>>(tokens));
@@ -263,10 +264,10 @@ std::variant<ExpandedModel, ModelError> expand2(std::string first, const Conting
   return model;
 }
 
-std::variant<ExpandedModel, ModelError> expand_model(std::string_view text, const ContingencyTable& table) {
+std::variant<ExpandedModel, ModelError> expand_model(std::string_view text) {
   auto first = expand1(text);
   if (ModelError* error = std::get_if<ModelError>(&first)) return *error;
-  return expand2(std::move(std::get<std::string>(first)), table);
+  return expand2(std::move(std::get<std::string>(first)));
 }
 
 void ll_error(ModelError error, std::string_view text, Index count) {

@@ -54,10 +54,10 @@ std::optional<ModelError> llmodcheck(std::string_view text, const ContingencyTab
 std::variant<std::string, ModelError> expand1(std::string_view text);
 
 /// The second step (`expand2`): the products of sums multiplied out.
-std::variant<ExpandedModel, ModelError> expand2(std::string first, const ContingencyTable& table);
+std::variant<ExpandedModel, ModelError> expand2(std::string first);
 
 /// Both steps of a description that `llmodcheck` accepted.
-std::variant<ExpandedModel, ModelError> expand_model(std::string_view text, const ContingencyTable& table);
+std::variant<ExpandedModel, ModelError> expand_model(std::string_view text);
 
 /// "Error: TEXT" and the message of the code (`ll_error`). `count` fills the messages that hold a number.
 void ll_error(ModelError error, std::string_view text, Index count = 0);

@@ -76,7 +76,8 @@ Array<double> proportional_fit(const ContingencyTable& table, std::span<const Co
         observed[of[cell]] += static_cast<double>(table.CTFreq[cell]);
         expected[of[cell]] += fitted[cell];
       }
-      for (Index k = 0; k < margin_count[c]; ++k) deviation = std::max(deviation, std::abs(observed[k] - expected[k]));
+      for (Index k = 0; k < margin_count[c]; ++k)
+        deviation = std::max(deviation, std::abs(observed[k] - expected[k]));
       for (Index cell = 0; cell < N; ++cell) {
         const double margin = expected[of[cell]];
         fitted[cell] = margin > 0 ? fitted[cell] * observed[of[cell]] / margin : 0;

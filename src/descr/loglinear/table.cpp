@@ -95,8 +95,8 @@ std::optional<ContingencyTable> ll_tab(const ParameterStore& pm, const IntegerFo
     printf1("Table is complete.\n");
   } else {
     printf1("Table is incomplete:");
-    printf1(" %d (%5.2lf%%) of %d cells.\n", filled, 100.0 * static_cast<double>(filled) / static_cast<double>(cells),
-            cells);
+    printf1(" %d (%5.2lf%%) of %d cells.\n", filled,
+            100.0 * static_cast<double>(filled) / static_cast<double>(cells), cells);
   }
   return table;
 }
