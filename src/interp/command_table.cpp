@@ -178,6 +178,7 @@ constexpr CommandWord words[] = {
     {"plg", pl_plg},
 
     {"quant", quant},
+    {"qreg", qreg},
 
     {"rsys", rd_sys},
     {"repeat", z_repeat, Match::prefix, Rule::when_tracing},

@@ -18,4 +18,7 @@ Status glm(Command& command);
 /// nlreg: a nonlinear model, by ordinary least squares or by orthogonal distance regression.
 Status nlreg(Command& command);
 
+/// qreg: logit and probit models of a categorical response, in cross sections and panels.
+Status qreg(Command& command);
+
 }  // namespace zub

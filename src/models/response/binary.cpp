@@ -1,0 +1,73 @@
+// Binary logit and probit: P(y = 1) = F(x b).
+
+#include <cmath>
+
+#include "models/response/links.h"
+#include "models/response/model_kinds.h"
+#include "numeric/linalg/vectors.h"
+
+namespace zub::models {
+namespace {
+
+/// The term of one observation in η = x b: the log likelihood, its first and its second derivative.
+struct IndexTerms {
+  double value;
+  double slope;
+  double curvature;
+};
+
+/// ln(1 + e^η) without overflow.
+double softplus(double eta) { return std::max(eta, 0.0) + std::log1p(std::exp(-std::abs(eta))); }
+
+IndexTerms logit_terms(double eta, bool positive) {
+  const double p = distribution(Link::logistic, eta);
+  const double y = positive ? 1 : 0;
+  return {y * eta - softplus(eta), y - p, -p * (1 - p)};
+}
+
+/// With q = η for y = 1 and -η for y = 0, P = Φ(q) and λ = φ(q)/Φ(q); the derivatives in η are ±λ and
+/// -λ(q + λ).
+IndexTerms probit_terms(double eta, bool positive) {
+  const double q = positive ? eta : -eta;
+  const double log_P = log_cdnf1(q);
+  const double lambda = std::exp(-0.5 * q * q - 0.5 * std::log(2 * std::numbers::pi) - log_P);
+  return {log_P, positive ? lambda : -lambda, -lambda * (q + lambda)};
+}
+
+class BinaryLikelihood final : public ResponseLikelihood {
+ public:
+  explicit BinaryLikelihood(const ResponseData& data)
+      : ResponseLikelihood(data), link_(data.model == QuantalModel::binary_logit ? Link::logistic : Link::normal) {}
+
+  Status evaluate(std::span<const double> TPar, ModelSums& sums) override {
+    const Index K = data_.K;
+    Array<double> gradient(K);
+    for (Index obs = 0; obs < data_.observations(); ++obs) {
+      const std::span<const double> x = data_.x.row(obs);
+      const double eta = ddot(x, TPar);
+      const bool positive = data_.k[obs] == 1;
+      const IndexTerms terms = link_ == Link::logistic ? logit_terms(eta, positive) : probit_terms(eta, positive);
+      const double w = data_.w[obs];
+      sums.FTmp += w * terms.value;
+      if (sums.LGrad) daxpy(w * terms.slope, x, sums.Grad);
+      if (sums.LSec) sums.hessian.add_outer_product(w * terms.curvature, x);
+      if (sums.report_unit) {
+        for (Index j = 0; j < K; ++j) gradient[j] = terms.slope * x[j];
+        report_gradient(sums, data_.data_case[obs], w, gradient);
+      }
+      ++sums.NOCUsed;
+    }
+    return Status::ok;
+  }
+
+ private:
+  Link link_;
+};
+
+}  // namespace
+
+std::unique_ptr<ResponseLikelihood> binary_likelihood(const ResponseData& data) {
+  return std::make_unique<BinaryLikelihood>(data);
+}
+
+}  // namespace zub::models

@@ -1,0 +1,167 @@
+#include "models/response/setup.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/messages.h"
+#include "base/output.h"
+#include "store/data_access.h"
+
+namespace zub::models {
+namespace {
+
+/// The per-wave table of the weighted frequencies.
+void print_category_table(const ResponseCategories& categories, const Grid<double>& counts) {
+  const Index G = categories.G();
+  printf1("Index      ");
+  for (Index k = 0; k < G; ++k) printf1("  %8d", k);
+  printf1("   (Weighted)\nCategory   ");
+  for (Index k = 0; k < G; ++k) printf1("  %8d", categories.YCat[k]);
+  printf1("  Observations\n");
+  print_rule(10 * G + 25);
+  for (Index wave = 0; wave < counts.rows(); ++wave) {
+    double total = 0;
+    for (const double count : counts.row(wave)) total += count;
+    printf1("\nWave %-3d N ", wave + 1);
+    for (const double count : counts.row(wave)) printf1("%10.2lf", count);
+    printf1(" %13.2lf\n         Pct ", total);
+    for (const double count : counts.row(wave)) printf1("%8.2lf  ", total > 0 ? count * 100 / total : 0.0);
+  }
+  printf1("\n\n");
+}
+
+}  // namespace
+
+AvailableData pdmc_init(const ModelVariableList& list, int pmin) {
+  printf1("Checking available data (pmin=%d)\n", pmin);
+  const Index NOC = data_matrix.NOC;
+  AvailableData available{Grid<char>(NOC, list.PMNW), Array<int>(NOC)};
+  Array<double> column(NOC);
+  for (int wave = 0; wave < list.PMNW; ++wave) {
+    read_column(list.y(wave), 0, column);
+    for (Index c = 0; c < NOC; ++c) {
+      available.PDMCIdx(c, wave) = column[c] >= 0;
+      available.PDMCTi[c] += column[c] >= 0;
+    }
+  }
+  for (Index c = 0; c < NOC; ++c) {
+    if (available.PDMCTi[c] < pmin) {
+      available.PDMCTi[c] = 0;
+      available.PDMCFlg = true;
+    } else {
+      ++available.NCV;
+      available.observations += available.PDMCTi[c];
+    }
+  }
+  printf1("Number of cases with valid data: %d\n", available.NCV);
+  if (list.PMNW > 1) printf1("Number of valid observations: %d\n", available.observations);
+  return available;
+}
+
+int ResponseCategories::index_of(double y) const {
+  const auto value = static_cast<CategoryValue>(std::trunc(y));
+  return static_cast<int>(std::lower_bound(YCat.begin(), YCat.end(), value) - YCat.begin());
+}
+
+std::optional<ResponseCategories> qr_depcat(const ModelVariableList& list, const AvailableData& available,
+                                            int maxcat) {
+  printf1("Categories of dependent variable.\n");
+  printf1("Maximum number of categories: %d\n\n", maxcat);
+  const Index NOC = data_matrix.NOC;
+  Array<double> values, weights, column(NOC);
+  Array<int> wave_of;
+  values.reserve(available.observations);
+  const Array<double> case_weight = get_weights();
+  for (int wave = 0; wave < list.PMNW; ++wave) {
+    read_column(list.y(wave), 0, column);
+    for (Index c = 0; c < NOC; ++c) {
+      if (!available.used(c, wave)) continue;
+      values.push_back(std::trunc(column[c]));
+      weights.push_back(case_weight[c]);
+      wave_of.push_back(wave);
+    }
+  }
+  const Array<double> columns[] = {std::move(values)};
+  const std::optional<CategoryTable> table = cfreq1(columns, maxcat, weights);
+  if (!table) {
+    printf1("Can't create distribution of categories of dependent variables.\n");
+    printf1("Possibly too many categories, current maximum is %d.\n", maxcat);
+    return std::nullopt;
+  }
+  if (table->size() < 2) return fail("Error: dependent variable has less than two categories.\n");
+
+  ResponseCategories categories{Array<CategoryValue>(table->size()), table->wsums};
+  for (Index k = 0; k < table->size(); ++k) categories.YCat[k] = table->cats(k, 0);
+  Grid<double> counts(list.PMNW, table->size());
+  for (Index i = 0; i < std::ssize(wave_of); ++i) counts(wave_of[i], table->category_of[i]) += weights[i];
+  print_category_table(categories, counts);
+  return categories;
+}
+
+ResponseData gather_observations(QuantalModel model, const ModelVariableList& list, bool intercept,
+                                 const AvailableData& available, const ResponseCategories& categories) {
+  const Index NOC = data_matrix.NOC;
+  const int W = list.PMNW;
+  ResponseData data{.model = model, .G = categories.G(), .K = list.NPX + (intercept ? 1 : 0),
+                    .NPZ = list.NPZ, .NWave = W};
+
+  // Where each observation stands in the gathered arrays.
+  Grid<Index> position(NOC, W, -1);
+  Index n = 0;
+  if (sums_over_cases(model)) {
+    const bool keep_missing_waves = model == QuantalModel::simultaneous_probit;
+    for (Index c = 0; c < NOC; ++c) {
+      if (available.PDMCTi[c] == 0) continue;
+      data.case_begin.push_back(n);
+      for (int wave = 0; wave < W; ++wave) {
+        if (keep_missing_waves || available.PDMCIdx(c, wave)) position(c, wave) = n++;
+      }
+    }
+    data.case_begin.push_back(n);
+  } else {
+    for (int wave = 0; wave < W; ++wave) {
+      for (Index c = 0; c < NOC; ++c) {
+        if (available.used(c, wave)) position(c, wave) = n++;
+      }
+    }
+  }
+
+  data.x = Matrix(n, data.K);
+  data.zd = Matrix(n, (data.G - 1) * data.NPZ);
+  data.k.assign(n, -1);
+  data.w.resize(n);
+  data.data_case.resize(n);
+  data.wave.resize(n);
+  const Array<double> case_weight = get_weights();
+  Array<double> column(NOC), base(NOC);
+  for (int wave = 0; wave < W; ++wave) {
+    read_column(list.y(wave), 0, column);
+    for (Index c = 0; c < NOC; ++c) {
+      const Index obs = position(c, wave);
+      if (obs < 0) continue;
+      if (available.PDMCIdx(c, wave)) data.k[obs] = categories.index_of(column[c]);
+      data.w[obs] = case_weight[c];
+      data.data_case[obs] = c;
+      data.wave[obs] = wave;
+      if (intercept) data.x(obs, 0) = 1;
+    }
+    for (int h = 0; h < list.NPX; ++h) {
+      read_column(list.x(h, wave), 0, column);
+      for (Index c = 0; c < NOC; ++c) {
+        if (position(c, wave) >= 0) data.x(position(c, wave), h + intercept) = column[c];
+      }
+    }
+    for (int z = 0; z < list.NPZ; ++z) {
+      read_column(list.z(z, wave, 0), 0, base);
+      for (Index q = 1; q < data.G; ++q) {
+        read_column(list.z(z, wave, static_cast<int>(q)), 0, column);
+        for (Index c = 0; c < NOC; ++c) {
+          if (position(c, wave) >= 0) data.zd(position(c, wave), (q - 1) * data.NPZ + z) = column[c] - base[c];
+        }
+      }
+    }
+  }
+  return data;
+}
+
+}  // namespace zub::models
