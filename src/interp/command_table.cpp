@@ -36,6 +36,7 @@ constexpr CommandWord words[] = {
     {"cov", pcov},
     {"corr", pcorr},
     {"com", graphs::com},
+    {"conj", conj},
 
     {"dump", dm_dump},
     {"dsplit", dm_dsplit},
@@ -188,6 +189,7 @@ constexpr CommandWord words[] = {
     {"rate", rate},
     {"repsel", repsel},
     {"range", range},
+    {"rmod", rmod},
 
     {"silent=", set_silent, Match::prefix, Rule::never},
     {"silent", show_silent},
