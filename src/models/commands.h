@@ -21,4 +21,10 @@ Status nlreg(Command& command);
 /// qreg: logit and probit models of a categorical response, in cross sections and panels.
 Status qreg(Command& command);
 
+/// rmod: the Rasch model of items answered 0 or 1.
+Status rmod(Command& command);
+
+/// conj: part-worths of a conjoint analysis.
+Status conj(Command& command);
+
 }  // namespace zub
