@@ -19,15 +19,15 @@ namespace {
 
 /// The profiles in ascending order of their ranks, with their design matrix.
 struct ConjointDesign {
-  VariableList dimensions;        ///< the variable of each dimension
+  VariableList dimensions;            ///< the variable of each dimension
   Array<Array<CategoryValue>> CJCat;  ///< the categories of each dimension, ascending
-  bool constant = true;           ///< column 0 is the constant; otherwise every category has a column
-  Array<int> AcR;                 ///< the dimension of each indicator column, from 0
-  Array<CategoryValue> AcS;       ///< and its category
-  Array<double> CJR;              ///< the sorted ranks
-  Grid<CategoryValue> AcN;        ///< a row per sorted profile: its category in each dimension
-  Matrix CJDMat;                  ///< a row per sorted profile: the constant and the indicators, 0 or 1
-  double CJRMean = 0, CJRSD = 0;  ///< mean and standard deviation (divisor N) of the ranks
+  bool constant = true;               ///< column 0 is the constant; otherwise every category has a column
+  Array<int> AcR;                     ///< the dimension of each indicator column, from 0
+  Array<CategoryValue> AcS;           ///< and its category
+  Array<double> CJR;                  ///< the sorted ranks
+  Grid<CategoryValue> AcN;            ///< a row per sorted profile: its category in each dimension
+  Matrix CJDMat;                      ///< a row per sorted profile: the constant and the indicators, 0 or 1
+  double CJRMean = 0, CJRSD = 0;      ///< mean and standard deviation (divisor N) of the ranks
 
   Index N() const { return CJR.size(); }
   Index M() const { return CJDMat.cols(); }
@@ -143,7 +143,8 @@ struct ConjointFit {
 
 std::optional<ConjointFit> solve(const LseiSystem& system) {
   LseiSolution solution = lsei(system);
-  if (solution.code != LseiCode::solved) return fail("LSEI error return: %d\n", static_cast<int>(solution.code));
+  if (solution.code != LseiCode::solved)
+    return fail("LSEI error return: %d\n", static_cast<int>(solution.code));
   return ConjointFit{std::move(solution.x), solution.rnorml, solution.kranka};
 }
 
@@ -200,7 +201,8 @@ void conj_upd(const ConjointDesign& design, bool preserve_ties, std::span<double
 /// Algorithm 2: alternates the least-squares fit of the coefficients to a target with the update of the
 /// target from the fitted values.
 std::optional<IterationOutcome> conj_it(const ConjointDesign& design, const ParameterStore& pm, int mxit,
-                                        double tolf, double tolsp, Array<double>& target, Array<double>& fitted) {
+                                        double tolf, double tolsp, Array<double>& target,
+                                        Array<double>& fitted) {
   const Index N = design.N(), M = design.M();
   const Index D = std::ssize(design.dimensions);
   const bool sum_to_zero = !design.constant;
@@ -266,8 +268,8 @@ void conj_prn(const ConjointDesign& design, std::span<const double> beta, const 
   newline();
 }
 
-void conj_pm(const ConjointDesign& design, std::span<const double> estimated, std::span<const double> projected,
-             const NumberFormat& format) {
+void conj_pm(const ConjointDesign& design, std::span<const double> estimated,
+             std::span<const double> projected, const NumberFormat& format) {
   printf1("                                        Mean       Std.Dev");
   const auto row = [&](std::string_view label, MeanAndDeviation moments) {
     printf1("\n%s%s%s", label, format(moments.mean), format(moments.sd));

@@ -28,8 +28,8 @@ ResponseData sample(QuantalModel model, Index G, Index cases = 40) {
   const bool intercept = !is_ordinal(model) && model != QuantalModel::conditional_logit;
   const Index P = 3;
   const Index W = sums_over_cases(model) ? 3 : 1;
-  ResponseData data{.model = model, .G = G, .K = P + intercept, .NPZ = has_multinomial_layout(model) ? 1 : 0,
-                    .NWave = W};
+  ResponseData data{
+      .model = model, .G = G, .K = P + intercept, .NPZ = has_multinomial_layout(model) ? 1 : 0, .NWave = W};
   const Index n = cases * W;
   data.x = Matrix(n, data.K);
   data.zd = Matrix(n, (G - 1) * data.NPZ);
@@ -110,7 +110,8 @@ TEST_P(Derivatives, UnitGradientsAddUpToTheGradient) {
   Index units = 0;
   sums.report_unit = [&](const UnitGradient& unit) {
     EXPECT_EQ(unit.unit, units++);
-    for (Index j = 0; j < std::ssize(unit.gradient); ++j) total[unit.first + j] += unit.weight * unit.gradient[j];
+    for (Index j = 0; j < std::ssize(unit.gradient); ++j)
+      total[unit.first + j] += unit.weight * unit.gradient[j];
   };
   ASSERT_FALSE(failed(likelihood->evaluate(par, sums)));
   EXPECT_EQ(sums.NOCUsed, units);

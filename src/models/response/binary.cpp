@@ -37,7 +37,8 @@ IndexTerms probit_terms(double eta, bool positive) {
 class BinaryLikelihood final : public ResponseLikelihood {
  public:
   explicit BinaryLikelihood(const ResponseData& data)
-      : ResponseLikelihood(data), link_(data.model == QuantalModel::binary_logit ? Link::logistic : Link::normal) {}
+      : ResponseLikelihood(data),
+        link_(data.model == QuantalModel::binary_logit ? Link::logistic : Link::normal) {}
 
   Status evaluate(std::span<const double> TPar, ModelSums& sums) override {
     const Index K = data_.K;
@@ -46,7 +47,8 @@ class BinaryLikelihood final : public ResponseLikelihood {
       const std::span<const double> x = data_.x.row(obs);
       const double eta = ddot(x, TPar);
       const bool positive = data_.k[obs] == 1;
-      const IndexTerms terms = link_ == Link::logistic ? logit_terms(eta, positive) : probit_terms(eta, positive);
+      const IndexTerms terms =
+          link_ == Link::logistic ? logit_terms(eta, positive) : probit_terms(eta, positive);
       const double w = data_.w[obs];
       sums.FTmp += w * terms.value;
       if (sums.LGrad) daxpy(w * terms.slope, x, sums.Grad);

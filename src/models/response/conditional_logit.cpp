@@ -17,7 +17,10 @@ namespace {
 class SymmetricSums {
  public:
   SymmetricSums(Index degree, Index p, bool derivatives, bool second)
-      : degree_(degree), p_(p), B_(degree + 1), dB_(derivatives ? (degree + 1) * p : 0),
+      : degree_(degree),
+        p_(p),
+        B_(degree + 1),
+        dB_(derivatives ? (degree + 1) * p : 0),
         HB_(second ? (degree + 1) * p * p : 0) {}
 
   void reset() {
@@ -72,7 +75,8 @@ class ConditionalLikelihood final : public ResponseLikelihood {
       ++NFLUsed_;
 
       dclear(mean);
-      for (Index obs = first; obs < end; ++obs) daxpy(1.0 / static_cast<double>(end - first), data_.x.row(obs), mean);
+      for (Index obs = first; obs < end; ++obs)
+        daxpy(1.0 / static_cast<double>(end - first), data_.x.row(obs), mean);
       SymmetricSums sums_of(j, p, sums.LGrad, sums.LSec);
       sums_of.reset();
       double chosen = 0;

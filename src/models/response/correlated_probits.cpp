@@ -40,24 +40,33 @@ class CorrelatedProbitLikelihood final : public ResponseLikelihood {
  public:
   using ResponseLikelihood::ResponseLikelihood;
 
+  OnOverflow on_overflow() const override { return OnOverflow::go_on; }
+
   Status evaluate(std::span<const double> TPar, ModelSums& sums) override {
     const bool per_case = data_.model == QuantalModel::simultaneous_probit;
     const Index units = per_case ? data_.cases() : data_.observations();
     for (Index unit = 0; unit < units; ++unit) {
-      const std::optional<double> P = per_case ? case_probability(unit, TPar)
-                                               : multivariate_probit_probability(data_, unit, -1, TPar);
+      const std::optional<double> P =
+          per_case ? case_probability(unit, TPar) : multivariate_probit_probability(data_, unit, -1, TPar);
       if (!P) {
+        // Only the start has to be valid: a trial point of the search gets the lowest of all values, so
+        // that the search steps back.
         count_problem(NumProblem::bad_covariance_matrix);
-        return Status::failed;
+        if (!seen_valid_point_) return Status::failed;
+        sums.FTmp = OFMin;
+        return Status::ok;
       }
       const Index obs = per_case ? data_.case_begin[unit] : unit;
       sums.FTmp += data_.w[obs] * std::log(std::max(*P, 1e-300));
       ++sums.NOCUsed;
     }
+    seen_valid_point_ = true;
     return Status::ok;
   }
 
  private:
+  bool seen_valid_point_ = false;
+
   /// The simultaneous probit: P(s_t (x_t b_t + ε_t) > 0 for all waves t), s_t the sign of the response.
   std::optional<double> case_probability(Index c, std::span<const double> TPar) {
     const Index W = data_.NWave, K = data_.K;

@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "models/response/model_kinds.h"
-
 namespace zub::models {
 
 int QRTyp(QuantalModel model) {
@@ -64,9 +62,8 @@ Matrix error_covariance(const ResponseData& data, std::span<const double> par) {
     for (Index i = 1; i < D; ++i) {
       for (Index j = 0; j < i; ++j) {
         const double theta = at(i, j);
-        const double r = data.integration.form == CorrelationForm::logistic
-                             ? 2 / (1 + std::exp(-theta)) - 1
-                             : theta;
+        const double r =
+            data.integration.form == CorrelationForm::logistic ? 2 / (1 + std::exp(-theta)) - 1 : theta;
         S(i, j) = S(j, i) = r;
       }
     }
@@ -88,21 +85,6 @@ std::optional<Matrix> scaled_to_correlations(const Matrix& covariance) {
 
 void ResponseLikelihood::write_protocol_title(Writer& protocol) const {
   protocol.print("Quantal response model: %d\n\n", QRTyp(data_.model));
-}
-
-std::unique_ptr<ResponseLikelihood> make_likelihood(const ResponseData& data) {
-  switch (data.model) {
-    using enum QuantalModel;
-    case binary_logit:
-    case binary_probit: return binary_likelihood(data);
-    case ordinal_logit:
-    case ordinal_probit: return ordinal_likelihood(data);
-    case multinomial_logit: return multinomial_likelihood(data);
-    case conditional_logit: return conditional_likelihood(data);
-    case multivariate_probit:
-    case simultaneous_probit: return correlated_probit_likelihood(data);
-  }
-  return nullptr;
 }
 
 }  // namespace zub::models

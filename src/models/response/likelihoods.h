@@ -68,10 +68,10 @@ struct ResponseData {
   Index NWave = 1;  ///< number of waves
   IntegrationChoice integration;
 
-  Matrix x;  ///< a row per observation: 1 when there is an intercept, then the regressors of its wave
-  Matrix zd;  ///< a row per observation: for category c = 1..G-1, z_j(c) - z_j(0) at (c - 1) NPZ + j
-  Array<int> k;            ///< the index of each observation's category; -1 where it is missing
-  Array<double> w;         ///< the weight of its case
+  Matrix x;         ///< a row per observation: 1 when there is an intercept, then the regressors of its wave
+  Matrix zd;        ///< a row per observation: for category c = 1..G-1, z_j(c) - z_j(0) at (c - 1) NPZ + j
+  Array<int> k;     ///< the index of each observation's category; -1 where it is missing
+  Array<double> w;  ///< the weight of its case
   Array<Index> data_case;  ///< its case
   Array<int> wave;         ///< its wave, from 0
   /// For the models summed over cases: the observations of case c run from case_begin[c] up to
@@ -95,11 +95,12 @@ Matrix error_covariance(const ResponseData& data, std::span<const double> par);
 /// S(i, j) / sqrt(S(i, i) S(j, j)); nothing unless each variance is positive.
 std::optional<Matrix> scaled_to_correlations(const Matrix& covariance);
 
-/// The probability that observation `obs` of the multivariate probit falls into category `index` (`fn_prob3`).
-/// Nothing when the errors' covariance matrix is not valid or the integral fails; `inaccurate` is set when
-/// the integral missed its accuracy.
+/// The probability that observation `obs` of the multivariate probit falls into category `index`
+/// (`fn_prob3`). Nothing when the errors' covariance matrix is not valid or the integral fails; `inaccurate`
+/// is set when the integral missed its accuracy.
 std::optional<double> multivariate_probit_probability(const ResponseData& data, Index obs, Index index,
-                                                      std::span<const double> par, bool* inaccurate = nullptr);
+                                                      std::span<const double> par,
+                                                      bool* inaccurate = nullptr);
 
 /// The likelihood of the model of `data`, which must outlive it.
 class ResponseLikelihood : public ModelFunction {

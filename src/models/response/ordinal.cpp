@@ -13,7 +13,8 @@ namespace {
 class OrdinalLikelihood final : public ResponseLikelihood {
  public:
   explicit OrdinalLikelihood(const ResponseData& data)
-      : ResponseLikelihood(data), link_(data.model == QuantalModel::ordinal_logit ? Link::logistic : Link::normal) {}
+      : ResponseLikelihood(data),
+        link_(data.model == QuantalModel::ordinal_logit ? Link::logistic : Link::normal) {}
 
   Status evaluate(std::span<const double> TPar, ModelSums& sums) override {
     const Index thresholds = data_.G - 1;
@@ -31,7 +32,8 @@ class OrdinalLikelihood final : public ResponseLikelihood {
       // In the upper tail the complements keep the digits that the difference would lose.
       double u = upper.F - lower.F;
       if (has_lower && TPar[k] + eta > 0) {
-        u = distribution(link_, -(TPar[k] + eta)) - (has_upper ? distribution(link_, -(TPar[k - 1] + eta)) : 0);
+        u = distribution(link_, -(TPar[k] + eta)) -
+            (has_upper ? distribution(link_, -(TPar[k - 1] + eta)) : 0);
       }
       if (u <= 0) {
         count_problem(NumProblem::probability_out_of_range);

@@ -23,9 +23,9 @@ constexpr int max_waves = 20;
 
 /// Prints the model's name; nothing for an unknown number.
 std::optional<QuantalModel> prn_qrmod(int m) {
-  static constexpr const char* names[] = {"binary logit",      "binary probit",        "ordinal logit",
-                                          "ordinal probit",    "multinomial logit",    "multivariate probit",
-                                          "conditional logit", "simultaneous binary probit"};
+  static constexpr const char* names[] = {
+      "binary logit",      "binary probit",       "ordinal logit",     "ordinal probit",
+      "multinomial logit", "multivariate probit", "conditional logit", "simultaneous binary probit"};
   printf1("Model: ");
   if (m < 1 || m > 8) return fail("%d -- not defined.\n", m);
   printf1("%s.\n", names[m - 1]);
@@ -39,13 +39,15 @@ Status check_parameters(const ParameterStore& pm) {
     return fail("Error: multinomial logit and probit models needs nq parameter.\n");
   }
   if ((m == 7 || m == 8) && pm.PMNW <= 1) return fail("Error: this model needs at least two waves.\n");
-  if (m == 6 && pm.PMNQ > max_categories) return fail("Error: max number of categories is %d.\n", max_categories);
+  if (m == 6 && pm.PMNQ > max_categories)
+    return fail("Error: max number of categories is %d.\n", max_categories);
   if (m == 8 && pm.PMNW > max_waves) return fail("Error: max number of waves is %d.\n", max_waves);
   return Status::ok;
 }
 
 /// Whether the model has an intercept; nothing when it has no parameters at all.
-std::optional<bool> choose_intercept(const ParameterStore& pm, QuantalModel model, const ModelVariableList& list) {
+std::optional<bool> choose_intercept(const ParameterStore& pm, QuantalModel model,
+                                     const ModelVariableList& list) {
   const bool none = pm.PMNI != 0 || is_ordinal(model) || model == QuantalModel::conditional_logit;
   if (none) {
     printf1("Model without intercept.\n");
@@ -76,8 +78,8 @@ IntegrationChoice integration_choice(const ParameterStore& pm) {
   if (choice.nhp <= 1) choice.nhp = 2;
   if (choice.nhp > 20) choice.nhp = 20;
   if (choice.nhp == 11) choice.nhp = 10;
-  choice.form = pm.PMOPT >= 1 && pm.PMOPT <= 3 ? static_cast<CorrelationForm>(pm.PMOPT)
-                                                : CorrelationForm::correlation;
+  choice.form =
+      pm.PMOPT >= 1 && pm.PMOPT <= 3 ? static_cast<CorrelationForm>(pm.PMOPT) : CorrelationForm::correlation;
   return choice;
 }
 
@@ -128,16 +130,19 @@ std::optional<QuantalSetup> set_up(const ParameterStore& pm) {
   if (!model) return std::nullopt;
   newline();
   prn_nwvar(*list, true);
-  if (list->NPZ > 0 && !has_multinomial_layout(*model)) return fail("Error: z variables only with m=5 or m=6.\n");
+  if (!pm.PMZIdx.empty() && !has_multinomial_layout(*model))
+    return fail("Error: z variables only with m=5 or m=6.\n");
   const std::optional<bool> intercept = choose_intercept(pm, *model, *list);
   if (!intercept) return std::nullopt;
 
   AvailableData available = pdmc_init(*list, pm.PMPMin);
   if (available.NCV <= 1) return fail("Error: insufficient number of cases.\n");
   newline();
-  std::optional<ResponseCategories> categories = qr_depcat(*list, available, pm.PMMaxCatFlg ? pm.PMMaxCat : 100);
+  std::optional<ResponseCategories> categories =
+      qr_depcat(*list, available, pm.PMMaxCatFlg ? pm.PMMaxCat : 100);
   if (!categories) return std::nullopt;
-  if (list->NPZ > 0 && categories->G() != pm.PMNQ) return fail("Error: nq=%d inconsistent with data.\n", pm.PMNQ);
+  if (list->NPZ > 0 && categories->G() != pm.PMNQ)
+    return fail("Error: nq=%d inconsistent with data.\n", pm.PMNQ);
   if (case_weights.WIVar) {
     prn_cwt();
     newline();
@@ -145,11 +150,13 @@ std::optional<QuantalSetup> set_up(const ParameterStore& pm) {
   if (failed(check_categories(*model, categories->G()))) return std::nullopt;
 
   ResponseData data = gather_observations(*model, *list, *intercept, available, *categories);
-  return QuantalSetup{*model, std::move(*list), std::move(available), std::move(*categories), std::move(data)};
+  return QuantalSetup{*model, std::move(*list), std::move(available), std::move(*categories),
+                      std::move(data)};
 }
 
 /// Runs the engine, and prints the table of estimates among its reports.
-std::optional<Estimates> estimate(const ParameterStore& pm, QuantalSetup& setup, ResponseLikelihood& likelihood) {
+std::optional<Estimates> estimate(const ParameterStore& pm, QuantalSetup& setup,
+                                  ResponseLikelihood& likelihood) {
   const ModelSteps steps{
       .after_options =
           [&](EstimationOptions&) {

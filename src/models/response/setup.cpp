@@ -102,8 +102,8 @@ ResponseData gather_observations(QuantalModel model, const ModelVariableList& li
                                  const AvailableData& available, const ResponseCategories& categories) {
   const Index NOC = data_matrix.NOC;
   const int W = list.PMNW;
-  ResponseData data{.model = model, .G = categories.G(), .K = list.NPX + (intercept ? 1 : 0),
-                    .NPZ = list.NPZ, .NWave = W};
+  ResponseData data{
+      .model = model, .G = categories.G(), .K = list.NPX + (intercept ? 1 : 0), .NPZ = list.NPZ, .NWave = W};
 
   // Where each observation stands in the gathered arrays.
   Grid<Index> position(NOC, W, -1);
@@ -156,7 +156,8 @@ ResponseData gather_observations(QuantalModel model, const ModelVariableList& li
       for (Index q = 1; q < data.G; ++q) {
         read_column(list.z(z, wave, static_cast<int>(q)), 0, column);
         for (Index c = 0; c < NOC; ++c) {
-          if (position(c, wave) >= 0) data.zd(position(c, wave), (q - 1) * data.NPZ + z) = column[c] - base[c];
+          if (position(c, wave) >= 0)
+            data.zd(position(c, wave), (q - 1) * data.NPZ + z) = column[c] - base[c];
         }
       }
     }

@@ -13,11 +13,11 @@ namespace zub::models {
 
 /// The cases and waves that enter the model.
 struct AvailableData {
-  Grid<char> PDMCIdx;       ///< a row per case, a column per wave: 1 where the response is 0 or more
-  Array<int> PDMCTi;        ///< the valid waves of each case; 0 for a case that is left out
-  Index NCV = 0;            ///< cases used
-  Index observations = 0;   ///< their valid waves
-  bool PDMCFlg = false;     ///< some case was left out
+  Grid<char> PDMCIdx;      ///< a row per case, a column per wave: 1 where the response is 0 or more
+  Array<int> PDMCTi;       ///< the valid waves of each case; 0 for a case that is left out
+  Index NCV = 0;           ///< cases used
+  Index observations = 0;  ///< their valid waves
+  bool PDMCFlg = false;    ///< some case was left out
 
   bool used(Index c, Index wave) const { return PDMCTi[c] > 0 && PDMCIdx(c, wave); }
 };

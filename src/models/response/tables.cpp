@@ -128,8 +128,8 @@ class CoefficientTable {
 
   const QuantalResult& result_;
   const NumberFormat& format_;
-  Index Wn_;          ///< the width of the name column
-  Index index_ = 0;   ///< the parameter of the next row
+  Index Wn_;         ///< the width of the name column
+  Index index_ = 0;  ///< the parameter of the next row
 };
 
 /// The weighted standard deviation of the values of variable `id` over the used observations.
