@@ -186,6 +186,7 @@ constexpr CommandWord words[] = {
     {"recode", recode},
     {"rspss1", rd_spss1},
     {"rspss", rd_spss},
+    {"rstata", rd_stata},
     {"rate", rate},
     {"repsel", repsel},
     {"range", range},
@@ -205,6 +206,7 @@ constexpr CommandWord words[] = {
     {"time", prntime, Match::exact},
     {"tsel=", tsel},
 
+    {"wstata", wr_stata},
     {"wsys", wr_sys},
     {"while", z_while, Match::prefix, Rule::when_tracing},
 

@@ -1,0 +1,222 @@
+#include "files/stata/reader.h"
+
+#include <bit>
+#include <cmath>
+#include <cstring>
+
+#include "base/messages.h"
+#include "base/scanner.h"
+
+namespace zub::stata {
+namespace {
+
+/// A float from 2^127 on, and a double from 2^1023 on, stand for missing values; so does 2^333 in the
+/// doubles of the older releases.
+constexpr double least_missing_float = 0x1p127;
+constexpr double least_missing_double = 0x1p1023;
+constexpr double old_missing_double = 0x1p333;
+constexpr int last_release_with_old_missing = 105;
+
+/// A field of fixed size that ends at its first NUL.
+std::string field_text(std::string_view bytes) { return std::string(bytes.substr(0, bytes.find('\0'))); }
+
+class DictionaryReader {
+ public:
+  explicit DictionaryReader(InputFile& file) : file_(file) {}
+
+  std::optional<Dictionary> read(int most_variables);
+
+ private:
+  /// The next `count` bytes; nothing, after the message, when the file ends first.
+  std::optional<std::string_view> take(Index count) {
+    const std::string_view bytes = file_.read(count);
+    if (std::ssize(bytes) == count) return bytes;
+    return fail(Message::unreadable_input_file);
+  }
+
+  std::optional<Dictionary> read_header();
+  Status read_lists(Dictionary& dictionary);
+  Status skip_expansion_fields(const Dictionary& dictionary);
+
+  std::uint64_t number(std::string_view bytes) const {
+    std::uint64_t value = 0;
+    for (Index i = 0; i < std::ssize(bytes); ++i) {
+      const Index at = order_ == ByteOrder::low_first ? std::ssize(bytes) - 1 - i : i;
+      value = value << 8 | static_cast<unsigned char>(bytes[at]);
+    }
+    return value;
+  }
+
+  InputFile& file_;
+  ByteOrder order_ = ByteOrder::low_first;
+};
+
+std::optional<Dictionary> DictionaryReader::read(int most_variables) {
+  std::optional<Dictionary> dictionary = read_header();
+  if (!dictionary) return std::nullopt;
+  const Index variables = std::ssize(dictionary->variables);
+  printf1("Number of variables: %d\n", variables);
+  printf1("Number of cases: %d\n", dictionary->cases);
+  if (variables < 1 || dictionary->cases < 1) return fail("Probably an error.\n");
+  if (variables > most_variables) return fail("Error: exceeded max number of variables.\n");
+
+  const auto label = take(dictionary->release.data_label_size);
+  if (!label) return std::nullopt;
+  dictionary->data_label = field_text(*label);
+  printf1("Data label: %s\n\n", dictionary->data_label);
+  if (failed(read_lists(*dictionary))) return std::nullopt;
+  if (failed(skip_expansion_fields(*dictionary))) return std::nullopt;
+  return dictionary;
+}
+
+std::optional<Dictionary> DictionaryReader::read_header() {
+  const std::string_view first = file_.read(1);
+  if (first.empty()) return fail(Message::unreadable_input_file);
+  const unsigned char code = first[0];
+  printf1("Release: 0x%02x ", code);
+  const std::optional<Release> release = find_release(code);
+  if (!release) return fail("Can't identify version.\n");
+  printf1("[version %d]\n", release->version);
+
+  const auto header = take(release->header_size - 1);
+  if (!header) return std::nullopt;
+  const unsigned char order = (*header)[0];
+  // Release 102 writes 0 for the order that later releases call 2.
+  if (order == 2 || (order == 0 && release->number == 102)) {
+    order_ = ByteOrder::low_first;
+  } else if (order == 1) {
+    order_ = ByteOrder::high_first;
+  } else {
+    return fail("Can't identify HiLo indicator. Found: 0x%02x\n", order);
+  }
+  const unsigned char file_type = (*header)[1];
+  if (file_type != 1) return fail("Probably not a stata data file (found: 0x%02x)\n", file_type);
+
+  Dictionary dictionary{.release = *release, .order = order_};
+  dictionary.variables.resize(number(header->substr(3, 2)));
+  const std::string_view cases = header->substr(5);
+  dictionary.cases = static_cast<std::int32_t>(number(cases));
+  if (cases.size() == 2) dictionary.cases = number(cases);
+  return dictionary;
+}
+
+Status DictionaryReader::read_lists(Dictionary& dictionary) {
+  std::vector<FileVariable>& variables = dictionary.variables;
+  const Index count = std::ssize(variables);
+  const auto types = take(count);
+  if (!types) return Status::failed;
+  for (Index j = 0; j < count; ++j) {
+    variables[j].type = (*types)[j];
+    const int size = value_size(variables[j].type);
+    if (size == 0) return fail("Error: unknown type 0x%02x of variable %d.\n", variables[j].type, j + 1);
+    dictionary.record_length += size;
+  }
+  const auto names = take(count * name_size);
+  if (!names) return Status::failed;
+  for (Index j = 0; j < count; ++j) variables[j].name = field_text(names->substr(j * name_size, name_size));
+  if (!take(2 * (count + 1))) return Status::failed;  // the sort order, which nothing here needs
+
+  const Index format_size = dictionary.release.format_size;
+  const auto formats = take(count * format_size);
+  if (!formats) return Status::failed;
+  for (Index j = 0; j < count; ++j) {
+    variables[j].format = field_text(formats->substr(j * format_size, format_size));
+  }
+  const auto tables = take(count * name_size);
+  if (!tables) return Status::failed;
+  for (Index j = 0; j < count; ++j) {
+    variables[j].value_labels = field_text(tables->substr(j * name_size, name_size));
+  }
+  const Index label_size = dictionary.release.variable_label_size;
+  const auto labels = take(count * label_size);
+  if (!labels) return Status::failed;
+  for (Index j = 0; j < count; ++j)
+    variables[j].label = field_text(labels->substr(j * label_size, label_size));
+  return Status::ok;
+}
+
+Status DictionaryReader::skip_expansion_fields(const Dictionary& dictionary) {
+  if (!dictionary.release.has_expansion_fields) return Status::ok;
+  for (;;) {
+    const auto entry = take(3);
+    if (!entry) return Status::failed;
+    const Index length = number(entry->substr(1));
+    if ((*entry)[0] == 0 && length == 0) return Status::ok;
+    if (!take(length)) return Status::failed;
+  }
+}
+
+}  // namespace
+
+std::optional<Dictionary> read_dictionary(InputFile& file, int most_variables) {
+  return DictionaryReader(file).read(most_variables);
+}
+
+RecordDecoder::RecordDecoder(const Dictionary& dictionary) : dictionary_(dictionary) {
+  Index offset = 0;
+  for (const FileVariable& entry : dictionary.variables) {
+    offsets_.push_back(offset);
+    offset += value_size(entry.type);
+  }
+}
+
+std::uint64_t RecordDecoder::bits(const char* at, int size) const {
+  std::uint64_t value = 0;
+  for (int i = 0; i < size; ++i) {
+    const int from = dictionary_.order == ByteOrder::low_first ? size - 1 - i : i;
+    value = value << 8 | static_cast<unsigned char>(at[from]);
+  }
+  return value;
+}
+
+Number RecordDecoder::number(std::span<const char> record, Index j) const {
+  const char* const at = record.data() + offsets_[j];
+  switch (dictionary_.variables[j].type) {
+    case byte_type: {
+      const auto value = static_cast<std::int8_t>(bits(at, 1));
+      return {static_cast<double>(value), value == missing_byte};
+    }
+    case int_type: {
+      const auto value = static_cast<std::int16_t>(bits(at, 2));
+      return {static_cast<double>(value), value == missing_int};
+    }
+    case long_type: {
+      const auto value = static_cast<std::int32_t>(bits(at, 4));
+      return {static_cast<double>(value), value == missing_long};
+    }
+    case float_type: {
+      const double value = std::bit_cast<float>(static_cast<std::uint32_t>(bits(at, 4)));
+      return {value, std::isnan(value) || value >= least_missing_float};
+    }
+    case double_type: {
+      const double value = std::bit_cast<double>(bits(at, 8));
+      const bool old_code =
+          dictionary_.release.number <= last_release_with_old_missing && value == old_missing_double;
+      return {value, std::isnan(value) || value >= least_missing_double || old_code};
+    }
+    default: return {0, false};
+  }
+}
+
+std::string_view RecordDecoder::text(std::span<const char> record, Index j) const {
+  const std::string_view field(record.data() + offsets_[j], dictionary_.variables[j].string_width());
+  return field.substr(0, field.find('\0'));
+}
+
+FileFormat read_format(std::string_view text) {
+  Scanner scan(text);
+  FileFormat format;
+  if (!scan.accept('%')) return {};
+  scan.accept('-');
+  const auto width = scan.integer();
+  if (!width || *width < 0) return {};
+  const auto decimals = scan.accept('.') ? scan.integer() : 0;
+  if (!decimals || *decimals < 0 || scan.at_end()) return {};
+  format.width = *width;
+  format.decimals = *decimals;
+  format.kind = scan.rest()[0];
+  if (format.kind == 'e') format.width = -format.width;
+  return format;
+}
+
+}  // namespace zub::stata
