@@ -24,6 +24,10 @@ namespace {
 constexpr CommandWord words[] = {
     {"$", shell_escape},
 
+    {"arcd", arcd},
+    {"arcc", arcc, Match::exact},
+    {"arcvc", arcvc},
+    {"arcv", arcv},
     {"atab", atab},
 
     {"brr", brr},
