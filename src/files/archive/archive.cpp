@@ -36,7 +36,8 @@ std::optional<LogicalFile> read_file_line(std::string_view line) {
   }
   const auto [type, length, records, variables] = values;
   if ((type != 1 && type != 2) || length < 0 || records < 1 || variables < 0) return std::nullopt;
-  return LogicalFile{*number, std::string(name), static_cast<LogicalFileType>(type), length, records, variables, {}};
+  return LogicalFile{
+      *number, std::string(name), static_cast<LogicalFileType>(type), length, records, variables, {}};
 }
 
 /// Reads the description file into the archive; prints the faults it finds.

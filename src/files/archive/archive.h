@@ -18,19 +18,19 @@ enum class LogicalFileType { data = 1, variables = 2 };
 
 /// A logical file, as the archive description file gives it.
 struct LogicalFile {
-  int ZAFNum;               ///< its number, not negative and unique
-  std::string ZAFNam;       ///< the name of its member
-  LogicalFileType ZAFTyp;   ///< data, or the description of the variables
-  int ZAFRLen;              ///< bytes of a record; 0 when records are lines
-  int ZAFNRec;              ///< number of records
-  int ZAFNVar;              ///< number of variables, only listed
+  int ZAFNum;                         ///< its number, not negative and unique
+  std::string ZAFNam;                 ///< the name of its member
+  LogicalFileType ZAFTyp;             ///< data, or the description of the variables
+  int ZAFRLen;                        ///< bytes of a record; 0 when records are lines
+  int ZAFNRec;                        ///< number of records
+  int ZAFNVar;                        ///< number of variables, only listed
   std::optional<zoo::Member> member;  ///< where it lies in the zoo archive; none while not found
 };
 
 struct DataArchive {
-  bool ARCDef = false;   ///< an archive is defined
-  std::string ZADNam;    ///< the name of the archive description file
-  std::string ZOONam;    ///< the name of the zoo archive
+  bool ARCDef = false;  ///< an archive is defined
+  std::string ZADNam;   ///< the name of the archive description file
+  std::string ZOONam;   ///< the name of the zoo archive
   std::unique_ptr<InputFile> ZOOFd;
   std::vector<LogicalFile> files;
   Index VFN = 0;       ///< the variable description file among them

@@ -15,10 +15,10 @@ constexpr int least_name_width = 8;
 
 /// An archive variable of the nvar command.
 struct ArchiveVariable {
-  VariableId AVIdx;       ///< its slot
-  std::string name;       ///< in the archive
-  int AVOff = 0;          ///< where its field begins in a record, from 0
-  int AVLen = 0;          ///< the width of the field
+  VariableId AVIdx;  ///< its slot
+  std::string name;  ///< in the archive
+  int AVOff = 0;     ///< where its field begins in a record, from 0
+  int AVLen = 0;     ///< the width of the field
   bool is_string = false;
   MissingValueCounts missing;  ///< fields without a number
   std::string text;            ///< a string's field in the current record
@@ -29,8 +29,12 @@ std::string archive_name(const Variable& entry) { return entry.VDef.substr(2); }
 
 class ArchiveSource final : public RecordSource {
  public:
-  ArchiveSource(std::vector<ArchiveVariable> variables, const LogicalFile& file, const ArchiveRequest& request)
-      : variables_(std::move(variables)), reader_(file), separators_(request.separators), codes_(request.codes) {}
+  ArchiveSource(std::vector<ArchiveVariable> variables, const LogicalFile& file,
+                const ArchiveRequest& request)
+      : variables_(std::move(variables)),
+        reader_(file),
+        separators_(request.separators),
+        codes_(request.codes) {}
 
   std::optional<int> record_count() const override { return reader_.file().ZAFNRec; }
   RecordStatus read(RecordValues& values) override;
@@ -72,8 +76,8 @@ RecordStatus ArchiveSource::read(RecordValues& values) {
       continue;
     }
     values.AVVAL[variable.AVIdx] = 0;
-    const std::string_view field =
-        std::string_view(record_).substr(std::min<std::size_t>(variable.AVOff, record_.size()), variable.AVLen);
+    const std::string_view field = std::string_view(record_).substr(
+        std::min<std::size_t>(variable.AVOff, record_.size()), variable.AVLen);
     variable.text.assign(field);
     variable.text.resize(variable.AVLen, ' ');
   }
@@ -112,8 +116,8 @@ void ArchiveSource::prn_mval() const {
     const MissingValueCounts& missing = variable.missing;
     printf1("%6d %6d %7d %8d\n", missing.MBlnkN, missing.MStarN, missing.MPntN, missing.MGenN);
   }
-  printf1("\nSubstitution: MBlnk=%g MPnt=%g MStar=%g MGen=%g\n", codes_.MBlnkVal, codes_.MPntVal, codes_.MStarVal,
-          codes_.MGenVal);
+  printf1("\nSubstitution: MBlnk=%g MPnt=%g MStar=%g MGen=%g\n", codes_.MBlnkVal, codes_.MPntVal,
+          codes_.MStarVal, codes_.MGenVal);
 }
 
 /// The search in the variable description file, which `check_avar` makes.
@@ -137,7 +141,7 @@ class VariableSearch {
   std::vector<ArchiveVariable> variables_;
   std::vector<bool> found_;
   int width_ = least_name_width;
-  std::optional<int> first_number_;          ///< the data file of the first variable found
+  std::optional<int> first_number_;  ///< the data file of the first variable found
   std::optional<Index> data_file_;
   bool incorrect_ = false;
   bool unknown_file_ = false;
@@ -192,7 +196,8 @@ void VariableSearch::take(ArchiveVariable& variable, std::string_view record) {
     prnchar(' ', data_archive.FDefLen - 4);
   }
   // A field must lie within the longest record, which also bounds the storage that a string takes.
-  const bool within_records = std::int64_t{read->offset} + std::abs(std::int64_t{read->width}) <= data_archive.ZABLen;
+  const bool within_records =
+      std::int64_t{read->offset} + std::abs(std::int64_t{read->width}) <= data_archive.ZABLen;
   if (!read->is_correct() || !within_records) incorrect_ = true;
   int print_width = read->width;
   int decimals = read->decimals;

@@ -11,7 +11,7 @@ namespace {
 
 /// What the check has found.
 struct Survey {
-  int variables = 0;               ///< variable records
+  int variables = 0;                ///< variable records
   std::map<std::string, int> uses;  ///< how often each name occurs
 };
 

@@ -53,7 +53,10 @@ StorageCode get_afmt(int& w, int d) {
   if (d > 0) {
     code = w > 7 ? StorageCode::float64 : StorageCode::float32;
   } else {
-    code = w < 3 ? StorageCode::int8 : w < 5 ? StorageCode::int16 : w > 9 ? StorageCode::float64 : StorageCode::int32;
+    code = w < 3   ? StorageCode::int8
+           : w < 5 ? StorageCode::int16
+           : w > 9 ? StorageCode::float64
+                   : StorageCode::int32;
   }
   if (d > 0 && w < d + 3) w = d + 3;
   return code;

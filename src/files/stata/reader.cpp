@@ -66,6 +66,7 @@ std::optional<Dictionary> DictionaryReader::read(int most_variables) {
   printf1("Data label: %s\n\n", dictionary->data_label);
   if (failed(read_lists(*dictionary))) return std::nullopt;
   if (failed(skip_expansion_fields(*dictionary))) return std::nullopt;
+  dictionary->data_start = file_.tell();
   return dictionary;
 }
 
@@ -201,6 +202,114 @@ Number RecordDecoder::number(std::span<const char> record, Index j) const {
 std::string_view RecordDecoder::text(std::span<const char> record, Index j) const {
   const std::string_view field(record.data() + offsets_[j], dictionary_.variables[j].string_width());
   return field.substr(0, field.find('\0'));
+}
+
+void StataCases::rewind() {
+  read_ = 0;
+  if (!file_.seek(dictionary_.data_start)) read_ = dictionary_.cases;
+}
+
+NextCase StataCases::next(std::span<ForeignValue> values) {
+  if (read_ == dictionary_.cases) return NextCase::end;
+  const Index length = dictionary_.record_length;
+  record_ = file_.read(length);
+  if (file_.failed()) {
+    p_err(Message::unreadable_input_file);
+    return NextCase::failed;
+  }
+  if (std::ssize(record_) < length) {
+    if (!record_.empty() && !ended_early_) {
+      printf1("Warning: break with reading %d instead of %d bytes.\n", record_.size(), length);
+    }
+    ended_early_ = true;
+    return NextCase::end;
+  }
+  ++read_;
+  for (Index j = 0; j < std::ssize(values); ++j) {
+    if (dictionary_.variables[j].is_string()) {
+      values[j] = {.text = decoder_.text(record_, j)};
+      continue;
+    }
+    const Number number = decoder_.number(record_, j);
+    values[j] = {.number = number.value, .missing = number.missing ? Missing::system : Missing::none};
+  }
+  return NextCase::read;
+}
+
+namespace {
+
+/// Reads the tables one by one; a table attaches to every variable that names it.
+class LabelReader {
+ public:
+  LabelReader(InputFile& file, const Dictionary& dictionary) : file_(file), dictionary_(dictionary) {}
+
+  std::vector<std::vector<ValueLabel>> read();
+
+ private:
+  std::int64_t number(std::string_view bytes, Index at) const {
+    std::uint32_t value = 0;
+    for (Index i = 0; i < 4; ++i) {
+      const Index from = dictionary_.order == ByteOrder::low_first ? at + 3 - i : at + i;
+      value = value << 8 | static_cast<unsigned char>(bytes[from]);
+    }
+    return static_cast<std::int32_t>(value);
+  }
+
+  std::optional<std::vector<ValueLabel>> table(std::string_view bytes) const;
+
+  InputFile& file_;
+  const Dictionary& dictionary_;
+};
+
+/// n, the length of the texts, n offsets, n values and the texts.
+std::optional<std::vector<ValueLabel>> LabelReader::table(std::string_view bytes) const {
+  if (bytes.size() < 8) return std::nullopt;
+  const std::int64_t entries = number(bytes, 0);
+  const std::int64_t text_length = number(bytes, 4);
+  if (entries <= 0 || text_length <= 0 || 8 + 8 * entries + text_length > std::ssize(bytes))
+    return std::nullopt;
+  const std::string_view texts = bytes.substr(8 + 8 * entries, text_length);
+  std::vector<ValueLabel> labels;
+  for (Index i = 0; i < entries; ++i) {
+    const std::int64_t offset = number(bytes, 8 + 4 * i);
+    if (offset < 0 || offset >= text_length) return std::nullopt;
+    const std::string_view text = texts.substr(offset);
+    labels.push_back({.number = static_cast<double>(number(bytes, 8 + 4 * (entries + i))),
+                      .label = std::string(text.substr(0, text.find('\0')))});
+  }
+  return labels;
+}
+
+std::vector<std::vector<ValueLabel>> LabelReader::read() {
+  std::vector<std::vector<ValueLabel>> labels(dictionary_.variables.size());
+  if (!dictionary_.release.has_expansion_fields) return labels;
+  const std::int64_t end_of_data = dictionary_.data_start + dictionary_.cases * dictionary_.record_length;
+  if (!file_.seek(end_of_data)) return labels;
+  for (;;) {
+    const std::string_view head = file_.read(4 + name_size + 3);
+    if (head.empty()) return labels;
+    const std::int64_t length = head.size() == 4 + name_size + 3 ? number(head, 0) : 0;
+    const std::string name = field_text(head.substr(4, name_size));
+    const auto size = file_.size();
+    std::optional<std::vector<ValueLabel>> read;
+    if (length > 0 && (!size || length <= *size - file_.tell())) {
+      const std::string_view bytes = file_.read(length);
+      if (std::ssize(bytes) == length) read = table(bytes);
+    }
+    if (!read) {
+      p_err(Message::bad_value_labels);
+      return labels;
+    }
+    for (Index j = 0; j < std::ssize(labels); ++j) {
+      if (dictionary_.variables[j].value_labels == name) labels[j] = *read;
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<std::vector<ValueLabel>> read_value_labels(InputFile& file, const Dictionary& dictionary) {
+  return LabelReader(file, dictionary).read();
 }
 
 FileFormat read_format(std::string_view text) {

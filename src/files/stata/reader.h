@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/files.h"
+#include "files/foreign/case_source.h"
 #include "files/stata/format.h"
 
 namespace zub::stata {
@@ -31,7 +32,8 @@ struct Dictionary {
   std::int64_t cases;  ///< as the header gives it
   std::string data_label;
   std::vector<FileVariable> variables;
-  Index record_length = 0;  ///< bytes of one record
+  Index record_length = 0;      ///< bytes of one record
+  std::int64_t data_start = 0;  ///< where the first record begins
 };
 
 /// Reads the header, the dictionary and the expansion fields, so that the file stands at the first record,
@@ -61,6 +63,31 @@ class RecordDecoder {
   const Dictionary& dictionary_;
   std::vector<Index> offsets_;  ///< where each value begins in a record
 };
+
+/// The records as cases, as many as the header promises.
+class StataCases final : public CaseSource {
+ public:
+  StataCases(InputFile& file, const Dictionary& dictionary)
+      : file_(file), dictionary_(dictionary), decoder_(dictionary) {}
+
+  NextCase next(std::span<ForeignValue> values) override;
+  void rewind() override;
+
+  /// Whether the file ended inside a record.
+  bool ended_early() const { return ended_early_; }
+
+ private:
+  InputFile& file_;
+  const Dictionary& dictionary_;
+  RecordDecoder decoder_;
+  std::int64_t read_ = 0;
+  std::string record_;
+  bool ended_early_ = false;
+};
+
+/// The value labels of the tables that follow the data, for each variable that names a table; the file must
+/// hold all records. Reports damaged tables, and keeps what was read before them.
+std::vector<std::vector<ValueLabel>> read_value_labels(InputFile& file, const Dictionary& dictionary);
 
 /// A print format of the file: the numbers w.d behind the '%' and the letter after them.
 struct FileFormat {

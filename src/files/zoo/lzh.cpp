@@ -53,7 +53,7 @@ class LzhDecoder final : public Decoder {
   unsigned block_left_ = 0;
   std::array<char, window_size> window_{};
   std::uint64_t written_ = 0;
-  unsigned copy_left_ = 0;    ///< bytes of a match that are still to be copied
+  unsigned copy_left_ = 0;  ///< bytes of a match that are still to be copied
   std::uint64_t copy_from_ = 0;
   bool ended_ = false;
   bool invalid_ = false;
@@ -105,7 +105,9 @@ bool LzhDecoder::read_character_lengths() {
       continue;
     }
     // Runs of zeros: 1, 3 to 18, or 20 to 531 of them.
-    unsigned zeros = symbol == 0 ? 1 : symbol == 1 ? bits_.take(4) + 3 : bits_.take(character_count_bits) + 20;
+    unsigned zeros = symbol == 0   ? 1
+                     : symbol == 1 ? bits_.take(4) + 3
+                                   : bits_.take(character_count_bits) + 20;
     if (zeros > character_symbols - i) return false;
     for (; zeros > 0; --zeros) lengths[i++] = 0;
   }
@@ -113,8 +115,8 @@ bool LzhDecoder::read_character_lengths() {
 }
 
 bool LzhDecoder::read_block_codes() {
-  return read_lengths(positions_, length_symbols, length_count_bits, zeros_after) && read_character_lengths() &&
-         read_lengths(positions_, position_symbols, position_count_bits, -1);
+  return read_lengths(positions_, length_symbols, length_count_bits, zeros_after) &&
+         read_character_lengths() && read_lengths(positions_, position_symbols, position_count_bits, -1);
 }
 
 std::optional<unsigned> LzhDecoder::next_character() {
