@@ -2,6 +2,7 @@
 
 #include "base/memory.h"
 #include "files/archive/archive.h"
+#include "files/archive/archive_source.h"
 #include "files/commands.h"
 
 namespace zub {
@@ -20,7 +21,11 @@ Status arcd(Command& command) {
     return Status::ok;
   }
   const std::string name(argument.substr(1));
-  if (name != "off") return open_archive(name);
+  if (name != "off") {
+    if (failed(open_archive(name))) return Status::failed;
+    set_archive_search(search_archive);
+    return Status::ok;
+  }
   if (!data_archive.ARCDef) {
     printf1("No data archive defined (command ignored).\n");
     return Status::ok;

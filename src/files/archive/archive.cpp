@@ -6,7 +6,6 @@
 #include "base/messages.h"
 #include "base/scanner.h"
 #include "data/input/record_source.h"
-#include "files/archive/archive_source.h"
 #include "files/zoo/member.h"
 #include "store/dependents.h"
 
@@ -159,7 +158,6 @@ Status open_archive(const std::string& description_file) {
     return Status::failed;
   }
   archive.ARCDef = true;
-  set_archive_search(search_archive);
   register_dependent(DependentKind::archive, {.discard = [](bool) { arcd_off(); }});
   return Status::ok;
 }

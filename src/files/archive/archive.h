@@ -45,7 +45,7 @@ inline DataArchive data_archive;
 inline const DataArchive& data_archive = detail::data_archive;
 
 /// Opens the archive that the description file describes, in place of the current one, and prints its
-/// files. After a failure none is defined.
+/// files. After a failure none is defined. Closing it also withdraws it from nvar.
 Status open_archive(const std::string& description_file);
 
 /// Closes the archive; nothing when none is defined.
