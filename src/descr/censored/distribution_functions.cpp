@@ -40,7 +40,7 @@ DimensionData observations_of(const CensoredSample& sample, Index d) {
   for (Index i = 0; i < std::ssize(sample.order); ++i) {
     if (sample.dim_of[i] == d) cases.push_back(sample.order[i]);
   }
-  std::ranges::sort(cases);
+  if (!std::ranges::is_sorted(cases)) std::ranges::sort(cases);
   DimensionData data;
   for (const int c : cases) {
     data.values.push_back(sample.yl[c]);

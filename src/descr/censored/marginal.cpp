@@ -7,13 +7,11 @@
 namespace zub::censored {
 namespace {
 
-/// Ascending by value, exact before censored among equal values.
+/// Ascending by value, exact before censored among equal values (`sortdp2a`).
 Order km_order(std::span<const double> values, std::span<const char> exact) {
-  return sorted_order(std::ssize(values), [&](int a, int b) {
-    if (sorts_before(values[a], values[b])) return true;
-    if (sorts_before(values[b], values[a])) return false;
-    return exact[a] && !exact[b];
-  });
+  Array<double> censored(exact.size());
+  for (Index i = 0; i < std::ssize(exact); ++i) censored[i] = exact[i] ? 0 : 1;
+  return sortdp2(values, censored);
 }
 
 Array<char> censored_in(const Order& order, std::span<const char> exact) {
