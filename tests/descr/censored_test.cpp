@@ -74,6 +74,13 @@ TEST(Gdf, LocalKaplanMeierPassesMassOnlyUpward) {
   EXPECT_TRUE(near(table.file("X").rows()[1], {1, 1, 2, 2, 5, 1, 0, 2, 8}));
 }
 
+TEST(Gdf, LocalKaplanMeierInOneDimensionIsKaplanMeier) {
+  const Table table("U=c1, L=1, Y=c2, E=c3", "1 1 1\n2 2 0\n3 3 1\n4 4 1\n");
+  table.with("gdf(yl=Y, cen=E, opt=3, grp=U,L)=F;\n gdf(yl=Y, cen=E, opt=3, prn=2, grp=U,L)=X;");
+  EXPECT_TRUE(near(table.file("F").column(3), {0.25, 0.25, 0.625, 1}));
+  EXPECT_TRUE(near(table.file("X").column(4), {1, 3.5, 3, 4}));
+}
+
 TEST(Gdf, SelfConsistencyKeepsTheUnitsAtTheEdges) {
   // The units at the low ends and the censored one at the high end stay in the grid, so the distribution
   // function of the largest unit is 1 and no unit gets -1.

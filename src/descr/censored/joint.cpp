@@ -114,6 +114,78 @@ bool above(const PatternSample& sample, Index a, Index b) {
   return true;
 }
 
+/// Fenwick tree of sums over ranks 0..n-1.
+class RankSums {
+ public:
+  explicit RankSums(Index n) : tree_(n + 1, 0) {}
+  void add(Index rank, double value) {
+    for (Index i = rank + 1; i < std::ssize(tree_); i += i & -i) tree_[i] += value;
+  }
+  /// The sum over the ranks 0..rank.
+  double up_to(Index rank) const {
+    double sum = 0;
+    for (Index i = rank + 1; i > 0; i -= i & -i) sum += tree_[i];
+    return sum;
+  }
+
+ private:
+  Array<double> tree_;
+};
+
+}  // namespace
+
+Array<double> dominance_sums(const PatternSample& sample, std::span<const double> weights, Report report) {
+  const Index U = sample.U, K = sample.K;
+  const bool below = report == Report::distribution;
+  Array<double> sums(U, 0);
+  if (K > 2) {
+    for (Index u = 0; u < U; ++u) {
+      for (Index v = 0; v < U; ++v) {
+        if (below ? at_most(sample, v, u) : above(sample, v, u)) sums[u] += weights[v];
+      }
+    }
+    return sums;
+  }
+  // A sweep along the first dimension; the second, if any, by rank in a Fenwick tree.
+  Array<double> first(U), second(U, 0);
+  for (Index u = 0; u < U; ++u) {
+    first[u] = sample.value(u, 0);
+    if (K == 2) second[u] = sample.value(u, 1);
+  }
+  Order sweep = sortdp(first);
+  if (!below) std::ranges::reverse(sweep);
+  Array<double> levels = second;
+  std::ranges::sort(levels);
+  levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
+  const auto rank_of = [&](Index u) { return std::ranges::lower_bound(levels, second[u]) - levels.begin(); };
+  RankSums tree(std::ssize(levels));
+  double inserted = 0;
+  for (Index start = 0; start < U;) {
+    Index end = start + 1;
+    while (end < U && first[sweep[end]] == first[sweep[start]]) ++end;
+    const auto insert = [&] {
+      for (Index i = start; i < end; ++i) {
+        tree.add(rank_of(sweep[i]), weights[sweep[i]]);
+        inserted += weights[sweep[i]];
+      }
+    };
+    if (below) insert();
+    for (Index i = start; i < end; ++i) {
+      const Index u = sweep[i];
+      if (below) {
+        sums[u] = tree.up_to(rank_of(u));
+      } else {
+        sums[u] = K == 2 ? inserted - tree.up_to(rank_of(u)) : inserted;
+      }
+    }
+    if (!below) insert();
+    start = end;
+  }
+  return sums;
+}
+
+namespace {
+
 /// A unit of method 1 as the grid sees it: its box and which of its dimensions are censored. Units alike in
 /// both share one entry, whose weight is the sum of theirs.
 struct GridEntry {
@@ -386,34 +458,62 @@ std::optional<JointResult> gdf_edf4m(const PatternSample& sample, const Domain& 
   Array<double> half(K);
   for (Index k = 0; k < K; ++k) half[k] = (domain.high[k] - domain.low[k]) * options.width / 2;
   Array<double> mass(U, 1.0 / static_cast<double>(U));
+  Order result_along;  // in one dimension: the order in which the mass was passed on
 
-  const auto near_in_other_dims = [&](Index a, Index b, Index c) {
+  const auto near_in_other_dims = [&](Index a, Index b, Index c, Index skip) {
     for (Index k = 0; k < K; ++k) {
-      if (k != c && std::abs(sample.value(a, k) - sample.value(b, k)) > half[k]) return false;
+      if (k != c && k != skip && std::abs(sample.value(a, k) - sample.value(b, k)) > half[k]) return false;
     }
     return true;
   };
   // The units censored in dimension c pass their mass on in the order of their values in c (exact before
-  // censored among equals), so that it goes only to larger values of c.
+  // censored among equals), so that it goes only to larger values of c. The neighbours are searched only
+  // within the window of one other dimension; in one dimension all later units are neighbours, and one
+  // running increment passes the mass on.
   Array<Array<int>> neighbours(U);
   for (Index c = 0; c < K; ++c) {
-    Order along = sorted_order(U, [&](int a, int b) {
+    const Order along = sorted_order(U, [&](int a, int b) {
       if (sorts_before(sample.value(a, c), sample.value(b, c))) return true;
       if (sorts_before(sample.value(b, c), sample.value(a, c))) return false;
       const bool ca = censored_dim[a] == c, cb = censored_dim[b] == c;
       if (ca != cb) return cb;
       return rank[a] < rank[b];
     });
+    if (K == 1) {
+      Array<char> censored(U);
+      for (Index i = 0; i < U; ++i) censored[i] = censored_dim[along[i]] == c;
+      const Array<double> weights = redistribute_to_the_right(censored);
+      for (Index i = 0; i < U; ++i) mass[along[i]] = weights[i];
+      result_along = along;
+      break;
+    }
+    Array<int> place(U);
+    for (Index i = 0; i < U; ++i) place[along[i]] = static_cast<int>(i);
+    const Index window = c == 0 ? 1 : 0;
+    Array<double> window_values(U);
+    for (Index u = 0; u < U; ++u) window_values[u] = sample.value(u, window);
+    const Order by_window = sortdp(window_values);
+    for (Index i = 0; i < U; ++i) window_values[i] = sample.value(by_window[i], window);
     for (Index i = 0; i < U; ++i) {
       const int unit = along[i];
       if (censored_dim[unit] != c) continue;
+      const double centre = sample.value(unit, window);
+      const Index first =
+          std::ranges::lower_bound(window_values, centre - half[window]) - window_values.begin();
       Array<int>& near = neighbours[unit];
-      for (Index j = i + 1; j < U; ++j) {
-        const int other = along[j];
+      for (Index j = first; j < U && window_values[j] <= centre + half[window]; ++j) {
+        const int other = by_window[j];
+        if (place[other] <= i) continue;
         if (censored_dim[other] >= 0 && censored_dim[other] != c) continue;
-        if (near_in_other_dims(unit, other, c)) near.push_back(other);
+        if (std::abs(sample.value(unit, window) - sample.value(other, window)) > half[window]) continue;
+        if (near_in_other_dims(unit, other, c, window)) near.push_back(other);
       }
-      if (near.empty()) continue;
+      std::ranges::sort(near, {}, [&](int u) { return place[u]; });
+    }
+    for (Index i = 0; i < U; ++i) {
+      const int unit = along[i];
+      const Array<int>& near = neighbours[unit];
+      if (censored_dim[unit] != c || near.empty()) continue;
       const double share = mass[unit] / static_cast<double>(near.size());
       for (const int other : near) mass[other] += share;
       mass[unit] = 0;
@@ -433,23 +533,28 @@ std::optional<JointResult> gdf_edf4m(const PatternSample& sample, const Domain& 
   }
 
   JointResult result{sample.values, Array<double>(U, 0)};
+  if (report != Report::expected) {
+    result.function = dominance_sums(sample, mass, report);
+    return result;
+  }
+  if (K == 1) {
+    const TailSums tails = tail_sums(gather(mass, result_along), gather(sample.values, result_along));
+    for (Index i = 0; i + 1 < U; ++i) {
+      const int u = result_along[i];
+      if (censored_dim[u] == 0 && tails.weights[i] > 0)
+        result.values[u] = tails.weighted_values[i] / tails.weights[i];
+    }
+    return result;
+  }
   for (Index u = 0; u < U; ++u) {
-    if (report == Report::expected) {
-      const int c = censored_dim[u];
-      if (c < 0 || neighbours[u].empty()) continue;
-      double sum = 0, weight = 0;
-      for (const int other : neighbours[u]) {
-        sum += mass[other] * sample.value(other, c);
-        weight += mass[other];
-      }
-      if (weight > 0) result.values[u * K + c] = sum / weight;
-      continue;
+    const int c = censored_dim[u];
+    if (c < 0 || neighbours[u].empty()) continue;
+    double sum = 0, weight = 0;
+    for (const int other : neighbours[u]) {
+      sum += mass[other] * sample.value(other, c);
+      weight += mass[other];
     }
-    double total = 0;
-    for (Index v = 0; v < U; ++v) {
-      if (report == Report::distribution ? at_most(sample, v, u) : above(sample, v, u)) total += mass[v];
-    }
-    result.function[u] = total;
+    if (weight > 0) result.values[u * K + c] = sum / weight;
   }
   return result;
 }
@@ -481,6 +586,7 @@ Index write_exact(const PatternSample& sample, Index pattern, Index dimensions, 
     return records;
   }
   if (report == Report::survivor) std::ranges::reverse(sorted);
+  const Array<double> shares = dominance_sums(sample, Array<double>(U, 1.0 / static_cast<double>(U)), report);
   for (Index i = 0; i < U; ++i) {
     const int u = sorted[i];
     if (i > 0 && std::ranges::equal(values_of(u), values_of(sorted[i - 1]))) continue;

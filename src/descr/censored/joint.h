@@ -77,6 +77,10 @@ JointResult gdf_edf3m(const PatternSample& sample, const Domain& domain, const B
 std::optional<JointResult> gdf_edf4m(const PatternSample& sample, const Domain& domain, Report report,
                                      bool print, const JointOptions& options);
 
+/// Per unit the sum of the weights of the units at or below it in every dimension (distribution), or
+/// strictly above it in every dimension (survivor).
+Array<double> dominance_sums(const PatternSample& sample, std::span<const double> weights, Report report);
+
 /// gdf with opt=2 or 3: every pattern in turn, written to `out`; the number of records.
 std::optional<Index> gdf_joint(const CensoredSample& sample, JointMethod method, Report report,
                                const JointOptions& options, Writer& out);
