@@ -421,6 +421,18 @@ JointResult gdf_edf3m(const PatternSample& sample, const Domain& domain, const B
     }
   }
   if (prot) {
+    prot->print("Pointer for mapping exact observations\n");
+    Index entry = 0;
+    for (Index r = 0; r < std::ssize(used); ++r) {
+      const bool has_exact = exact_means.contains(used[r]);
+      prot->print("%6d %6d\n", r + 1, has_exact ? ++entry : Index{0});
+    }
+    prot->print("Array with mean exact observations\n");
+    for (const auto& [box, mean] : exact_means) {
+      prot->print("%6d %6d ", box, mean.first);
+      prot->numbers(options.table_format, mean.second);
+      prot->newline();
+    }
     prot->print("\nUnit  status  values  expectation\n");
     for (Index u = 0; u < U; ++u) {
       prot->print("%4d  ", u + 1);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <new>
 
 #include "base/messages.h"
 #include "base/output.h"
@@ -80,9 +81,13 @@ std::optional<ContingencyTable> ll_tab(const ParameterStore& pm, const IntegerFo
     Index cell = 0;
     for (Index d = 0; d < D; ++d) cell = cell * table.CTNCat[d] + positions[d][i];
     const double w = weights.empty() ? 1 : std::trunc(weights[i]);
-    const auto count = std::abs(w) < 9e18 ? static_cast<std::int64_t>(w) : std::int64_t{0};
-    table.CTFreq[cell] += count;
-    table.CTNum += count;
+    // A count beyond 64 bits makes a table too large to hold.
+    if (!(std::abs(w) < 0x1p62)) throw std::bad_alloc();
+    const auto count = static_cast<std::int64_t>(w);
+    if (__builtin_add_overflow(table.CTFreq[cell], count, &table.CTFreq[cell]) ||
+        __builtin_add_overflow(table.CTNum, count, &table.CTNum)) {
+      throw std::bad_alloc();
+    }
     if (!scales.empty()) table.CTSCAL[cell] += scales[i];
   }
   printf1("Table has %d cells, %d counts.\n", cells, table.CTNum);
