@@ -210,6 +210,8 @@ constexpr CommandWord words[] = {
     {"time", prntime, Match::exact},
     {"tsel=", tsel},
 
+    {"wspss1", wr_spss1},
+    {"wspss", wr_spss},
     {"wstata", wr_stata},
     {"wsys", wr_sys},
     {"while", z_while, Match::prefix, Rule::when_tracing},

@@ -113,5 +113,68 @@ TEST(ReadPortable, RefusesWhileADataMatrixExists) {
   EXPECT_TRUE(run.failed_with("Error: a data matrix already exists."));
 }
 
+/// Values that need all digits, in a data file, and the variables that read them.
+const std::string precise_values =
+    "0.3333333333333333 1e-300 1.7e308 -0.1 9007199254740993 5e-324 123456.789\n"
+    "3000000000 -7 0 1 2 3 4\n";
+const std::string precise_variables =
+    "nvar(dfile=v.dat, A<8>[-24.16]=c1, B<8>[-24.16]=c2, C<8>[-24.16]=c3, D<8>[-24.16]=c4, "
+    "E<8>[-24.16]=c5, F<8>[-24.16]=c6, G<8>[-24.16]=c7);\n";
+
+TEST(WritePortable, WritesNumbersInBase30) {
+  const Scratch folder;
+  const Outcome run = folder.run(
+      "nvar(noc=1, A<8>=case*1000, B<8>=-case*1000, C<8>=case-1, D<8>=case*1.5, E<8>=case/2, F<8>=case/4);\n"
+      "wspss=out.por;");
+  ASSERT_TRUE(run.succeeded());
+  const std::string file = folder.file("out.por").str();
+  EXPECT_EQ(file.substr(0, 81),
+            "00000@0000@0000@0000@@@@@@@@@@@@@@@@@@@@ASCII SPSS PORT FILE" + std::string(20, ' ') + "\n");
+  EXPECT_EQ(file.substr(5 * 81 + 56, 24), "SPSSPORTA8/190000006/000");
+  EXPECT_EQ(file.substr(6 * 81, 28), "0001F/ZUB Version 6.x46/5A/7");
+  EXPECT_NE(file.find("F13A/-13A/0/1.F/F-1/7.F-1\n/Z"), std::string::npos);
+  EXPECT_TRUE(file.ends_with("ZZZ\n"));
+  for (std::size_t at = 0; at < file.size(); at += 81) EXPECT_EQ(file[at + 80], '\n') << at;
+}
+
+TEST(WritePortable, KeepsEveryDigit) {
+  const Scratch folder;
+  folder.write("v.dat", precise_values);
+  const Outcome run =
+      folder.run(precise_variables +
+                 "pdata=before.dat;\nwspss=v.por;\nclear;\nrspss(fmt=-24.16)=v.por;\npdata=after.dat;");
+  ASSERT_TRUE(run.succeeded());
+  EXPECT_EQ(folder.file("after.dat").str(), folder.file("before.dat").str());
+  EXPECT_TRUE(folder.shell("pspp-convert v.por v.csv 2> errors && test ! -s errors").succeeded());
+  EXPECT_TRUE(folder.file("v.csv").contains("3000000000,-7,0,1,2,3,4"));
+}
+
+TEST(WritePortable, MakesNamesThatSpssAccepts) {
+  const Scratch folder;
+  folder.write("s.dat", "abcdefghijklmnopqrstuvwxyz\nx\n");
+  const Outcome run = folder.run(
+      "nvar(dfile=s.dat, Household1=case, Household2=case, _x=case, $y=case, Id=case, ID=case, "
+      "S(\"a label of more than forty characters, which is cut\")=str(1,20));\n"
+      "wspss(sort=Id)=n.por;");
+  ASSERT_TRUE(run.succeeded());
+  EXPECT_TRUE(run.out.shows({"Household2 is written as HOUSEHO1", "_x is written as V_X",
+                             "$y is written as V$Y", "ID is written as ID1"}));
+  EXPECT_TRUE(folder.shell("pspp-convert n.por n.csv 2> errors && test ! -s errors").succeeded());
+  EXPECT_EQ(folder.file("n.csv").str(),
+            "HOUSEHOL,HOUSEHO1,V_X,V$Y,ID,ID1,S\n1,1,1,1,1,1,abcdefghijklmnopqrst\n2,2,2,2,2,2,x\n");
+  EXPECT_TRUE(folder.run("rspss=n.por;").out.contains("a label of more than forty characters, w "));
+}
+
+TEST(WritePortable, RefusesWhatItCannotWrite) {
+  const Scratch folder;
+  folder.write("out.por", "old");
+  folder.write("s.dat", std::string(300, 'x') + "\n");
+  EXPECT_TRUE(folder.run("nvar(dfile=s.dat, S=str(1,256));\nwspss=out.por;")
+                  .failed_with("Error: exceeded max string length (255 bytes): S"));
+  EXPECT_TRUE(folder.run("nvar(noc=1, A=1, B=2);\nwspss(keep=A,drop=B)=out.por;")
+                  .failed_with("keep and drop options not compatible"));
+  EXPECT_EQ(folder.file("out.por").str(), "old");
+}
+
 }  // namespace
 }  // namespace zub::test

@@ -2,6 +2,7 @@
 // from spss-small.sps) and by R haven (spss-haven.sav); the values that pspp-convert reads from them are the
 // expectations.
 
+#include <cstring>
 #include <string>
 
 #include "support/scratch.h"
@@ -78,6 +79,63 @@ TEST(ReadSystem, LeavesNothingOfADamagedFile) {
         EXPECT_TRUE(run.out.contains("No data matrix defined")) << length;
     }
   }
+}
+
+/// The bytes of a written file from the end of its dictionary on: the record type 999, its filler, then
+/// the data.
+std::string data_of(const std::string& file) {
+  const std::string end_of_dictionary("\xe7\x03\0\0\0\0\0\0", 8);
+  return file.substr(file.find(end_of_dictionary) + 8);
+}
+
+std::string as_double(double value) {
+  std::string bytes(8, '\0');
+  std::memcpy(bytes.data(), &value,
+              8);  // the tests run on machines that put the least significant byte first
+  return bytes;
+}
+
+TEST(WriteSystem, CompressesTheCases) {
+  const Scratch folder;
+  const Outcome three = folder.run("nvar(noc=1, A=0*case, B=case-100, C=case+150);\nwspss1=three.sav;");
+  ASSERT_TRUE(three.succeeded());
+  EXPECT_EQ(data_of(folder.file("three.sav").str()), std::string("\x64\x01\xfb\xfc\xfc\xfc\xfc\xfc", 8));
+  folder.run(
+      "nvar(noc=1, A=case-101, B=case+151, C<8>=case/2, D=case, E=case, F=case, G=case, "
+      "H=case);\nwspss1=eight.sav;");
+  EXPECT_EQ(data_of(folder.file("eight.sav").str()), std::string("\xfd\xfd\xfd\x65\x65\x65\x65\x65", 8) +
+                                                         as_double(-100) + as_double(152) + as_double(0.5));
+}
+
+TEST(WriteSystem, DescribesStringsInElements) {
+  const Scratch folder;
+  folder.write("s.dat", "abcdefghijklmnopqrst\n");
+  ASSERT_TRUE(folder.run("nvar(dfile=s.dat, S(\"7 chars\")=str(1,20));\nwspss1=s.sav;").succeeded());
+  const std::string file = folder.file("s.sav").str();
+  const std::string first(std::string("\2\0\0\0\x14\0\0\0\1\0\0\0\0\0\0\0", 16) +
+                          std::string("\0\x14\1\0", 4) + std::string("\0\x14\1\0", 4) + "S       " +
+                          std::string("\7\0\0\0", 4) + "7 chars ");
+  const std::string continuation(std::string("\2\0\0\0\xff\xff\xff\xff\0\0\0\0\0\0\0\0", 16) +
+                                 std::string("\0\x14\1\0", 4) + std::string("\0\x14\1\0", 4) + "S       ");
+  EXPECT_EQ(file.substr(176, first.size() + 2 * continuation.size()), first + continuation + continuation);
+  EXPECT_EQ(data_of(file), std::string("\xfd\xfd\xfd\xfc\xfc\xfc\xfc\xfc", 8) + "abcdefghijklmnopqrst    ");
+}
+
+TEST(WriteSystem, IsReadBackByPeersAndItself) {
+  const Scratch folder;
+  folder.write("v.dat",
+               "0.3333333333333333 1e-300 1.7e308 -0.1 9007199254740993 5e-324 123456.789\n"
+               "3000000000 -7 0 1 2 3 4\n");
+  const Outcome run = folder.run(
+      "nvar(dfile=v.dat, A<8>[-24.16]=c1, B<8>[-24.16]=c2, C<8>[-24.16]=c3, D<8>[-24.16]=c4, "
+      "E<8>[-24.16]=c5, F<8>[-24.16]=c6, Group_Size<8>[-24.16]=c7, Group_Sizes<8>[-24.16]=c1);\n"
+      "pdata=before.dat;\nwspss1=v.sav;\nclear;\nrspss1(fmt=-24.16)=v.sav;\npdata=after.dat;");
+  ASSERT_TRUE(run.succeeded());
+  EXPECT_TRUE(run.out.contains("Group_Sizes is written as Group_S1"));
+  EXPECT_EQ(folder.file("after.dat").str(), folder.file("before.dat").str());
+  EXPECT_TRUE(folder.shell("pspp-convert v.sav v.csv").succeeded());  // it shows names in small letters
+  EXPECT_TRUE(folder.file("v.csv").contains("group_si,group_s1"));
+  EXPECT_TRUE(folder.file("v.csv").contains("3000000000,-7,0,1,2,3,4,3000000000"));
 }
 
 }  // namespace

@@ -25,10 +25,13 @@ int base30_digit(char c) {
   return -1;
 }
 
-/// `mantissa` times 30 to the power `exponent`, rounded once where the power is exact.
-double scaled(double mantissa, double exponent) {
+/// `mantissa` times 30 to the power `exponent`. Long doubles hold the mantissas of 11 digits, which are
+/// beyond the 53 bits of a double, and its powers exactly, where the machine has them.
+double scaled(long double mantissa, double exponent) {
   if (mantissa == 0) return 0;
-  return exponent >= 0 ? mantissa * std::pow(30.0, exponent) : mantissa / std::pow(30.0, -exponent);
+  const long double result =
+      exponent >= 0 ? mantissa * std::pow(30.0L, exponent) : mantissa / std::pow(30.0L, -exponent);
+  return static_cast<double>(result);
 }
 
 /// Prints the characters of a text that the terminal shows, and '?' for the others.
@@ -119,7 +122,7 @@ std::optional<PortableReader::Real> PortableReader::dnum() {
     return Real{0, true};
   }
   const bool negative = accept('-');
-  double value = 0;
+  long double value = 0;
   double exponent = 0;
   int exponent_sign = 0;
   int digits = 0;

@@ -1,0 +1,43 @@
+#pragma once
+
+// Writing an SPSS portable file: fields of base-30 numbers and strings in lines of 80 characters.
+//
+//   PortableWriter out(file);   // writes the header
+//   out.pnum(4); ...; out.finish();
+
+#include <cstdint>
+#include <string_view>
+
+#include "base/writer.h"
+
+namespace zub {
+
+class PortableWriter {
+ public:
+  /// Writes the header, which ends in the middle of its seventh line.
+  explicit PortableWriter(Writer& out);
+
+  /// A tag or any other character.
+  void put(char c);
+
+  /// An integer field: "13A/" for 1000.
+  void pnum(std::int64_t value);
+
+  /// A real field: whole numbers up to 2^53 as integers, others with up to 11 base-30 digits, and "*." for
+  /// a value that is not finite.
+  void pfnum(double value);
+
+  /// A string field of at most `limit` characters.
+  void pstring(std::string_view text, std::size_t limit);
+
+  /// Writes 'Z' to the end of the line.
+  void finish();
+
+ private:
+  void digits(std::uint64_t value);
+
+  Writer& out_;
+  int column_;  ///< characters on the current line
+};
+
+}  // namespace zub

@@ -1,0 +1,88 @@
+// wspss: the current cases as an SPSS portable file.
+
+#include "data/output/choice.h"
+#include "files/commands.h"
+#include "files/spss/limits.h"
+#include "files/spss/names.h"
+#include "files/spss/portable_writer.h"
+#include "store/data_access.h"
+
+namespace zub {
+namespace {
+
+constexpr std::size_t longest_label = 40;  ///< of a variable, as this file holds it
+constexpr int format_a = 1;                ///< the format types of the file: strings
+constexpr int format_f = 5;                ///< and numbers
+constexpr SpssFormat exponent_format{12, 4};
+
+void write_format(PortableWriter& out, const Variable& entry) {
+  if (entry.is_string()) {
+    for (const int element : {format_a, static_cast<int>(string_width(entry.VSLen)), 0}) out.pnum(element);
+    return;
+  }
+  const SpssFormat format =
+      entry.VPFmt.signed_width() < 0 ? exponent_format : spss_number_format(entry.VPFmt);
+  for (const int element : {format_f, format.width, format.decimals}) out.pnum(element);
+}
+
+void write_dictionary(PortableWriter& out, const VariableList& ids) {
+  const std::vector<std::string> names = spss_names(ids, NameCase::upper);
+  out.put('4');
+  out.pnum(std::ssize(ids));
+  out.put('5');
+  out.pnum(10);
+  for (Index i = 0; i < std::ssize(ids); ++i) {
+    const Variable& entry = variable(ids[i]);
+    out.put('7');
+    out.pnum(string_width(entry.VSLen));
+    out.pstring(names[i], names[i].size());
+    write_format(out, entry);
+    write_format(out, entry);
+    if (!entry.VLabel.empty()) {
+      out.put('C');
+      out.pstring(entry.VLabel, longest_label);
+    }
+  }
+}
+
+void write_cases(PortableWriter& out, const VariableList& ids, std::span<const int> cases) {
+  out.put('F');
+  for (Index i = 0; i < std::ssize(cases); ++i) {
+    for (const VariableId id : ids) {
+      const Variable& entry = variable(id);
+      if (entry.is_string()) {
+        out.pstring(get_str(id, cases[i]), string_width(entry.VSLen));
+      } else {
+        out.pfnum(get_data(id, cases[i]));
+      }
+    }
+    count_progress(i + 1, Progress::writing);
+  }
+  prn_message(std::ssize(cases), true, Progress::writing);
+  out.finish();
+}
+
+}  // namespace
+
+Status wr_spss(Command& command) {
+  if (!command.check_cmd(Echo::short_form)) return Status::failed;
+  if (!data_matrix.DMDef) return ignored(Message::no_data_matrix);
+  const ParameterStore* pm = command.parm(Rhs::output_file, Need::required);
+  if (!pm) return Status::failed;
+  OutputFile& file = *pm->PMFd;
+  printf1("Writing SPSS export file: %s\n", file.name());
+  const std::optional<VariableList> ids = chosen_variables(*pm);
+  if (!ids || failed(check_string_widths(*ids))) return Status::failed;
+  const std::optional<Order> order = chosen_case_order(*pm);
+  if (!order) return Status::failed;
+
+  PortableWriter out(file);
+  write_dictionary(out, *ids);
+  if (shows_progress()) printfe("Writing: %s\n", file.name());
+  write_cases(out, *ids, *order);
+  if (failed(file.check())) return Status::failed;
+  printf1("%d records with %d variables written to: %s\n", std::ssize(*order), std::ssize(*ids), file.name());
+  return Status::ok;
+}
+
+}  // namespace zub
