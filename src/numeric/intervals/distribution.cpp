@@ -15,37 +15,48 @@ namespace {
 class SpreadSweep {
  public:
   SpreadSweep(std::span<const double> lower, std::span<const double> upper)
-      : lower_(lower), upper_(upper), by_lower_(sortdp(lower)), by_upper_(sortdp(upper)) {}
+      : by_lower_(gathered(lower, upper, sortdp(lower))), by_upper_(gathered(lower, upper, sortdp(upper))) {}
 
   /// G(t) for a t not below the point before.
   double at(double t) {
-    for (; begun_ < std::ssize(by_lower_) && lower_[by_lower_[begun_]] < t; ++begun_) {
-      add(by_lower_[begun_], 1);
-    }
-    for (; ended_ < std::ssize(by_upper_) && upper_[by_upper_[ended_]] <= t; ++ended_) {
+    for (; begun_ < std::ssize(by_lower_) && by_lower_[begun_].lower < t; ++begun_) add(by_lower_[begun_], 1);
+    for (; ended_ < std::ssize(by_upper_) && by_upper_[ended_].upper <= t; ++ended_)
       add(by_upper_[ended_], -1);
-    }
     const long double partial = open_ == 0 ? 0 : t * reciprocal_widths_ - scaled_lower_;
-    return static_cast<double>((ended_ + partial) / static_cast<long double>(lower_.size()));
+    return static_cast<double>((ended_ + partial) / static_cast<long double>(by_lower_.size()));
   }
 
   /// How many intervals begin at or before t, and how many end there: for the bounds of F.
   Index begun_by(double t) {
-    while (begun_or_at_ < std::ssize(by_lower_) && lower_[by_lower_[begun_or_at_]] <= t) ++begun_or_at_;
+    while (begun_or_at_ < std::ssize(by_lower_) && by_lower_[begun_or_at_].lower <= t) ++begun_or_at_;
     return begun_or_at_;
   }
   Index ended_by() const { return ended_; }
 
  private:
-  void add(Index j, int sign) {
-    const long double width = static_cast<long double>(upper_[j]) - lower_[j];
-    reciprocal_widths_ += sign / width;
-    scaled_lower_ += sign * lower_[j] / width;
+  /// An interval with what it adds to the sums, so that the walk reads memory in sequence.
+  struct Entry {
+    double lower, upper;
+    long double reciprocal_width;
+  };
+
+  static Array<Entry> gathered(std::span<const double> lower, std::span<const double> upper,
+                               const Order& order) {
+    Array<Entry> entries;
+    entries.reserve(order.size());
+    for (const int j : order) {
+      entries.push_back({lower[j], upper[j], 1 / (static_cast<long double>(upper[j]) - lower[j])});
+    }
+    return entries;
+  }
+
+  void add(const Entry& entry, int sign) {
+    reciprocal_widths_ += sign * entry.reciprocal_width;
+    scaled_lower_ += sign * entry.lower * entry.reciprocal_width;
     open_ += sign;
   }
 
-  std::span<const double> lower_, upper_;
-  Order by_lower_, by_upper_;
+  Array<Entry> by_lower_, by_upper_;
   Index begun_ = 0;        ///< intervals with L < t, in the order by L
   Index begun_or_at_ = 0;  ///< those with L <= t
   Index ended_ = 0;        ///< intervals with U <= t, in the order by U
@@ -130,47 +141,59 @@ SelfConsistentDistribution self_consistent(std::span<const double> lower, std::s
                                            std::span<const double> points, Array<double> start,
                                            double tolerance, int limit) {
   const Index n = std::ssize(lower);
-  const auto point_of = [&](double value) {
-    return static_cast<int>(std::lower_bound(points.begin(), points.end(), value) - points.begin());
-  };
-  Order lower_point(n), upper_point(n);
-  for (Index j = 0; j < n; ++j) {
-    lower_point[j] = point_of(lower[j]);
-    upper_point[j] = point_of(upper[j]);
-  }
-  const Order by_lower = sortdpi(lower_point);
-  const Order by_upper = sortdpi(upper_point);
-
-  // An interval j with L <= g <= U contributes (F(g) - F(L)) / (F(U) - F(L)) to F(g); one with U < g
-  // contributes 1. The first kind are summed as F(g) times the sum of 1 / D less the sum of F(L) / D.
-  SelfConsistentDistribution result{std::move(start)};
   const Index m = std::ssize(points);
+  // The points of each interval's bounds, in the order of the lower bounds, so that a pass reads the
+  // estimate nearly in sequence. Sorted bounds find their points in one walk.
+  const auto walk = [&](std::span<const double> bounds, const Order& order, auto&& found) {
+    Index k = 0;
+    for (const int j : order) {
+      while (points[k] < bounds[j]) ++k;
+      found(j, static_cast<int>(k));
+    }
+  };
+  Order point_of_upper(n);
+  walk(upper, sortdp(upper), [&](int j, int k) { point_of_upper[j] = k; });
+  Order lower_point, upper_point;
+  lower_point.reserve(n);
+  upper_point.reserve(n);
+  walk(lower, sortdp(lower), [&](int j, int k) {
+    lower_point.push_back(k);
+    upper_point.push_back(point_of_upper[j]);
+  });
+  Array<Index> ended(m + 1);  // at k: the intervals with U below point k
+  for (const int k : upper_point) ++ended[k + 1];
+  for (Index k = 0; k < m; ++k) ended[k + 1] += ended[k];
+
+  // An interval j with L <= g <= U contributes (F(g) - F(L)) / (F(U) - F(L)) to F(g), one with U < g
+  // contributes 1. The first kind are summed as F(g) times the sum of 1 / D less the sum of F(L) / D, which
+  // difference arrays over the points give for all g at once.
+  SelfConsistentDistribution result{std::move(start)};
   Array<double> next(m);
-  Array<long double> inverse_mass(n);
+  Array<double> reciprocal(m + 1), scaled(m + 1);  // each point gathers few terms; the sums are long
   while (true) {
-    for (Index j = 0; j < n; ++j) {
+    std::fill(reciprocal.begin(), reciprocal.end(), 0);
+    std::fill(scaled.begin(), scaled.end(), 0);
+    for (Index i = 0; i < n; ++i) {
+      const int lo = lower_point[i], hi = upper_point[i];
       // At least 1/n once F is an update, since interval j moves all of its own share into [L, U].
-      const double mass = result.values[upper_point[j]] - result.values[lower_point[j]];
-      inverse_mass[j] = mass > 0 ? 1 / static_cast<long double>(mass) : 0;
+      const double mass = result.values[hi] - result.values[lo];
+      if (!(mass > 0)) continue;
+      const double inverse = 1 / mass;
+      const double weighted = result.values[lo] * inverse;
+      reciprocal[lo] += inverse;
+      reciprocal[hi + 1] -= inverse;
+      scaled[lo] += weighted;
+      scaled[hi + 1] -= weighted;
     }
     long double reciprocal_sum = 0, scaled_sum = 0;
-    Index begun = 0, ended = 0, open = 0;
-    for (Index k = 0; k < m; ++k) {
-      for (; begun < n && lower_point[by_lower[begun]] <= k; ++begun, ++open) {
-        const int j = by_lower[begun];
-        reciprocal_sum += inverse_mass[j];
-        scaled_sum += result.values[lower_point[j]] * inverse_mass[j];
-      }
-      for (; ended < n && upper_point[by_upper[ended]] < k; ++ended, --open) {
-        const int j = by_upper[ended];
-        reciprocal_sum -= inverse_mass[j];
-        scaled_sum -= result.values[lower_point[j]] * inverse_mass[j];
-      }
-      const long double partial = open == 0 ? 0 : result.values[k] * reciprocal_sum - scaled_sum;
-      next[k] = std::clamp(static_cast<double>((ended + partial) / n), 0.0, 1.0);
-    }
     double change = 0;
-    for (Index k = 0; k < m; ++k) change = std::max(change, std::abs(next[k] - result.values[k]));
+    for (Index k = 0; k < m; ++k) {
+      reciprocal_sum += reciprocal[k];
+      scaled_sum += scaled[k];
+      const long double partial = result.values[k] * reciprocal_sum - scaled_sum;
+      next[k] = std::clamp(static_cast<double>((ended[k] + partial) / n), 0.0, 1.0);
+      change = std::max(change, std::abs(next[k] - result.values[k]));
+    }
     std::swap(result.values, next);
     if (change <= tolerance) {
       result.converged = true;
