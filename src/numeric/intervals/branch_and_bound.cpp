@@ -1,10 +1,10 @@
 #include "numeric/intervals/branch_and_bound.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <queue>
 #include <tuple>
-#include <vector>
 
 #include "base/output.h"
 
@@ -29,7 +29,7 @@ struct LargestFirst {
 };
 
 template <class Order>
-using Heap = std::priority_queue<HeapEntry, std::vector<HeapEntry>, Order>;
+using Heap = std::priority_queue<HeapEntry, Array<HeapEntry>, Order>;
 
 /// The search as a minimisation: a maximum is found as the minimum of the negated objective, which turns
 /// every rule for maximisation into the one for minimisation.
@@ -265,10 +265,10 @@ class Search {
   double best_ = 0;
   Index in_use_ = 0;
   Array<Slot> slots_;
-  Array<double> corners_lower_, corners_upper_;  ///< of the slots in use, a row each
-  Heap<SmallestFirst> active_;                   ///< the active boxes
-  Heap<LargestFirst> kept_;                      ///< the boxes that are not free, for pruning
-  std::priority_queue<int, std::vector<int>, std::greater<>> free_;  ///< free slots below `in_use_`
+  Array<double> corners_lower_, corners_upper_;                ///< of the slots in use, a row each
+  Heap<SmallestFirst> active_;                                 ///< the active boxes
+  Heap<LargestFirst> kept_;                                    ///< the boxes that are not free, for pruning
+  std::priority_queue<int, Array<int>, std::greater<>> free_;  ///< free slots below `in_use_`
 };
 
 }  // namespace
