@@ -7,9 +7,10 @@
 namespace zub::test {
 namespace {
 
-const Table three("L=c1, U=c2", "1 3\n2 6\n5 8\n");
+Table three_intervals() { return Table("L=c1, U=c2", "1 3\n2 6\n5 8\n"); }
 
 TEST(IntervalStatistics, BoundTheMeanAndTheVariance) {
+  const Table three = three_intervals();
   EXPECT_TRUE(
       Table("L=c1, U=c2", "1 2\n3 5\n")
           .with("imean=L,U;")
@@ -23,6 +24,7 @@ TEST(IntervalStatistics, BoundTheMeanAndTheVariance) {
 }
 
 TEST(IntervalStatistics, BoundTheSharesWithoutASearch) {
+  const Table three = three_intervals();
   const Outcome run = three.with("igini(df=shares.txt,x=0.5,1,2.5,4,7,9)=L,U;");
   EXPECT_TRUE(run.succeeded());
   // At t = 1 the first case may take 1 while the others stay at 2 and 5.
@@ -33,6 +35,7 @@ TEST(IntervalStatistics, BoundTheSharesWithoutASearch) {
 }
 
 TEST(IntervalStatistics, SayWhatIsWrong) {
+  const Table three = three_intervals();
   const std::pair<const char*, const char*> faults[] = {
       {"imean=L,U,L", "Syntax error."},
       {"ivar(nbox=1)=L,U", "Exceeded maximum number of boxes."},
