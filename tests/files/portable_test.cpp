@@ -79,7 +79,7 @@ TEST(ReadPortable, ReadsOtherLineEnds) {
     short_lines += line.substr(0, line.find_last_not_of(' ') + 1) + "\n";
   }
   folder.write("short.por", short_lines);
-  for (const std::string& command : {"rspss(len=82)=spss-small.por;", "rspss=short.por;"}) {
+  for (const std::string command : {"rspss(len=82)=spss-small.por;", "rspss=short.por;"}) {
     EXPECT_TRUE(folder.run(command + "\npdata=rows.dat;"s).succeeded()) << command;
     EXPECT_EQ(folder.file("rows.dat").str(), small_rows) << command;
   }

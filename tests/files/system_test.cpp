@@ -75,8 +75,9 @@ TEST(ReadSystem, LeavesNothingOfADamagedFile) {
     for (std::size_t length = 0; length < whole.size(); length += 13) {
       folder.write("cut.sav", whole.substr(0, length));
       const Outcome run = folder.run("ierr;\nrspss1=cut.sav;\ndata;");
-      if (!run.out.contains("Created a data matrix"))
+      if (!run.out.contains("Created a data matrix")) {
         EXPECT_TRUE(run.out.contains("No data matrix defined")) << length;
+      }
     }
   }
 }

@@ -64,7 +64,9 @@ TEST(BranchAndBound, FindsTheMinimumAndTheMaximum) {
     EXPECT_GE(*low.best_bound, -1 - 2e-6);
     EXPECT_GE(low.finally, 1);
     for (Index slot = 0; slot < minimum.GO_NB(); ++slot) {
-      if (minimum.GO_FLG[slot] == BoxState::final) EXPECT_NEAR(minimum.GO_LB(slot, 0), 1, 1e-5);
+      if (minimum.GO_FLG[slot] == BoxState::final) {
+        EXPECT_NEAR(minimum.GO_LB(slot, 0), 1, 1e-5);
+      }
     }
     options.maximise = true;
     BoxSearch maximum = *igmin(parabola, options, start, lower, upper);
@@ -82,7 +84,9 @@ TEST(BranchAndBound, MonotonicityFlattensOntoTheBoundary) {
   const BoxSearch search = *igmin(parabola, options, start, lower, upper);
   EXPECT_EQ(search.GO_FMIN, 0);
   for (Index slot = 0; slot < search.GO_NB(); ++slot) {
-    if (search.GO_FLG[slot] != BoxState::free) EXPECT_EQ(search.GO_UB(slot, 0), 2);
+    if (search.GO_FLG[slot] != BoxState::free) {
+      EXPECT_EQ(search.GO_UB(slot, 0), 2);
+    }
   }
 }
 
