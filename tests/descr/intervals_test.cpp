@@ -2,6 +2,9 @@
 // the reference case, whose extremes SciPy's SLSQP and an enumeration of the corners found; the others are
 // worked by hand.
 
+#include <numeric>
+#include <random>
+
 #include "descr/fixture.h"
 
 namespace zub::test {
@@ -21,6 +24,30 @@ TEST(IntervalStatistics, BoundTheMeanAndTheVariance) {
   EXPECT_TRUE(Table("L=c1, U=c1", "1\n2\n4\n")
                   .with("ivar(mxit=2000,nbox=500)=L,U;")
                   .out.shows({"Best minimal function value 1.5556", "Best maximal function value 1.5556"}));
+}
+
+TEST(IntervalStatistics, VarianceBoundsHoldWhenTheSearchIsCutShort) {
+  const Numbers lower = {0, 1, 1.5, 4, 2}, upper = {2, 1.2, 5, 4.5, 7};
+  const Outcome run =
+      Table("L=c1, U=c2", "0 2\n1 1.2\n1.5 5\n4 4.5\n2 7\n").with("ivar(mxit=40,nbox=5000,fmt=14.8)=L,U;");
+  ASSERT_TRUE(run.out.contains("boxes have not been processed"));
+  const double low = run.out.numbers_after("best lower bound:").at(0);
+  const double high = run.out.numbers_after("best upper bound:").at(0);
+
+  std::mt19937 random(11);
+  std::uniform_real_distribution<double> uniform(0, 1);
+  for (int k = 0; k < 20000; ++k) {
+    Numbers x;
+    for (std::size_t i = 0; i < lower.size(); ++i) {
+      const double u = uniform(random);
+      x.push_back(k % 2 == 0 ? lower[i] + u * (upper[i] - lower[i]) : (u < 0.5 ? lower[i] : upper[i]));
+    }
+    const double mean = std::accumulate(x.begin(), x.end(), 0.0) / 5;
+    double variance = 0;
+    for (const double xi : x) variance += (xi - mean) * (xi - mean) / 5;
+    ASSERT_GE(variance, low);
+    ASSERT_LE(variance, high);
+  }
 }
 
 TEST(IntervalStatistics, BoundTheSharesWithoutASearch) {
