@@ -116,7 +116,7 @@ TEST(ReadPortable, RefusesWhileADataMatrixExists) {
 /// Values that need all digits, in a data file, and the variables that read them.
 const std::string precise_values =
     "0.3333333333333333 1e-300 1.7e308 -0.1 9007199254740993 5e-324 123456.789\n"
-    "3000000000 -7 0 1 2 3 4\n";
+    "3000000000 -7 0 1 2 3 4\n2.9999999999999996 -1e-10 0 0 0 0 0\n";
 const std::string precise_variables =
     "nvar(dfile=v.dat, A<8>[-24.16]=c1, B<8>[-24.16]=c2, C<8>[-24.16]=c3, D<8>[-24.16]=c4, "
     "E<8>[-24.16]=c5, F<8>[-24.16]=c6, G<8>[-24.16]=c7);\n";

@@ -33,6 +33,14 @@ TEST(ReadSystem, TakesTheFilesOfPeers) {
   EXPECT_TRUE(run.out.shows({"SEPAL_LE 3 8 9.6", "SPECIES 1 10", "COUNT 3 5 6.0"}));
 }
 
+TEST(ReadSystem, ChoosesStorageThatHoldsTheMissingValueCode) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"-5", "COUNT 3 5 6.0"}, {"-9999999", "COUNT 3 5 8.0"}, {"0.5", "COUNT 3 8"}, {"-1e11", "COUNT 3 8"}};
+  for (const auto& [msys, count] : cases) {
+    EXPECT_TRUE(run_script("rspss1(msys=" + msys + ")=spss-haven.sav;").out.shows({count})) << msys;
+  }
+}
+
 TEST(ReadSystem, ListsValueLabelsAndConverts) {
   const Scratch folder;
   const Outcome run = folder.run("rspss1(noc=2,msys=-1,dvar=labels.txt,df=rows.dat)=spss-small.sav;\ndata;");

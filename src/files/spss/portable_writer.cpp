@@ -8,9 +8,9 @@ namespace {
 
 constexpr int line_width = 80;
 constexpr std::string_view DIG30 = "0123456789ABCDEFGHIJKLMNOPQRST";  ///< the base-30 digits
-constexpr double exact_integers = 9007199254740992.0;          ///< 2^53: doubles are whole numbers beyond
-constexpr int fraction_digits = 10;                            ///< base-30 digits after the point at most
-constexpr std::uint64_t largest_mantissa = 17714700000000000;  ///< 30^11, the first with 12 digits
+constexpr double exact_integers = 9007199254740992.0;  ///< 2^53: doubles are whole numbers beyond
+constexpr int fraction_digits = 11;  ///< base-30 digits after the point at most: enough for every double
+constexpr std::uint64_t largest_mantissa = 531441000000000000;  ///< 30^12, the first with 13 digits
 
 /// Maps the characters of the file to their positions; '0' stands for those that the file does not use.
 std::string translation_table() {
@@ -82,7 +82,7 @@ void PortableWriter::pfnum(double value) {
     put('/');
     return;
   }
-  // x = M 30^(e - 10), with M a whole number of 11 base-30 digits and the exponent e of the first of them.
+  // x = M 30^(e - 11), with M a whole number of 12 base-30 digits and the exponent e of the first of them.
   // Long doubles keep M exact where the machine has them; the reader assembles it alike.
   const auto scaled = [x](int power) {  // x 30^power, in two steps where 30^power alone would overflow
     return power > 200 ? x * std::pow(30.0L, 100) * std::pow(30.0L, power - 100) : x * std::pow(30.0L, power);

@@ -23,7 +23,7 @@ class PortableWriter {
   /// An integer field: "13A/" for 1000.
   void pnum(std::int64_t value);
 
-  /// A real field: whole numbers up to 2^53 as integers, others with up to 11 base-30 digits, and "*." for
+  /// A real field: whole numbers up to 2^53 as integers, others with up to 12 base-30 digits, and "*." for
   /// a value that is not finite.
   void pfnum(double value);
 
