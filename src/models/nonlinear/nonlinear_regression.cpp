@@ -61,7 +61,7 @@ class NlregObserver : public OdrObserver {
  public:
   NlregObserver(const Protocol& protocol, bool orthogonal) : protocol_(protocol), orthogonal_(orthogonal) {}
 
-  int ORDCyc = 0;  ///< the censoring cycle, from 0
+  Index ORDCyc = 0;  ///< the censoring cycle, from 0
 
   void started(const OdrStartReport& report) override {
     protocol_.prval("Factor for trust region radius", report.taufac);
@@ -151,7 +151,8 @@ std::optional<NonlinearProblem> read_problem(const ParameterStore& pm) {
   problem.ODRMXIt = pm.MxIter.value_or(50);
   problem.TOLSG = pm.TOLSG.value_or(1e-8);
   problem.TOLSP = pm.TOLSP.value_or(1e-10);
-  problem.ndigit = pm.PMNDIGFlg ? static_cast<int>(pm.PMNDIGIT) : 0;
+  // Any number outside 2 to 15 lets the fit estimate the digits; so does one too large for an int.
+  problem.ndigit = pm.PMNDIGFlg && std::abs(pm.PMNDIGIT) < 100 ? static_cast<int>(pm.PMNDIGIT) : 0;
   const Index n = data_matrix.NOC;
   printf1("Number of parameters:            %d\n", problem.np);
   printf1("Number of cases:                 %d\n", n);
@@ -236,7 +237,7 @@ OdrFit fit_model(NonlinearProblem& problem, NlregObserver& observer) {
 
   Array<double> b = problem.start;
   OdrFit fit;
-  for (int cycle = 0; cycle <= (censoring ? problem.PMMXCYC : 0); ++cycle) {
+  for (Index cycle = 0; cycle <= (censoring ? problem.PMMXCYC : 0); ++cycle) {
     observer.ORDCyc = cycle;
     const OdrProblem odr{.x = problem.x,
                          .y = problem.y,

@@ -325,6 +325,7 @@ OdrResult Fit::dodmn() {
   };
 
   for (;;) {
+    if (fit_.ODRNIt >= problem_.ODRMXIt) return OdrResult::exceeded_iterations;
     ++fit_.ODRNIt;
     if (!devjac(point_, fjb, m_ > 0 ? &fjd : nullptr)) return OdrResult::cannot_evaluate_later;
     const OdrLinearisation lin{.fjb = fjb,
@@ -422,7 +423,6 @@ OdrResult Fit::dodmn() {
       if (parameter) return OdrResult::parameter_convergence;
       if (accepted) break;
     }
-    if (fit_.ODRNIt >= problem_.ODRMXIt) return OdrResult::exceeded_iterations;
   }
 }
 

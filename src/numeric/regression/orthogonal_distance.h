@@ -97,7 +97,8 @@ class OdrObserver {
  public:
   virtual ~OdrObserver() = default;
   virtual void started(const OdrStartReport& report) { static_cast<void>(report); }
-  /// The number of good digits and the noise level eta = 10^-digits; `estimated` when the model was asked.
+  /// The number of good digits and the noise level eta of the model's values; `found` is false when they
+  /// could not be estimated.
   virtual void accuracy(int digits, double eta, bool found) {
     static_cast<void>(digits), static_cast<void>(eta), static_cast<void>(found);
   }

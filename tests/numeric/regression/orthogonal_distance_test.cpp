@@ -151,6 +151,11 @@ TEST(OrthogonalDistance, StopsAtTheIterationLimitWithoutCovariance) {
   EXPECT_EQ(fit.ODRNIt, 1);
   EXPECT_FALSE(fit.covariance);
   EXPECT_EQ(fit.fitted.size(), concentration.size());
+
+  const OdrFit none = doddrv({.x = x, .y = rate, .ODRMXIt = 0}, model, Numbers{150, 0.2});
+  EXPECT_EQ(none.result, OdrResult::exceeded_iterations);
+  EXPECT_EQ(none.ODRNIt, 0);
+  EXPECT_TRUE(near(none.b, {150, 0.2}));
 }
 
 TEST(OrthogonalDistance, RecoversFromTrialsWhereTheModelFails) {
