@@ -169,6 +169,32 @@ TEST(OrthogonalDistance, RecoversFromTrialsWhereTheModelFails) {
   EXPECT_TRUE(near(fit.b, {212.6836299398, 0.0641211053162}, 1e-6));
 }
 
+TEST(OrthogonalDistance, TakesTheGoodDigitsGivenOrEstimatesThem) {
+  // Digits from 2 to 15 are taken as they stand; others are estimated from four more evaluations.
+  class Digits : public OdrObserver {
+   public:
+    void accuracy(int digits, double eta, bool found) override {
+      EXPECT_TRUE(found);
+      EXPECT_NEAR(eta, std::pow(10.0, -digits), 10 * eta);
+      seen = digits;
+    }
+    int seen = -1;
+  };
+  MichaelisMenten model;
+  const Matrix x = one_column(concentration);
+  const auto fit_with = [&](int ndigit, Digits& digits) {
+    return doddrv(
+        {.x = x, .y = rate, .ODRTyp = OdrType::ordinary_least_squares, .ndigit = ndigit, .ODRMXIt = 0}, model,
+        Numbers{200, 0.1}, &digits);
+  };
+  Digits given, estimated, too_many;
+  EXPECT_EQ(fit_with(15, given).ODRNF, 1);
+  EXPECT_EQ(given.seen, 15);
+  EXPECT_EQ(fit_with(0, estimated).ODRNF, 5);
+  EXPECT_GE(estimated.seen, 13);
+  EXPECT_EQ(fit_with(20, too_many).ODRNF, 5);
+}
+
 TEST(OrthogonalDistance, RefusesProblemsItCannotFit) {
   StraightLine line;
   MichaelisMenten model;
