@@ -41,6 +41,8 @@ TEST(Families, CanonicalLinksAndCodes) {
   EXPECT_EQ(link_of(0, Distribution::gamma), LinkCode::reciprocal);
   EXPECT_EQ(link_of(0, Distribution::inverse_gaussian), LinkCode::quadratic_inverse);
   EXPECT_EQ(distribution_of(7), Distribution::normal);
+  EXPECT_EQ(distribution_of(1e300), Distribution::normal);
+  EXPECT_EQ(distribution_of(-1e300), Distribution::normal);
   EXPECT_EQ(distribution_of(2.9), Distribution::binomial);
   EXPECT_DOUBLE_EQ(variance_function(Distribution::binomial, 3, 4), 0.75);
 }

@@ -107,6 +107,15 @@ TEST(Glm, RefusesWhatItCannotFit) {
     EXPECT_TRUE(scratch.run(menarche + c.command).failed_with(c.message)) << c.command;
 }
 
+TEST(Glm, SeparatedAndConstantData) {
+  const std::string data = "nvar(noc=20, X=case, Y=gt(case,10), C=3);\n";
+  EXPECT_TRUE(run_script(data + "glm(v=Y,X, d=2);").failed_with("Error: cannot evaluate link function"));
+  // A constant count is fitted exactly: there is no residual variance and hence no error.
+  const Outcome constant = run_script(data + "glm(v=C,X, d=3);");
+  EXPECT_TRUE(constant.succeeded());
+  EXPECT_TRUE(constant.out.shows({"Deviance 0.0000", "Intercept 1.0986 --- --- ---"}));
+}
+
 TEST(Glm, EachCommandStartsFromItsOwnIterationLimit) {
   const Outcome run = run_script(menarche +
                                  "ierr;\n glm(v=Reached,Age, d=2, yw=Total, mxit=1);\n"

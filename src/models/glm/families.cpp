@@ -25,8 +25,8 @@ constexpr double domain_margin = 1e-14;
 }  // namespace
 
 Distribution distribution_of(double d) {
-  const int code = static_cast<int>(d);
-  return code >= 2 && code <= 5 ? static_cast<Distribution>(code) : Distribution::normal;
+  if (!(d >= 2 && d < 6)) return Distribution::normal;  // also for numbers beyond the range of int
+  return static_cast<Distribution>(static_cast<int>(d));
 }
 
 LinkCode link_of(int link, Distribution distribution) {
