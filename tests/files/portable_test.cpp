@@ -144,6 +144,7 @@ TEST(WritePortable, KeepsEveryDigit) {
       folder.run(precise_variables +
                  "pdata=before.dat;\nwspss=v.por;\nclear;\nrspss(fmt=-24.16)=v.por;\npdata=after.dat;");
   ASSERT_TRUE(run.succeeded());
+  EXPECT_TRUE(run.out.shows({"E 3 8 -24.16", "G 3 8 -24.16"}));  // whole numbers beyond 12 digits, fractions
   EXPECT_EQ(folder.file("after.dat").str(), folder.file("before.dat").str());
   EXPECT_TRUE(folder.shell("pspp-convert v.por v.csv 2> errors && test ! -s errors").succeeded());
   EXPECT_TRUE(folder.file("v.csv").contains("3000000000,-7,0,1,2,3,4"));
