@@ -22,9 +22,9 @@ struct LeastSquaresProblem {
   ModelVariableList list;
   Intercept intercept = Intercept::yes;
   LseiSystem system;               ///< the data rows weighted by the root of their case weight
+  Array<double> y;                 ///< the responses, unweighted
   Array<double> weights;           ///< the values of w=; empty without
   std::vector<DummyGroup> groups;  ///< of dgrp=
-  Index ncon = 0;                  ///< the equalities of lsecon=, which precede those of the groups
 
   Index p() const { return system.n(); }
   Index noc() const { return system.ma(); }
@@ -46,25 +46,17 @@ struct LeastSquaresFit {
 
 /// The sum of the squared deviations of the responses from their weighted mean, with their weights.
 double total_sum_of_squares(const LeastSquaresProblem& problem) {
-  const Matrix& w = problem.system.w;
-  const Index first = problem.system.me, rhs = problem.p();
-  // The rows hold f y with f the root of the weight, so f^2 is the weight and y = (f y)/f.
-  double sum_w = 0, sum_wy = 0;
+  const auto weight_of = [&](Index i) { return problem.weights.empty() ? 1.0 : problem.weights[i]; };
+  double weight_sum = 0, weighted_sum = 0;
   for (Index i = 0; i < problem.noc(); ++i) {
-    const double fy = w(first + i, rhs);
-    const double weight = problem.weights.empty() ? 1 : problem.weights[i];
-    sum_w += weight;
-    sum_wy += problem.weights.empty() ? fy : weight > 0 ? std::sqrt(weight) * fy : 0;
+    weight_sum += weight_of(i);
+    weighted_sum += weight_of(i) * problem.y[i];
   }
-  if (!(sum_w > 0)) return 0;
-  const double mean = sum_wy / sum_w;
+  if (!(weight_sum > 0)) return 0;
+  const double mean = weighted_sum / weight_sum;
   double tss = 0;
-  for (Index i = 0; i < problem.noc(); ++i) {
-    const double weight = problem.weights.empty() ? 1 : problem.weights[i];
-    if (!(weight > 0)) continue;
-    const double deviation = w(first + i, rhs) / std::sqrt(weight) - mean;
-    tss += weight * deviation * deviation;
-  }
+  for (Index i = 0; i < problem.noc(); ++i)
+    tss += weight_of(i) * (problem.y[i] - mean) * (problem.y[i] - mean);
   return tss;
 }
 
@@ -139,7 +131,6 @@ std::optional<LeastSquaresProblem> read_problem(const ParameterStore& pm) {
   const Index neq = ncon + std::ssize(problem.groups);
   const Index nineq = constraints.inequalities.rows();
   const Index noc = data_matrix.NOC;
-  problem.ncon = ncon;
 
   printf1("Equality constraints: %d\n", neq);
   printf1("Inequality constraints: %d\n\n", nineq);
@@ -178,7 +169,8 @@ std::optional<LeastSquaresProblem> read_problem(const ParameterStore& pm) {
     read_column(list->x(h), 0, column);
     put_column(problem.first_regressor() + h);
   }
-  read_column(list->y(), 0, column);
+  problem.y = get_column(list->y());
+  std::ranges::copy(problem.y, column.begin());
   put_column(p);
   problem.system = LseiSystem{std::move(w), neq, nineq};
   return problem;
@@ -319,7 +311,7 @@ void lsreg_res(const ParameterStore& pm, const LeastSquaresProblem& problem, con
     for (Index i = 0; i < problem.noc(); ++i) x(i, 0) = 1;
   }
   for (int h = 0; h < list.NPX; ++h) x.set_column(first + h, get_column(list.x(h)));
-  const Array<double> y = get_column(list.y());
+  const Array<double>& y = problem.y;
   const Matrix& k = fit.solution.covariance;
   Array<double> kx(p);
   for (Index i = 0; i < problem.noc(); ++i) {
