@@ -98,6 +98,27 @@ Matrix white_covariance(const LeastSquaresProblem& problem, const LeastSquaresFi
   return result;
 }
 
+/// Writes a row [f x, f y] per case into `rows`, f the root of the case's weight. The cases go in batches
+/// whose columns stay in the cache while their rows are filled.
+void fill_data_rows(const ModelVariableList& list, const LeastSquaresProblem& problem,
+                    std::span<double> rows) {
+  constexpr Index batch = 1024;
+  const Index noc = std::ssize(problem.y), p = list.NPX + problem.first_regressor(), stride = p + 1;
+  Matrix columns(list.NPX, batch);
+  Array<double> factors(batch, 1.0);
+  for (Index first = 0; first < noc; first += batch) {
+    const Index count = std::min(batch, noc - first);
+    for (int h = 0; h < list.NPX; ++h) read_column(list.x(h), first, columns.row(h).first(count));
+    for (Index k = 0; k < count; ++k) {
+      if (!problem.weights.empty()) factors[k] = std::sqrt(problem.weights[first + k]);
+      const std::span<double> row = rows.subspan((first + k) * stride, stride);
+      if (problem.intercept == Intercept::yes) row[0] = factors[k];
+      for (int h = 0; h < list.NPX; ++h) row[problem.first_regressor() + h] = factors[k] * columns(h, k);
+      row[p] = factors[k] * problem.y[first + k];
+    }
+  }
+}
+
 /// Reads the model and its constraints and builds the weighted system.
 std::optional<LeastSquaresProblem> read_problem(const ParameterStore& pm) {
   if (pm.PMNW != 1) return fail("Error: lsreg command requires cross-section data (nw=1).\n");
@@ -153,25 +174,8 @@ std::optional<LeastSquaresProblem> read_problem(const ParameterStore& pm) {
       if (problem.weights[i] < 0) return fail("Error: found negative weight in case %d\n", i + 1);
     }
   }
-  // The columns one after the other, so that each is read as a whole.
-  Array<double> column(noc);
-  const auto put_column = [&](Index j) {
-    for (Index i = 0; i < noc; ++i) {
-      const double f = problem.weights.empty() ? 1 : std::sqrt(problem.weights[i]);
-      w(neq + i, j) = f * column[i];
-    }
-  };
-  if (problem.intercept == Intercept::yes) {
-    std::fill(column.begin(), column.end(), 1.0);
-    put_column(0);
-  }
-  for (int h = 0; h < list->NPX; ++h) {
-    read_column(list->x(h), 0, column);
-    put_column(problem.first_regressor() + h);
-  }
   problem.y = get_column(list->y());
-  std::ranges::copy(problem.y, column.begin());
-  put_column(p);
+  fill_data_rows(*list, problem, w.values().subspan(neq * (p + 1), noc * (p + 1)));
   problem.system = LseiSystem{std::move(w), neq, nineq};
   return problem;
 }
