@@ -88,8 +88,10 @@ OdrStep dodstp(const OdrLinearisation& lin, double alpha) {
   Array<double> rhs(alpha > 0 ? n + rank : n);
   for (Index i = 0; i < n; ++i) rhs[i] = -row_scale[i] * (lin.eps[i] - eliminated[i].h);
   if (rank > 0) {
-    if (const auto solution = dqrsl(qr, rank, rhs)) {
-      for (Index c = 0; c < rank; ++c) step.s[order[c]] = solution->b[c];
+    qr.apply_qt(rhs);
+    std::span<double> solution = std::span(rhs).first(rank);
+    if (dtrsl(qr.columns, Triangle::lower, solution, Transpose::yes) == 0) {
+      for (Index c = 0; c < rank; ++c) step.s[order[c]] = solution[c];
     }
   }
 

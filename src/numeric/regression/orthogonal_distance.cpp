@@ -321,6 +321,7 @@ OdrResult Fit::dodmn() {
     double tnorm = 0;
     double actred = 0;
     double prered = 0;
+    double dirder = 0;  ///< the directional derivative of the linear model
     double ratio = 0;
   };
 
@@ -354,10 +355,11 @@ OdrResult Fit::dodmn() {
     Index trials = 0;  // rises twice for each trial; counted afresh in each iteration
     bool enlarging = false;
     Trial saved;
-    for (;;) {
-      if (++trials > problem_.ODRMXIt) return OdrResult::step_search_failed;
-      ++trials;
+    // A trial step for the present radius, with the reductions of the sum of squares that it achieves and
+    // that the linear model predicts.
+    const auto try_step = [&](int& passes) {
       OdrTrustStep decided = dodlm(lin, tau, alpha, std::sqrt(gradient_sq));
+      passes = decided.passes;
       Trial trial{.step = std::move(decided.step)};
       trial.point.b = point_.b;
       daxpy(1, trial.step.s, trial.point.b);
@@ -368,33 +370,50 @@ OdrResult Fit::dodmn() {
       trial.evaluated = devfun(trial.point);
       const double norm = point_.norm;
       trial.tnorm = trial.evaluated ? trial.point.norm : norm / 0.075;
-
       const double t1 = trial.step.linear_norm / norm;
       const double t2 = std::sqrt(alpha) * trial.step.pnorm / norm;
       trial.prered = t1 * t1 + t2 * t2 / 0.5;
-      const double dirder = -(t1 * t1 + t2 * t2);
+      trial.dirder = -(t1 * t1 + t2 * t2);
       trial.actred = 0.1 * trial.tnorm < norm ? 1 - std::pow(trial.tnorm / norm, 2) : -1;
       trial.ratio = trial.prered == 0 ? 0 : trial.actred / trial.prered;
+      return trial;
+    };
 
-      if (enlarging) {  // a larger radius was tried; keep it only if it did better
+    for (;;) {
+      const bool out_of_trials = ++trials > problem_.ODRMXIt;
+      if (out_of_trials && !enlarging) return OdrResult::step_search_failed;
+      ++trials;
+      const double norm = point_.norm;
+      int passes = 0;
+      Trial trial;
+      if (out_of_trials) {  // no trial is left for a larger radius: the step that qualified for it stands
+        trial = std::move(saved);
         enlarging = false;
-        if (trial.ratio < 0.0001 || trial.tnorm > saved.tnorm) {
-          trial = std::move(saved);
-          tau *= 0.5;
-          alpha *= 2;
-          trial.ratio = 0.5;
+        tau *= 0.5;
+        alpha *= 2;
+        trial.ratio = 0.5;
+      } else {
+        trial = try_step(passes);
+        if (enlarging) {  // a larger radius was tried; keep it only if it did better
+          enlarging = false;
+          if (trial.ratio < 0.0001 || trial.tnorm > saved.tnorm) {
+            trial = std::move(saved);
+            tau *= 0.5;
+            alpha *= 2;
+            trial.ratio = 0.5;
+          }
         }
       }
 
       const double pnorm = trial.step.pnorm;
       if (trial.ratio < 0.25) {
-        double factor = trial.actred >= 0 ? 0.5 : 0.5 * dirder / (dirder + 0.5 * trial.actred);
+        double factor = trial.actred >= 0 ? 0.5 : 0.5 * trial.dirder / (trial.dirder + 0.5 * trial.actred);
         if (0.1 * trial.tnorm >= norm || factor < 0.1) factor = 0.1;
         tau = factor * std::min(tau, pnorm / 0.1);
         alpha /= factor;
       } else if (alpha == 0) {
         tau = pnorm / 0.5;
-      } else if (trial.ratio >= 0.75 && decided.passes <= 11) {
+      } else if (trial.ratio >= 0.75 && passes <= 11) {
         tau = pnorm / 0.5;
         alpha *= 0.5;
         saved = std::move(trial);

@@ -158,6 +158,22 @@ TEST(OrthogonalDistance, StopsAtTheIterationLimitWithoutCovariance) {
   EXPECT_TRUE(near(none.b, {150, 0.2}));
 }
 
+TEST(OrthogonalDistance, KeepsAGoodStepWhenNoTrialIsLeftForALargerOne) {
+  // With x spread over decades the scaled steps in delta are long, and the trust region grows by many
+  // doublings within one iteration; running out of trials then is no failure of the step search.
+  Numbers xs, ys;
+  for (int i = 1; i <= 1000; ++i) {
+    xs.push_back(i / 100.0);
+    ys.push_back(5 * xs.back() / (0.8 + xs.back()) + 0.1 * std::sin(7.0 * i));
+  }
+  const Matrix x = one_column(xs);
+  StraightLine line(true);
+  for (const Index limit : {4, 6, 10}) {
+    const OdrFit fit = doddrv({.x = x, .y = ys, .ODRMXIt = limit}, line, Numbers{0, 0});
+    EXPECT_TRUE(has_estimates(fit.result)) << limit << ": " << static_cast<int>(fit.result);
+  }
+}
+
 TEST(OrthogonalDistance, RecoversFromTrialsWhereTheModelFails) {
   // From b = 0.001 the first steps make b + x vanish or turn negative for the smallest x; the
   // fit must step back and still find the least-squares curve.
