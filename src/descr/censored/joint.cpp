@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <string>
 
 #include "base/constants.h"
 #include "base/messages.h"
@@ -190,7 +191,9 @@ namespace {
 /// both share one entry, whose weight is the sum of theirs.
 struct GridEntry {
   Index box = 0;
-  unsigned long censored_mask = 0;
+  std::string censored;  ///< per dimension: 1 when censored
+
+  bool exact() const { return censored.find(char{1}) == std::string::npos; }
   double weight = 0;
   Array<Index> reachable;  ///< the boxes its mass may go to
   Array<double> expected;  ///< per dimension, for prn=2
@@ -267,7 +270,7 @@ JointResult gdf_edf3m(const PatternSample& sample, const Domain& domain, const B
   // Placement: each box index is held within 1..GDFNBOX, so that no unit is left out.
   Array<int> indices(U * K);
   Array<Index> box_of(U);
-  Array<unsigned long> mask_of(U);
+  Array<std::string> mask_of(U, std::string(K, char{0}));
   for (Index u = 0; u < U; ++u) {
     Index box = 0, stride = 1;
     for (Index k = 0; k < K; ++k) {
@@ -277,12 +280,12 @@ JointResult gdf_edf3m(const PatternSample& sample, const Domain& domain, const B
       indices[u * K + k] = index;
       box += (index - 1) * stride;
       stride *= grid.GDFNBOX;
-      if (sample.is_censored(u, k)) mask_of[u] |= 1UL << k;
+      if (sample.is_censored(u, k)) mask_of[u][k] = 1;
     }
     box_of[u] = box;
   }
 
-  std::map<std::pair<Index, unsigned long>, Index> entry_of;
+  std::map<std::pair<Index, std::string>, Index> entry_of;
   Array<GridEntry> entries;
   Array<Index> unit_entry(U);
   Array<char> mark(grid.GDFTBOX, 0);
@@ -290,7 +293,7 @@ JointResult gdf_edf3m(const PatternSample& sample, const Domain& domain, const B
     const auto [place, is_new] = entry_of.try_emplace({box_of[u], mask_of[u]}, std::ssize(entries));
     if (is_new) {
       GridEntry entry{box_of[u], mask_of[u], 0, {}, {}};
-      if (mask_of[u] == 0) {
+      if (entry.exact()) {
         entry.reachable = {box_of[u]};
       } else {
         entry.reachable = reachable_boxes(std::span(indices).subspan(u * K, K),
@@ -302,7 +305,7 @@ JointResult gdf_edf3m(const PatternSample& sample, const Domain& domain, const B
     unit_entry[u] = place->second;
   }
   for (const GridEntry& entry : entries) {
-    if (entry.censored_mask == 0) mark[entry.box] = 1;
+    if (entry.exact()) mark[entry.box] = 1;
   }
   for (const GridEntry& entry : entries) {
     for (const Index b : entry.reachable) {
@@ -327,7 +330,7 @@ JointResult gdf_edf3m(const PatternSample& sample, const Domain& domain, const B
     prot->print("\nLocation of observations in grid.\n");
     for (Index u = 0; u < U; ++u) {
       for (const Index b : entries[unit_entry[u]].reachable)
-        prot->print("%6d %3d %5d\n", u + 1, mask_of[u] != 0, b);
+        prot->print("%6d %3d %5d\n", u + 1, !entries[unit_entry[u]].exact(), b);
     }
     prot->print("\nPointers to reduced grid\n");
     for (Index r = 0; r < std::ssize(used); ++r) prot->print("%4d %4d\n", used[r], r + 1);
@@ -345,7 +348,7 @@ JointResult gdf_edf3m(const PatternSample& sample, const Domain& domain, const B
     iteration = l;
     for (const Index b : used) next[b] = 0;
     for (const GridEntry& entry : entries) {
-      if (entry.censored_mask == 0) {
+      if (entry.exact()) {
         next[entry.box] += entry.weight;
         continue;
       }
@@ -381,7 +384,7 @@ JointResult gdf_edf3m(const PatternSample& sample, const Domain& domain, const B
   // Representative points: the mean of the exact units of a box, else its centre.
   std::map<Index, std::pair<Index, Array<double>>> exact_means;
   for (Index u = 0; u < U; ++u) {
-    if (mask_of[u] != 0) continue;
+    if (!entries[unit_entry[u]].exact()) continue;
     auto& [count, sums] = exact_means[box_of[u]];
     if (sums.empty()) sums.assign(K, 0);
     ++count;
@@ -399,23 +402,23 @@ JointResult gdf_edf3m(const PatternSample& sample, const Domain& domain, const B
     return domain.low[k] + (static_cast<double>(index) + 0.5) * grid.GDFBLen[k];
   };
   for (GridEntry& entry : entries) {
-    if (entry.censored_mask == 0) continue;
+    if (entry.exact()) continue;
     entry.expected.assign(K, 0);
     double mass = 0;
     for (const Index b : entry.reachable) {
       if (!(p[b] > tolerance / 10)) continue;
       mass += p[b];
       for (Index k = 0; k < K; ++k) {
-        if (entry.censored_mask >> k & 1) entry.expected[k] += p[b] * representative(b, k);
+        if (entry.censored[k]) entry.expected[k] += p[b] * representative(b, k);
       }
     }
     for (double& value : entry.expected) value = mass > 0 ? value / mass : -HUGE_VAL;
   }
   for (Index u = 0; u < U; ++u) {
     const GridEntry& entry = entries[unit_entry[u]];
-    if (entry.censored_mask == 0) continue;
+    if (entry.exact()) continue;
     for (Index k = 0; k < K; ++k) {
-      if (entry.censored_mask >> k & 1) {
+      if (entry.censored[k]) {
         result.values[u * K + k] = std::max(sample.value(u, k), entry.expected[k]);
       }
     }
@@ -438,7 +441,7 @@ JointResult gdf_edf3m(const PatternSample& sample, const Domain& domain, const B
       prot->print("%4d  ", u + 1);
       for (Index k = 0; k < K; ++k) prot->print("%2d ", sample.is_censored(u, k) ? 3 : 1);
       prot->numbers(options.format, std::span(sample.values).subspan(u * K, K));
-      if (mask_of[u] != 0) prot->numbers(options.format, std::span(result.values).subspan(u * K, K));
+      if (!entries[unit_entry[u]].exact()) prot->numbers(options.format, std::span(result.values).subspan(u * K, K));
       prot->newline();
     }
     prot->newline();

@@ -196,6 +196,7 @@ Status fit_model(const ParameterStore& pm, const ContingencyTable& table, const 
 }
 
 Status fit_loglinear_models(const ParameterStore& pm) {
+  newline();
   const IntegerFormat nfmt = pm.PMNFmt.given ? IntegerFormat(pm.PMNFmt) : makenfmt(2);
   if (std::ssize(pm.PMVIdx) > max_dimensions) return fail("Error: max number of dimensions is 26.\n");
   const std::optional<ContingencyTable> table = ll_tab(pm, nfmt);
