@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <numeric>
 #include <string>
 
 #include "base/constants.h"
@@ -249,14 +250,24 @@ Array<double> cumulative_over_grid(Array<double> p, const BoxGrid& grid, Index K
   return p;
 }
 
-void write_distribution(Writer& out, std::span<const Index> used, std::span<const double> p) {
-  for (Index r = 0; r < std::ssize(used); ++r) out.print("%3d  %8.6f\n", r + 1, p[used[r]]);
+void write_distribution(Writer& out, std::span<const double> p) {
+  for (Index r = 0; r < std::ssize(p); ++r) out.print("%3d  %8.6f\n", r + 1, p[r]);
 }
 
-double sum_over(std::span<const Index> used, std::span<const double> p) {
-  double sum = 0;
-  for (const Index b : used) sum += p[b];
-  return sum;
+double sum_of(std::span<const double> p) { return std::accumulate(p.begin(), p.end(), 0.0); }
+
+/// Grids of up to so many boxes are summed in full; larger ones box by box over the reduced grid.
+constexpr Index dense_grid_limit = Index{1} << 22;
+
+/// Whether `box` lies at or below `corner` in every dimension (at or above it, `upward`).
+bool box_within(Index box, Index corner, const BoxGrid& grid, Index K, bool upward) {
+  for (Index k = 0; k < K; ++k) {
+    const Index a = box % grid.GDFNBOX, b = corner % grid.GDFNBOX;
+    if (upward ? a < b : a > b) return false;
+    box /= grid.GDFNBOX;
+    corner /= grid.GDFNBOX;
+  }
+  return true;
 }
 
 }  // namespace
@@ -288,7 +299,6 @@ JointResult gdf_edf3m(const PatternSample& sample, const Domain& domain, const B
   std::map<std::pair<Index, std::string>, Index> entry_of;
   Array<GridEntry> entries;
   Array<Index> unit_entry(U);
-  Array<char> mark(grid.GDFTBOX, 0);
   for (Index u = 0; u < U; ++u) {
     const auto [place, is_new] = entry_of.try_emplace({box_of[u], mask_of[u]}, std::ssize(entries));
     if (is_new) {
@@ -304,52 +314,52 @@ JointResult gdf_edf3m(const PatternSample& sample, const Domain& domain, const B
     entries[place->second].weight += w;
     unit_entry[u] = place->second;
   }
-  for (const GridEntry& entry : entries) {
-    if (entry.exact()) mark[entry.box] = 1;
-  }
-  for (const GridEntry& entry : entries) {
-    for (const Index b : entry.reachable) {
-      if (mark[b] == 0) mark[b] = 2;
-    }
-  }
+  // The reduced grid: only the boxes that some unit reaches, in box order. From here on the entries name
+  // their boxes by their place in it.
   Array<Index> used;
-  Index exact_boxes = 0;
-  for (Index b = 0; b < grid.GDFTBOX; ++b) {
-    if (mark[b] == 0) continue;
-    used.push_back(b);
-    exact_boxes += mark[b] == 1;
+  for (const GridEntry& entry : entries)
+    used.insert(used.end(), entry.reachable.begin(), entry.reachable.end());
+  std::ranges::sort(used);
+  used.erase(std::unique(used.begin(), used.end()), used.end());
+  const Index R = std::ssize(used);
+  const auto reduced = [&](Index box) { return std::ranges::lower_bound(used, box) - used.begin(); };
+  Array<char> holds_exact(R, 0);
+  for (GridEntry& entry : entries) {
+    for (Index& b : entry.reachable) b = reduced(b);
+    if (entry.exact()) holds_exact[entry.reachable[0]] = 1;
   }
+  const Index exact_boxes = std::ranges::count(holds_exact, char{1});
 
-  Array<double> p(grid.GDFTBOX, 0);
+  Array<double> p(R, 0);
   for (const GridEntry& entry : entries) {
     const double share = entry.weight / static_cast<double>(entry.reachable.size());
-    for (const Index b : entry.reachable) p[b] += share;
+    for (const Index r : entry.reachable) p[r] += share;
   }
   OutputFile* prot = options.protocol;
   if (prot) {
     prot->print("\nLocation of observations in grid.\n");
     for (Index u = 0; u < U; ++u) {
-      for (const Index b : entries[unit_entry[u]].reachable)
-        prot->print("%6d %3d %5d\n", u + 1, !entries[unit_entry[u]].exact(), b);
+      const GridEntry& entry = entries[unit_entry[u]];
+      for (const Index r : entry.reachable) prot->print("%6d %3d %5d\n", u + 1, !entry.exact(), used[r]);
     }
     prot->print("\nPointers to reduced grid\n");
-    for (Index r = 0; r < std::ssize(used); ++r) prot->print("%4d %4d\n", used[r], r + 1);
-    prot->print("Number of boxes, total: %d  reduced: %d\n", grid.GDFTBOX, std::ssize(used));
+    for (Index r = 0; r < R; ++r) prot->print("%4d %4d\n", used[r], r + 1);
+    prot->print("Number of boxes, total: %d  reduced: %d\n", grid.GDFTBOX, R);
     prot->print("Number of boxes with exact observations: %d\n", exact_boxes);
     prot->print("\nInitial distribution\n");
-    write_distribution(*prot, used, p);
-    prot->print("Sum of values: %lg\n", sum_over(used, p));
+    write_distribution(*prot, p);
+    prot->print("Sum of values: %lg\n", sum_of(p));
   }
 
   int iteration = 0;
   double criterion = 0;
-  Array<double> next(grid.GDFTBOX, 0);
+  Array<double> next(R, 0);
   for (int l = 1; l <= mxit; ++l) {
     iteration = l;
-    for (const Index b : used) next[b] = 0;
+    std::ranges::fill(next, 0);
     for (const GridEntry& entry : entries) {
       if (entry.exact()) {
-        next[entry.box] += entry.weight;
+        next[entry.reachable[0]] += entry.weight;
         continue;
       }
       double J = 0;
@@ -359,10 +369,10 @@ JointResult gdf_edf3m(const PatternSample& sample, const Domain& domain, const B
       for (const Index b : entry.reachable) next[b] += factor * p[b];
     }
     criterion = 0;
-    for (const Index b : used) {
-      if (next[b] < EPSI) next[b] = 0;
-      criterion = std::max(criterion, std::abs(p[b] - next[b]));
-      p[b] = next[b];
+    for (Index r = 0; r < R; ++r) {
+      if (next[r] < EPSI) next[r] = 0;
+      criterion = std::max(criterion, std::abs(p[r] - next[r]));
+      p[r] = next[r];
     }
     printfe("Iter %2d  Crit %15.8e\n", l, criterion);
     if (criterion <= tolerance) break;
@@ -370,14 +380,28 @@ JointResult gdf_edf3m(const PatternSample& sample, const Domain& domain, const B
   printf1("Finished after %d iterations. Max change: %lg\n", std::max(iteration, 1), criterion);
   if (prot) {
     prot->print("\nFinal densities after %d iterations.\n", std::max(iteration, 1));
-    write_distribution(*prot, used, p);
-    prot->print("Sum: %lg  Maximal change: %lg\n\n", sum_over(used, p), criterion);
+    write_distribution(*prot, p);
+    prot->print("Sum: %lg  Maximal change: %lg\n\n", sum_of(p), criterion);
   }
 
   JointResult result{sample.values, Array<double>(U, 0)};
   if (report != Report::expected) {
-    const Array<double> cumulative = cumulative_over_grid(p, grid, K, report == Report::survivor);
-    for (Index u = 0; u < U; ++u) result.function[u] = cumulative[box_of[u]];
+    const bool upward = report == Report::survivor;
+    if (grid.GDFTBOX <= dense_grid_limit) {
+      Array<double> dense(grid.GDFTBOX, 0);
+      for (Index r = 0; r < R; ++r) dense[used[r]] = p[r];
+      const Array<double> cumulative = cumulative_over_grid(std::move(dense), grid, K, upward);
+      for (Index u = 0; u < U; ++u) result.function[u] = cumulative[box_of[u]];
+      return result;
+    }
+    for (GridEntry& entry : entries) {
+      double sum = 0;
+      for (Index r = 0; r < R; ++r) {
+        if (box_within(used[r], entry.box, grid, K, upward)) sum += p[r];
+      }
+      entry.expected.assign(1, sum);
+    }
+    for (Index u = 0; u < U; ++u) result.function[u] = entries[unit_entry[u]].expected[0];
     return result;
   }
 
@@ -405,11 +429,11 @@ JointResult gdf_edf3m(const PatternSample& sample, const Domain& domain, const B
     if (entry.exact()) continue;
     entry.expected.assign(K, 0);
     double mass = 0;
-    for (const Index b : entry.reachable) {
-      if (!(p[b] > tolerance / 10)) continue;
-      mass += p[b];
+    for (const Index r : entry.reachable) {
+      if (!(p[r] > tolerance / 10)) continue;
+      mass += p[r];
       for (Index k = 0; k < K; ++k) {
-        if (entry.censored[k]) entry.expected[k] += p[b] * representative(b, k);
+        if (entry.censored[k]) entry.expected[k] += p[r] * representative(used[r], k);
       }
     }
     for (double& value : entry.expected) value = mass > 0 ? value / mass : -HUGE_VAL;
@@ -427,7 +451,7 @@ JointResult gdf_edf3m(const PatternSample& sample, const Domain& domain, const B
     prot->print("Pointer for mapping exact observations\n");
     Index entry = 0;
     for (Index r = 0; r < std::ssize(used); ++r) {
-      const bool has_exact = exact_means.contains(used[r]);
+      const bool has_exact = holds_exact[r] != 0;
       prot->print("%6d %6d\n", r + 1, has_exact ? ++entry : Index{0});
     }
     prot->print("Array with mean exact observations\n");
@@ -441,7 +465,8 @@ JointResult gdf_edf3m(const PatternSample& sample, const Domain& domain, const B
       prot->print("%4d  ", u + 1);
       for (Index k = 0; k < K; ++k) prot->print("%2d ", sample.is_censored(u, k) ? 3 : 1);
       prot->numbers(options.format, std::span(sample.values).subspan(u * K, K));
-      if (!entries[unit_entry[u]].exact()) prot->numbers(options.format, std::span(result.values).subspan(u * K, K));
+      if (!entries[unit_entry[u]].exact())
+        prot->numbers(options.format, std::span(result.values).subspan(u * K, K));
       prot->newline();
     }
     prot->newline();
