@@ -11,7 +11,7 @@ namespace zub::loglinear {
 namespace {
 
 constexpr Index max_run = 200;                   ///< the most letters in one run, and factors in one term
-constexpr Index max_expansion = Index{1} << 26;  ///< the longest expanded text that is tried
+constexpr Index max_expansion = Index{1} << 20;  ///< the longest expanded text that is tried
 constexpr int max_depth = 500;                   ///< the deepest nesting of parentheses
 
 bool is_letter(char c) { return c >= 'A' && c <= 'Z'; }
@@ -79,7 +79,7 @@ std::variant<std::string, ModelError> expand1(std::string_view text) {
       continue;
     }
     if (run > max_run) return ModelError::too_many_dimensions;
-    if (run > 20) throw std::bad_alloc();  // far more than the text of 2^run subsets could hold
+    if (run > 16) throw std::bad_alloc();  // 2^run subsets: the text would exceed the limit below
     const std::string_view letters = text.substr(i, run);
     out += '(';
     bool first = true;
