@@ -157,9 +157,11 @@ Array<double> dominance_sums(const PatternSample& sample, std::span<const double
   Order sweep = sortdp(first);
   if (!below) std::ranges::reverse(sweep);
   Array<double> levels = second;
-  std::ranges::sort(levels);
+  sortd(levels);
   levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
-  const auto rank_of = [&](Index u) { return std::ranges::lower_bound(levels, second[u]) - levels.begin(); };
+  const auto rank_of = [&](Index u) {
+    return std::ranges::lower_bound(levels, second[u], sorts_before) - levels.begin();
+  };
   RankSums tree(std::ssize(levels));
   double inserted = 0;
   for (Index start = 0; start < U;) {
@@ -287,7 +289,7 @@ JointResult gdf_edf3m(const PatternSample& sample, const Domain& domain, const B
     for (Index k = 0; k < K; ++k) {
       const double value = sample.value(u, k) + (sample.is_censored(u, k) ? EPSI1 : 0);
       const double place = std::ceil((value - domain.low[k]) / grid.GDFBLen[k]);
-      const int index = static_cast<int>(std::clamp(place, 1.0, static_cast<double>(grid.GDFNBOX)));
+      const int index = place >= 1 ? static_cast<int>(std::min(place, static_cast<double>(grid.GDFNBOX))) : 1;
       indices[u * K + k] = index;
       box += (index - 1) * stride;
       stride *= grid.GDFNBOX;
