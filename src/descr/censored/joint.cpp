@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <new>
 #include <numeric>
 #include <string>
 
@@ -202,11 +203,19 @@ struct GridEntry {
   Array<double> expected;  ///< per dimension, for prn=2
 };
 
+constexpr double max_reachable_boxes = 0x1p27;
+
 /// The boxes that agree with `indices` in the exact dimensions and lie at or above them in the censored
 /// ones, the first censored dimension fastest.
 Array<Index> reachable_boxes(std::span<const int> indices, std::span<const char> censored,
                              const BoxGrid& grid) {
   const Index K = std::ssize(indices);
+  // Their number, before they are listed: beyond what memory holds, the list is not begun.
+  double count = 1;
+  for (Index k = 0; k < K; ++k) {
+    if (censored[k]) count *= grid.GDFNBOX - indices[k] + 1;
+  }
+  if (count > max_reachable_boxes) throw std::bad_alloc();
   Array<int> current(indices.begin(), indices.end());
   Array<Index> boxes;
   for (;;) {
