@@ -183,8 +183,8 @@ Status fit_censored_regression(const ParameterStore& pm) {
 
   Array<double> y_star(n);
   double criterion = 0;
-  int finished = mxit + 1;
-  for (int t = 1; t <= mxit; ++t) {
+  Index finished = Index{mxit} + 1;
+  for (Index t = 1; t <= mxit; ++t) {
     const Fit fit = ls1_res(x.columns, beta, sample->yl);
     std::optional<Array<double>> expected;
     if (method == Expectation::marginal) {

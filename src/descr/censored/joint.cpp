@@ -362,10 +362,10 @@ JointResult gdf_edf3m(const PatternSample& sample, const Domain& domain, const B
     prot->print("Sum of values: %lg\n", sum_of(p));
   }
 
-  int iteration = 0;
+  Index iteration = 0;
   double criterion = 0;
   Array<double> next(R, 0);
-  for (int l = 1; l <= mxit; ++l) {
+  for (Index l = 1; l <= mxit; ++l) {
     iteration = l;
     std::ranges::fill(next, 0);
     for (const GridEntry& entry : entries) {
@@ -388,9 +388,9 @@ JointResult gdf_edf3m(const PatternSample& sample, const Domain& domain, const B
     printfe("Iter %2d  Crit %15.8e\n", l, criterion);
     if (criterion <= tolerance) break;
   }
-  printf1("Finished after %d iterations. Max change: %lg\n", std::max(iteration, 1), criterion);
+  printf1("Finished after %d iterations. Max change: %lg\n", std::max(iteration, Index{1}), criterion);
   if (prot) {
-    prot->print("\nFinal densities after %d iterations.\n", std::max(iteration, 1));
+    prot->print("\nFinal densities after %d iterations.\n", std::max(iteration, Index{1}));
     write_distribution(*prot, p);
     prot->print("Sum: %lg  Maximal change: %lg\n\n", sum_of(p), criterion);
   }

@@ -135,12 +135,12 @@ LoglinFit logl_fit(const ContingencyTable& table, const Design& design, const Fi
   double delta = DBLMAX;
   Matrix inverse(K, K);
   Array<double> means(P, 0);
-  const auto finish = [&](int t) {
+  const auto finish = [&](Index t) {
     fit.iterations = t;
     fit.df -= K;
   };
 
-  for (int t = 1;; ++t) {
+  for (Index t = 1;; ++t) {
     if (t > options.mxit) {
       finish(t);
       break;

@@ -15,7 +15,7 @@ struct FitOptions {
 };
 
 struct LoglinFit {
-  int iterations = 0;    ///< the iteration at which the fit stopped; mxit + 1 when the limit stopped it
+  Index iterations = 0;  ///< the iteration at which the fit stopped; mxit + 1 when the limit stopped it
   Array<double> fitted;  ///< `CTFit`
   Array<double> beta;    ///< `CTPar` without the constant
   double constant = 0;
