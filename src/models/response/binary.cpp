@@ -16,13 +16,13 @@ struct IndexTerms {
   double curvature;
 };
 
-/// ln(1 + e^η) without overflow.
-double softplus(double eta) { return std::max(eta, 0.0) + std::log1p(std::exp(-std::abs(eta))); }
-
+/// With e = exp(-|η|), which cannot overflow: ln(1 + e^η) = max(η, 0) + ln(1 + e), and p = 1/(1 + e) or
+/// e/(1 + e).
 IndexTerms logit_terms(double eta, bool positive) {
-  const double p = distribution(Link::logistic, eta);
+  const double e = std::exp(-std::abs(eta));
+  const double p = eta >= 0 ? 1 / (1 + e) : e / (1 + e);
   const double y = positive ? 1 : 0;
-  return {y * eta - softplus(eta), y - p, -p * (1 - p)};
+  return {y * eta - (std::max(eta, 0.0) + std::log1p(e)), y - p, -p * (1 - p)};
 }
 
 /// With q = η for y = 1 and -η for y = 0, P = Φ(q) and λ = φ(q)/Φ(q); the derivatives in η are ±λ and

@@ -66,7 +66,7 @@ Status check_categories(QuantalModel model, Index G) {
   if (is_ordinal(model) && G <= 2) {
     return fail("Error: model requires three or more categories in dependent variable.\n");
   }
-  if (model == QuantalModel::multivariate_probit && G > max_categories + 1) {
+  if (model == QuantalModel::multivariate_probit && G > max_categories) {
     return fail("Error: max number of categories is %d.\n", max_categories);
   }
   return Status::ok;

@@ -145,10 +145,17 @@ ResponseData gather_observations(QuantalModel model, const ModelVariableList& li
       data.wave[obs] = wave;
       if (intercept) data.x(obs, 0) = 1;
     }
-    for (int h = 0; h < list.NPX; ++h) {
-      read_column(list.x(h, wave), 0, column);
-      for (Index c = 0; c < NOC; ++c) {
-        if (position(c, wave) >= 0) data.x(position(c, wave), h + intercept) = column[c];
+    // The regressors go in blocks of cases, so that the rows of x are written while they are in the cache.
+    constexpr Index block = 4096;
+    Matrix regressors(list.NPX, block);
+    for (Index first = 0; first < NOC; first += block) {
+      const Index count = std::min(block, NOC - first);
+      for (int h = 0; h < list.NPX; ++h) read_column(list.x(h, wave), first, regressors.row(h).first(count));
+      for (Index i = 0; i < count; ++i) {
+        const Index obs = position(first + i, wave);
+        if (obs < 0) continue;
+        const std::span<double> row = data.x.row(obs).subspan(intercept);
+        for (int h = 0; h < list.NPX; ++h) row[h] = regressors(h, i);
       }
     }
     for (int z = 0; z < list.NPZ; ++z) {
