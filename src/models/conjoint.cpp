@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "base/constants.h"
+#include "base/conversion.h"
 #include "base/output.h"
 #include "command/command.h"
 #include "models/commands.h"
@@ -82,7 +83,7 @@ std::optional<ConjointDesign> conj_dmat(const ParameterStore& pm, const IntegerF
     if (table.size() < 1) return fail("Error: can't sort dimension %d.\n", d + 1);
     Array<CategoryValue>& cats = design.CJCat.emplace_back(table.size());
     for (Index k = 0; k < table.size(); ++k) cats[k] = table.cats(k, 0);
-    for (Index c = 0; c < NOC; ++c) categories(c, d) = static_cast<CategoryValue>(std::trunc(column[c]));
+    for (Index c = 0; c < NOC; ++c) categories(c, d) = saturated_int<CategoryValue>(column[c]);
     printf1("%6d      ", d + 1);
     pad_name(variable(design.dimensions[d]).VName);
     printf1("  %3d : ", table.size());

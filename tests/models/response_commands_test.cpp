@@ -38,6 +38,17 @@ TEST(Qreg, ProbitsReachTheirMaximum) {
                              "High 0.7855 0.0758", "Contact 0.1682 0.0571", "final estimates -1767.7179"}));
 }
 
+// R: survival::clogit(chosen ~ a1 + a1:x + a2 + a2:x + z + strata(id)) on the alternatives as rows.
+TEST(Qreg, MultinomialLogitWithValuesOfTheAlternatives) {
+  const Outcome run = run_script(
+      "nvar(dfile=choices.dat, Y=c1, X=c2, Z0=c3, Z1=c4, Z2=c5);\n"
+      "qreg(m=5, nq=3)=Y,X,(Z0,Z1,Z2);");
+  ASSERT_TRUE(run.succeeded());
+  EXPECT_TRUE(run.out.shows({"1 1 I Intercept -0.9389 0.6312", "2 1 X X 2.9887 1.3509",
+                             "3 2 I Intercept 0.3705 0.5225", "4 2 X X 0.6581 1.2603",
+                             "5 - Z1 Z0 0.5522 0.2561", "final estimates -79.5192"}));
+}
+
 TEST(Qreg, ConditionalLogitSkipsAMissingMember) {
   // One set lacks its third member (a response of -1); no case falls below pmin=, and the set stays in.
   const Outcome run =
@@ -198,6 +209,13 @@ TEST(Conj, TiedRanksKeepEqualTargetsWhenAsked) {
     EXPECT_NEAR(rows[i][4], rows[i + 1][4], 1e-10);
   }
   EXPECT_GE(ties, 5);
+}
+
+TEST(Conj, TakesItsOwnIterationLimit) {
+  const Outcome run =
+      run_script(profiles + "conj(alg=2, mxit=0)=Rank,Litter,Mother;\n conj(alg=2)=Rank,Litter,Mother;");
+  EXPECT_TRUE(run.out.shows({"Max number of iterations: 0", "Performed 0 iterations", "Final stress 0.598603",
+                             "Max number of iterations: 50"}));
 }
 
 TEST(Conj, NeedsAnAttribute) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/conversion.h"
 #include "base/messages.h"
 #include "base/output.h"
 #include "store/data_access.h"
@@ -59,7 +60,7 @@ AvailableData pdmc_init(const ModelVariableList& list, int pmin) {
 }
 
 int ResponseCategories::index_of(double y) const {
-  const auto value = static_cast<CategoryValue>(std::trunc(y));
+  const auto value = saturated_int<CategoryValue>(y);
   return static_cast<int>(std::lower_bound(YCat.begin(), YCat.end(), value) - YCat.begin());
 }
 
