@@ -179,7 +179,6 @@ GlmFit glm_it(const GlmModel& model, const GlmData& data, const Protocol& protoc
   const Index noc = data.noc();
   const Index neq = model.constraints.equalities.rows(), nineq = model.constraints.inequalities.rows();
   GlmFit fit{model.start};
-  fit.end = IterationEnd::failed;
   const Array<double> first_means =
       model.from_responses ? means_from_responses(model, data) : Array<double>();
   LseiSystem system{Matrix(neq + noc + nineq, p + 1), neq, nineq};

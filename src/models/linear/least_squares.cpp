@@ -317,7 +317,6 @@ void lsreg_res(const ParameterStore& pm, const LeastSquaresProblem& problem, con
   for (int h = 0; h < list.NPX; ++h) x.set_column(first + h, get_column(list.x(h)));
   const Array<double>& y = problem.y;
   const Matrix& k = fit.solution.covariance;
-  Array<double> kx(p);
   for (Index i = 0; i < problem.noc(); ++i) {
     const std::span<const double> row = x.row(i);
     double predicted = 0;
