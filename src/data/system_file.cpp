@@ -174,21 +174,25 @@ Status read_system_file(std::string_view path) {
   const auto file = InputFile::open(path);
   if (!file) return fail("Can't open: %s\n", path);
   printf1("Reading system file: %s\n", path);
-  const std::optional<Counts> counts = read_counts(*file);
+  return read_system_file(*file);
+}
+
+Status read_system_file(InputFile& file) {
+  const std::optional<Counts> counts = read_counts(file);
   if (!counts) return Status::failed;
 
   NewVariables variables;
   set_label_width(0);
   for (int i = 0; i < counts->variables; ++i) {
-    if (failed(read_variable_line(*file))) return Status::failed;
+    if (failed(read_variable_line(file))) return Status::failed;
   }
   for (const VariableId id : variables.list()) {
-    if (failed(read_type_line(*file, modify_variable(id)))) return Status::failed;
+    if (failed(read_type_line(file, modify_variable(id)))) return Status::failed;
   }
   newline();
   prn_var(variables.list());
   newline();
-  if (failed(read_columns(*file, variables.list(), counts->cases))) return Status::failed;
+  if (failed(read_columns(file, variables.list(), counts->cases))) return Status::failed;
 
   variables.create_data_matrix(counts->cases);
   printf1("Created a data matrix with %d variables and %d cases.\n", counts->variables, counts->cases);

@@ -6,6 +6,7 @@
 
 #include <string_view>
 
+#include "base/files.h"
 #include "base/status.h"
 
 namespace zub {
@@ -15,5 +16,6 @@ Status write_system_file(std::string_view path);
 
 /// Creates the data matrix, which must not exist, or leaves none.
 Status read_system_file(std::string_view path);
+Status read_system_file(InputFile& file);
 
 }  // namespace zub

@@ -8,6 +8,14 @@
 namespace zub {
 namespace {
 
+/// The order of the rows by name. (Plain iterators rather than ranges: clang 14 cannot compile the ranges of
+/// GCC 12's library, and the fuzzing targets are built with clang.)
+struct ByName {
+  bool operator()(const Operator* a, const Operator* b) const { return a->name < b->name; }
+  bool operator()(const Operator* row, std::string_view name) const { return row->name < name; }
+  bool operator()(std::string_view name, const Operator* row) const { return name < row->name; }
+};
+
 std::vector<const Operator*> sorted_rows() {
   std::vector<const Operator*> rows;
   for (const OperatorRows family :
@@ -16,7 +24,7 @@ std::vector<const Operator*> sorted_rows() {
         matrix_operators(), column_operators(), order_operators(), smoothing_operators()}) {
     for (const Operator& row : family) rows.push_back(&row);
   }
-  std::ranges::stable_sort(rows, {}, &Operator::name);
+  std::stable_sort(rows.begin(), rows.end(), ByName{});
   return rows;
 }
 
@@ -28,11 +36,12 @@ std::span<const Operator* const> OPS() {
 }
 
 const Operator* find_operator(std::string_view name, bool is_called) {
-  const auto namesakes = std::ranges::equal_range(OPS(), name, {}, &Operator::name);
-  for (const Operator* row : namesakes) {
-    if (row->is_bare_name() != is_called) return row;
+  const std::span<const Operator* const> rows = OPS();
+  const auto [first, last] = std::equal_range(rows.begin(), rows.end(), name, ByName{});
+  for (auto row = first; row != last; ++row) {
+    if ((*row)->is_bare_name() != is_called) return *row;
   }
-  return namesakes.empty() ? nullptr : namesakes.front();
+  return first == last ? nullptr : *first;
 }
 
 }  // namespace zub

@@ -73,6 +73,16 @@ TEST(Dsplit, CutsIntoNamedParts) {
   EXPECT_EQ(folder.file("in.txt.zb").str(), bytes.substr(2430));
 }
 
+TEST(Dsplit, WritesPartsLargerThanItReadsAtATime) {
+  const Scratch folder;
+  std::string bytes(2500000, 'x');
+  bytes[1200000] = 'y';
+  folder.write("in.txt", bytes);
+  EXPECT_TRUE(folder.run("dsplit(len=1200000)=in.txt;").out.shows({"in.txt.c -- written 100000 bytes"}));
+  EXPECT_EQ(folder.file("in.txt.b").str(), bytes.substr(1200000, 1200000));
+  EXPECT_EQ(folder.file("in.txt.c").str().size(), 100000U);
+}
+
 TEST(Dsplit, FailsWhenAPartCannotBeWritten) {
   const Scratch folder;
   folder.write("in.txt", std::string(250, 'x'));
