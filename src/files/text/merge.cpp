@@ -64,11 +64,12 @@ Status write_match(Writer& out, MergeSource& source, std::string_view key, char 
 /// file for every merge file.
 Status check_keys(std::span<const MergeFile> files, const std::string& input, Index name_width) {
   const MergeFile& first = files.front();
-  const int length = first.MFJ2 - first.MFJ1 + 1;
+  const auto length_of = [](int from, int to) { return Index{to} - from + 1; };
+  const Index length = length_of(first.MFJ1, first.MFJ2);
   for (const MergeFile& entry : files) {
     printf1("Merging: %-*s [%2d-%2d] with %s [%2d-%2d]\n", name_width, entry.file->name(), entry.MFI1,
             entry.MFI2, input, entry.MFJ1, entry.MFJ2);
-    if (entry.MFI1 < 1 || entry.MFJ1 < 1 || entry.MFI2 - entry.MFI1 + 1 != length ||
+    if (entry.MFI1 < 1 || entry.MFJ1 < 1 || length_of(entry.MFI1, entry.MFI2) != length ||
         entry.MFJ1 != first.MFJ1 || entry.MFJ2 != first.MFJ2 || length < 1) {
       return fail("Error in key definitions.\n");
     }

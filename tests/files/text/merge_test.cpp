@@ -31,6 +31,7 @@ TEST(Emerge, RefusesKeysThatDoNotFitOrAreNotSorted) {
   const std::pair<std::string, std::string> cases[] = {
       {"mf=m1.txt[1,2,1,2],m2.txt[1,2,2,3]", "Error in key definitions."},
       {"mf=m1.txt[1,3,1,2]", "Error in key definitions."},
+      {"mf=m1.txt[-2147483648,3,1,2]", "Error in key definitions."},
       {"mf=m1.txt[1,2,1,2],len=1", "Inconsistent with key definitions."},
       {"mf=m2.txt[1,2,1,2]", "Error: m2.txt not sorted in ascending order.\nCheck records 1 and 2."},
       {"mf=empty.txt[1,2,1,2]", "Error: can't read from empty.txt."},
