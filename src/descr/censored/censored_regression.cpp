@@ -131,14 +131,7 @@ Status fit_censored_regression(const ParameterStore& pm) {
   const int mxit = std::max(pm.MxIter.value_or(20), 1);
   const double tolp = pm.TOLP.value_or(0.001);
   const int mxitl = std::max(pm.MxIt1.value_or(10), 1);
-  JointOptions options;
-  options.tolerance = pm.TOLF.value_or(0.001);
-  options.boxes = pm.PMN;
-  options.width = pm.PMD <= 0 ? 0.1 : std::min(pm.PMD, 1.0);
-  options.widening = pm.PMSC;
-  options.format = pm.PMFmt.or_default(10, 4);
-  options.table_format = pm.PMTFmt;
-  options.protocol = pm.PMProtFd ? &*pm.PMProtFd : nullptr;
+  const JointOptions options = joint_options(pm);
   newline();
   if (pm.PMNI != 0 && pm.PMVIdx.empty()) return fail("Error: need intercept or independent variables.\n");
   if (!pm.PMYL || !pm.PMCEN) return fail("Error: need both, yl and cen parameters.\n");

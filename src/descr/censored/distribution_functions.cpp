@@ -90,26 +90,18 @@ Status estimate_distributions(const ParameterStore& pm) {
   if (pm.PMYH) return fail("Error: yh parameter cannot be used with gdf command.\n");
   const auto estimation = static_cast<Estimation>(std::clamp(pm.PMOPT, 1, 3));
   const auto report = static_cast<Report>(std::clamp(pm.PMPRNO, 0, 2));
-  JointOptions options;
+  JointOptions options = joint_options(pm);
   options.mxit = std::max(pm.MxIter.value_or(20), 0);
-  options.tolerance = pm.TOLF.value_or(0.001);
-  options.boxes = pm.PMN;
-  options.width = pm.PMD <= 0 ? 0.1 : std::min(pm.PMD, 1.0);
-  options.widening = pm.PMSC;
-  options.format = pm.PMFmt.or_default(10, 4);
-  options.table_format = pm.PMTFmt;
-  options.protocol = pm.PMProtFd ? &*pm.PMProtFd : nullptr;
   newline();
 
   std::optional<CensoredSample> sample = gdf_dcheck(pm);
   if (!sample || failed(gdf_gcheck(pm, *sample))) return Status::failed;
   Writer& out = *pm.PMFd;
   Index records = 0;
+  gdf_pmet(estimation, report);
   if (estimation == Estimation::marginal) {
-    gdf_pmet(estimation, report);
     records = gdf_marg(*sample, report, out, options.format);
   } else {
-    gdf_pmet(estimation, report);
     if (!sample->GDFGRP) return fail("Error: grp parameter required.\n");
     const std::optional<Index> written =
         gdf_joint(*sample,

@@ -14,6 +14,18 @@
 
 namespace zub::censored {
 
+JointOptions joint_options(const ParameterStore& pm) {
+  JointOptions options;
+  options.tolerance = pm.TOLF.value_or(0.001);
+  options.boxes = pm.PMN;
+  options.width = pm.PMD <= 0 ? 0.1 : std::min(pm.PMD, 1.0);
+  options.widening = pm.PMSC;
+  options.format = pm.PMFmt.or_default(10, 4);
+  options.table_format = pm.PMTFmt;
+  options.protocol = pm.PMProtFd ? &*pm.PMProtFd : nullptr;
+  return options;
+}
+
 PatternSample gdf_cptr(const CensoredSample& sample, Index pattern, std::span<const double> values) {
   const MarginalPattern& marginal = sample.patterns[pattern];
   PatternSample result;

@@ -28,6 +28,9 @@ struct JointOptions {
   OutputFile* protocol = nullptr;              ///< prot=
 };
 
+/// The options as tolf=, n=, d=, sc=, fmt=, tfmt= and prot= give them; d= is held within (0, 1].
+JointOptions joint_options(const ParameterStore& pm);
+
 /// The units of one pattern: U units of K observations each, unit by unit.
 struct PatternSample {
   Index U = 0, K = 0;
