@@ -96,6 +96,67 @@ std::optional<Array<double>> ls1_joint(const CensoredSample& sample, std::span<c
   return expected;
 }
 
+/// What the iterations need besides the data.
+struct Settings {
+  Expectation method;
+  int mxit;     ///< mxit=
+  double tolp;  ///< tolp=
+  int mxitl;    ///< mxitl=
+  JointOptions joint;
+};
+
+struct Estimates {
+  Array<double> beta;    ///< the intercept first
+  Index iterations = 0;  ///< at which the criterion fell below tolp=; mxit + 1 when it never did
+  double criterion = 0;  ///< the last largest relative change
+};
+
+/// From least squares on the observed values: each censored value is replaced by its prediction and the
+/// expected residual, and the coefficients refitted, until they stop changing.
+std::optional<Estimates> buckley_james(const CensoredSample& sample, const Regressors& x,
+                                       const ScaledLeastSquares& least_squares, const Settings& settings,
+                                       const Protocol& protocol) {
+  const Index n = sample.cases();
+  Estimates result{least_squares.solve(sample.yl), Index{settings.mxit} + 1, 0};
+  Array<double>& beta = result.beta;
+  protocol.print("Regression with censored data.\n");
+  protocol.prvec("Initial parameters", beta);
+  Array<double> y_star(n);
+  for (Index t = 1; t <= settings.mxit; ++t) {
+    const Fit fit = ls1_res(x.columns, beta, sample.yl);
+    std::optional<Array<double>> expected;
+    if (settings.method == Expectation::marginal) {
+      expected = ls1_marg(sample, fit.residual);
+    } else {
+      expected = ls1_joint(sample, fit.residual, settings.method, settings.joint, settings.mxitl);
+      if (!expected) return std::nullopt;
+    }
+    for (Index i = 0; i < n; ++i) {
+      y_star[i] =
+          sample.GDFYTyp[i] == Observation::censored ? fit.prediction[i] + (*expected)[i] : sample.yl[i];
+    }
+    const Array<double> next = least_squares.solve(y_star);
+    result.criterion = 0;
+    for (Index j = 0; j < std::ssize(beta); ++j) {
+      // The change relative to the new coefficient, itself signed: a negative one divides by 1.
+      result.criterion = std::max(result.criterion, std::abs(next[j] - beta[j]) / std::max(next[j], 1.0));
+    }
+    beta = next;
+    protocol.print("\nIteration: %d\n", t);
+    protocol.prvec("Current parameters", beta);
+    protocol.prval("Criterion", result.criterion);
+    if (output_level() < OutputLevel::results_only) {
+      printfe("Iteration%3d  Crit: %20.13e\n", t, result.criterion);
+      standard_error().flush();
+    }
+    if (result.criterion < settings.tolp) {
+      result.iterations = t;
+      break;
+    }
+  }
+  return result;
+}
+
 void write_residuals(const ParameterStore& pm, const CensoredSample& sample, const Regressors& x,
                      const Fit& fit) {
   OutputFile& out = *pm.PMResFd;
@@ -169,48 +230,12 @@ Status fit_censored_regression(const ParameterStore& pm) {
   if (!least_squares.full_rank()) {
     return fail("Error: X matrix is rank deficient, rank = %d\n", least_squares.rank());
   }
-  const Protocol protocol(pm);
-  Array<double> beta = least_squares.solve(sample->yl);
-  protocol.print("Regression with censored data.\n");
-  protocol.prvec("Initial parameters", beta);
-
-  Array<double> y_star(n);
-  double criterion = 0;
-  Index finished = Index{mxit} + 1;
-  for (Index t = 1; t <= mxit; ++t) {
-    const Fit fit = ls1_res(x.columns, beta, sample->yl);
-    std::optional<Array<double>> expected;
-    if (method == Expectation::marginal) {
-      expected = ls1_marg(*sample, fit.residual);
-    } else {
-      expected = ls1_joint(*sample, fit.residual, method, options, mxitl);
-      if (!expected) return Status::failed;
-    }
-    for (Index i = 0; i < n; ++i) {
-      y_star[i] =
-          sample->GDFYTyp[i] == Observation::censored ? fit.prediction[i] + (*expected)[i] : sample->yl[i];
-    }
-    const Array<double> next = least_squares.solve(y_star);
-    criterion = 0;
-    for (Index j = 0; j < std::ssize(beta); ++j) {
-      // The change relative to the new coefficient, itself signed: a negative one divides by 1.
-      criterion = std::max(criterion, std::abs(next[j] - beta[j]) / std::max(next[j], 1.0));
-    }
-    beta = next;
-    protocol.print("\nIteration: %d\n", t);
-    protocol.prvec("Current parameters", beta);
-    protocol.prval("Criterion", criterion);
-    if (output_level() < OutputLevel::results_only) {
-      printfe("Iteration%3d  Crit: %20.13e\n", t, criterion);
-      standard_error().flush();
-    }
-    if (criterion < tolp) {
-      finished = t;
-      break;
-    }
-  }
-  printf1("\nFinished after %d iterations.\n", finished);
-  printf1("Final maximal parameter change: %lg\n\n", criterion);
+  const std::optional<Estimates> estimates =
+      buckley_james(*sample, x, least_squares, {method, mxit, tolp, mxitl, options}, Protocol(pm));
+  if (!estimates) return Status::failed;
+  printf1("\nFinished after %d iterations.\n", estimates->iterations);
+  printf1("Final maximal parameter change: %lg\n\n", estimates->criterion);
+  const Array<double>& beta = estimates->beta;
 
   if (pm.PMPPFd) {
     for (const double b : beta) {
