@@ -61,6 +61,8 @@ TEST_F(Nvar, ReportsFaults) {
       {"X=c2,isc=,", "Can't read c2 in data file in.dat, record 1."},
       {"X=c1,ffmt=c1(3-9)", "Can't read c1"},
       {"X=c1,Y=c2,ffmt=c1(1)", "c2    error, need column information"},
+      {"X=c1,ffmt=c1(1),c0(2)", "Error in ffmt parameter."},
+      {"X=c1,ffmt=c1(0)", "Syntax error: ffmt=c1(0)"},
       {"X=c1,dfile=absent.dat", "Can't open data file: absent.dat"},
       {"X=c1,noc=0", "Syntax error: noc=0"},
       {"X=c1,isel=X", "Reference error in isel expression."},

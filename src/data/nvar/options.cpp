@@ -22,13 +22,13 @@ Failure prn_nve1(std::string_view text) {
   return fail("Syntax error or undefined variable: %s\n", beginning(text, 30));
 }
 
-/// An item of ffmt=: c1(a-b), c1(a,b) or c1(a).
+/// An item of ffmt=: c1(a-b), c1(a,b) or c1(a); its column number is checked by the caller.
 std::optional<NeededColumn> read_position(Scanner& scan) {
-  const int number = scan.accept('c') ? scan.integer().value_or(0) : 0;
+  const std::optional<int> number = scan.accept('c') ? scan.integer() : std::nullopt;
   const int first = scan.accept('(') ? scan.integer().value_or(0) : 0;
   const int last = scan.accept('-') || scan.accept(',') ? scan.integer().value_or(0) : first;
-  if (number < 1 || first < 1 || last < first || !scan.accept(')')) return std::nullopt;
-  return NeededColumn{number, first, last};
+  if (!number || first < 1 || last < first || !scan.accept(')')) return std::nullopt;
+  return NeededColumn{*number, first, last};
 }
 
 class ListParser {
@@ -197,6 +197,7 @@ Status ListParser::read_positions() {
   do {
     const std::optional<NeededColumn> position = read_position(scan_);
     if (!position) return syntax_error();
+    if (position->number < 1) return fail("Error in ffmt parameter.\n");
     options_.positions.push_back(*position);
   } while (scan_.peek(1) == 'c' && scan_.accept(','));
   return Status::ok;
