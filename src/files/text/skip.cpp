@@ -1,5 +1,7 @@
 // eskip: a text file without some of its columns.
 
+#include <algorithm>
+
 #include "base/messages.h"
 #include "files/commands.h"
 #include "files/text/records.h"
@@ -9,21 +11,31 @@ namespace {
 
 using text_files::KeyRange;
 
-/// Which columns, from 0, stay; all behind the highest range do.
-std::vector<bool> columns_kept(std::span<const KeyRange> ranges) {
-  std::vector<bool> kept(text_files::highest_column(ranges), true);
-  for (const KeyRange& range : ranges) std::fill_n(kept.begin() + range.offset(), range.length(), false);
-  return kept;
+/// The ranges in ascending order, those that overlap or touch joined.
+std::vector<KeyRange> joined_ranges(std::vector<KeyRange> ranges) {
+  std::sort(ranges.begin(), ranges.end(), [](KeyRange a, KeyRange b) { return a.from < b.from; });
+  std::vector<KeyRange> joined;
+  for (const KeyRange& range : ranges) {
+    if (!joined.empty() && Index{range.from} <= Index{joined.back().to} + 1) {
+      joined.back().to = std::max(joined.back().to, range.to);
+    } else {
+      joined.push_back(range);
+    }
+  }
+  return joined;
 }
 
-/// Writes the characters of the kept columns, then the line end.
-void write_kept(Writer& out, std::string_view line, const std::vector<bool>& kept) {
+/// Writes the characters outside the ranges, then the line end.
+void write_kept(Writer& out, std::string_view line, std::span<const KeyRange> skipped) {
   const std::string_view text = text_files::record_text(line);
-  const Index marked = std::min(std::ssize(text), std::ssize(kept));
-  for (Index column = 0; column < marked; ++column) {
-    if (kept[column]) out.put(text[column]);
+  std::size_t at = 0;
+  for (const KeyRange& range : skipped) {
+    const auto from = static_cast<std::size_t>(range.offset());
+    if (from >= text.size()) break;
+    out.write(text.substr(at, from - at));
+    at = from + range.length();
   }
-  if (marked < std::ssize(text)) out.write(text.substr(marked));
+  if (at < text.size()) out.write(text.substr(at));
   out.write(line.substr(text.size()));
   out.newline();
 }
@@ -45,10 +57,10 @@ Status eskip(Command& command) {
     return Status::failed;
   }
 
-  const std::vector<bool> kept = columns_kept(*ranges);
+  const std::vector<KeyRange> skipped = joined_ranges(*ranges);
   Index records = 0;
   while (const auto line = pm->PMFdInput->read_line()) {
-    write_kept(*pm->PMF1d, *line, kept);
+    write_kept(*pm->PMF1d, *line, skipped);
     count_progress(++records, Progress::reading);
   }
   prn_message(records, true, Progress::reading);

@@ -80,6 +80,10 @@ TEST(Eskip, RemovesColumns) {
   const Outcome run = folder.run("eskip(sk=2,3,6,6,df=out.txt)=in.txt;");
   EXPECT_TRUE(run.out.contains("4 records written to: out.txt"));
   EXPECT_EQ(folder.file("out.txt").str(), "adegh\r\na\n\n" + std::string(1997, 'x') + "y\n");
+
+  // Ranges that overlap or touch.
+  folder.run("eskip(sk=5,6,2,3,3,4,df=out.txt)=in.txt;");
+  EXPECT_EQ(folder.file("out.txt").str(), "agh\r\na\n\n" + std::string(1995, 'x') + "y\n");
 }
 
 TEST(Eselect, KeepsTheRecordsWhoseKeysOccur) {
