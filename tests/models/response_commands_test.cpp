@@ -138,9 +138,9 @@ TEST(Rmod, ReachesTheMaximumOfTheJointLikelihood) {
   scratch.write("items.dat", items);
   const Outcome run = scratch.run(
       "nvar(dfile=items.dat, A=c1, B=c2, C=c3);\n rmod(df=patterns.out, ppar=par.out)=A,B,C;\n"
-      "rmod=A,B;\n rmod=A,Twice;");
+      "rmod(mina=7)=A,B,C;");
   EXPECT_TRUE(run.out.shows({"Number of variables: 3", "Number of patterns: 6", "Algorithm 4: BFGS",
-                             "Number of model parameters: 9"}));
+                             "Number of model parameters: 9", "Algorithm 8: CES"}));
   EXPECT_TRUE(near(scratch.file("patterns.out").rows(),
                    {{0, 0, 1, 5}, {0, 1, 0, 3}, {0, 1, 1, 7}, {1, 0, 0, 2}, {1, 0, 1, 4}, {1, 1, 0, 6}}));
   const Numbers estimates = scratch.file("par.out").column(0);
