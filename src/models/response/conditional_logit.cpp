@@ -13,20 +13,19 @@
 namespace zub::models {
 namespace {
 
-/// B(r) for r = 0..j with its gradient and its Hessian (lower triangle, full rows) in β.
+/// B(r) for r = 0..j with its gradient and its Hessian (lower triangle, full rows) in β, for degrees j up
+/// to `most`.
 class SymmetricSums {
  public:
-  SymmetricSums(Index degree, Index p, bool derivatives, bool second)
-      : degree_(degree),
-        p_(p),
-        B_(degree + 1),
-        dB_(derivatives ? (degree + 1) * p : 0),
-        HB_(second ? (degree + 1) * p * p : 0) {}
+  SymmetricSums(Index most, Index p, bool derivatives, bool second)
+      : p_(p), B_(most + 1), dB_(derivatives ? (most + 1) * p : 0), HB_(second ? (most + 1) * p * p : 0) {}
 
-  void reset() {
-    std::fill(B_.begin(), B_.end(), 0.0);
-    std::fill(dB_.begin(), dB_.end(), 0.0);
-    std::fill(HB_.begin(), HB_.end(), 0.0);
+  /// Starts a case whose sums have the degree j.
+  void reset(Index j) {
+    degree_ = j;
+    std::fill_n(B_.begin(), j + 1, 0.0);
+    if (!dB_.empty()) std::fill_n(dB_.begin(), (j + 1) * p_, 0.0);
+    if (!HB_.empty()) std::fill_n(HB_.begin(), (j + 1) * p_ * p_, 0.0);
     B_[0] = 1;
   }
 
@@ -55,7 +54,7 @@ class SymmetricSums {
   double HB(Index a, Index b) const { return HB_[degree_ * p_ * p_ + a * p_ + b]; }
 
  private:
-  Index degree_, p_;
+  Index degree_ = 0, p_;
   Array<double> B_, dB_, HB_;
 };
 
@@ -67,6 +66,7 @@ class ConditionalLikelihood final : public ResponseLikelihood {
     const Index p = data_.K;
     NFLUsed_ = 0;
     Array<double> mean(p), centred(p), gradient(p);
+    SymmetricSums sums_of(data_.NWave, p, sums.LGrad, sums.LSec);
     for (Index c = 0; c < data_.cases(); ++c) {
       const Index first = data_.case_begin[c], end = data_.case_begin[c + 1];
       Index j = 0;
@@ -77,8 +77,7 @@ class ConditionalLikelihood final : public ResponseLikelihood {
       dclear(mean);
       for (Index obs = first; obs < end; ++obs)
         daxpy(1.0 / static_cast<double>(end - first), data_.x.row(obs), mean);
-      SymmetricSums sums_of(j, p, sums.LGrad, sums.LSec);
-      sums_of.reset();
+      sums_of.reset(j);
       double chosen = 0;
       dclear(gradient);
       for (Index obs = first; obs < end; ++obs) {
