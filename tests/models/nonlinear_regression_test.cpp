@@ -103,6 +103,7 @@ TEST(Nlreg, RefusesWhatItCannotFit) {
       {"nlreg(v=Dist,Speed, nw=2);", "Error: nlreg command requires cross-section data (nw=1)."},
       {"nlreg(v=Dist);", "Error: need at least two variables."},
       {"nlreg(v=Dist,Speed, xp=1,-4)=fn=a*log(b+Speed);", "Problem: cannot evaluate function."},
+      {"nlreg(v=Dist,Speed, xp=1)=fn=a*time;", "Error: cannot use type 5 variables"},
   };
   for (const auto& c : cases) {
     const Outcome run = scratch.run(cars + c.command);

@@ -27,19 +27,19 @@ struct NonlinearProblem {
   OdrType ODRTyp = OdrType::ordinary_least_squares;
   bool ODRAd = true;  ///< analytic derivatives
   Intercept intercept = Intercept::yes;
-  Index np = 0;          ///< parameters
-  Index ODRMXIt = 50;    ///< iteration limit
-  double TOLSG = 1e-8;   ///< tolerance of the sum of squares
-  double TOLSP = 1e-10;  ///< tolerance of the parameters
-  int ndigit = 0;        ///< good digits of the model's values; 0: estimate them
-  int PMMXCYC = 20;      ///< further fits for censored responses
-  double TOLP = 1e-4;    ///< the tolerance of the change of y that the cycles report; they do not test it
-  Array<double> y;       ///< the responses; censored ones are replaced by fitted values
-  Array<double> observed_y;
-  Matrix x;               ///< the explanatory variables, a row for each case
-  Array<double> weights;  ///< the case weights; empty without
-  Array<bool> censored;   ///< empty without yw=
-  Array<double> start;
+  Index np = 0;              ///< parameters
+  Index ODRMXIt = 50;        ///< iteration limit
+  double TOLSG = 1e-8;       ///< tolerance of the sum of squares
+  double TOLSP = 1e-10;      ///< tolerance of the parameters
+  int ndigit = 0;            ///< good digits of the model's values; 0: estimate them
+  int PMMXCYC = 20;          ///< further fits for censored responses
+  double TOLP = 1e-4;        ///< the tolerance of the change of y that the cycles report; they do not test it
+  Array<double> y;           ///< the responses; censored ones are replaced by fitted values
+  Array<double> observed_y;  ///< the responses as the data have them
+  Matrix x;                  ///< the explanatory variables, a row for each case
+  Array<double> weights;     ///< the case weights; empty without
+  Array<bool> censored;      ///< empty without yw=
+  Array<double> start;       ///< the start values of the parameters
 
   Index n() const { return x.rows(); }
   Index m() const { return x.cols(); }
@@ -47,8 +47,9 @@ struct NonlinearProblem {
 };
 
 std::unique_ptr<OdrModel> model_of(const NonlinearProblem& problem) {
-  if (!problem.function)
+  if (!problem.function) {
     return std::make_unique<LinearPredictor>(problem.intercept == Intercept::yes, problem.ODRAd);
+  }
   Array<VariableId> explanatory;
   if (problem.orthogonal()) {
     for (int h = 0; h < problem.list.NPX; ++h) explanatory.push_back(problem.list.x(h));
@@ -147,6 +148,8 @@ std::optional<NonlinearProblem> read_problem(const ParameterStore& pm) {
       problem.function ? problem.function->FNArgN() : coefficient_count(problem.list, problem.intercept);
   if (problem.np <= 0) return fail("Error: no parameters.\n");
   if (problem.function && problem.function->con) return fail(Message::bad_function);
+  // Without episode data the episode operators would read 0 for every case.
+  if (problem.function && problem.function->ntype3 > 0) return fail(Message::episode_variables_refused);
 
   problem.ODRMXIt = pm.MxIter.value_or(50);
   problem.TOLSG = pm.TOLSG.value_or(1e-8);
