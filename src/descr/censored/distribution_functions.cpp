@@ -36,12 +36,18 @@ struct DimensionData {
 };
 
 DimensionData observations_of(const CensoredSample& sample, Index d) {
+  DimensionData data;
+  if (!sample.GDFGRP) {
+    data.values = sample.yl;
+    data.exact.resize(sample.cases());
+    for (Index i = 0; i < sample.cases(); ++i) data.exact[i] = sample.GDFYTyp[i] != Observation::censored;
+    return data;
+  }
   Array<int> cases;
   for (Index i = 0; i < std::ssize(sample.order); ++i) {
     if (sample.dim_of[i] == d) cases.push_back(sample.order[i]);
   }
-  if (!std::ranges::is_sorted(cases)) std::ranges::sort(cases);
-  DimensionData data;
+  std::ranges::sort(cases);
   for (const int c : cases) {
     data.values.push_back(sample.yl[c]);
     data.exact.push_back(sample.GDFYTyp[c] != Observation::censored);

@@ -49,23 +49,16 @@ namespace {
 /// Without grp=: every case a unit of the one dimension 1.
 void ungrouped(CensoredSample& sample) {
   const Index n = sample.cases();
-  sample.order = identity_order(n);
-  sample.dim_of.assign(n, 0);
+  sample.GDFNU = n;
   sample.GDFDim = {1};
   sample.GDFDCnt = {n};
   sample.GDFDInt = {sample.GDFNINT};
   sample.GDFDCen = {sample.GDFNCEN};
-  sample.GDFPtr.resize(n);
-  std::iota(sample.GDFPtr.begin(), sample.GDFPtr.end(), Index{0});
-  sample.GDFULen.assign(n, 1);
-  sample.pattern_of.assign(n, 0);
   MarginalPattern pattern{{0}, n, 1, {}};
   for (const Observation kind : sample.GDFYTyp) {
     pattern.GDFMTyp =
         std::max(pattern.GDFMTyp, 1 + (kind == Observation::interval) + 2 * (kind == Observation::censored));
   }
-  pattern.units.resize(n);
-  std::iota(pattern.units.begin(), pattern.units.end(), Index{0});
   sample.patterns.push_back(std::move(pattern));
 }
 
@@ -124,11 +117,10 @@ Status grouped(const ParameterStore& pm, CensoredSample& sample) {
     const auto [place, is_new] = pattern_numbers.try_emplace(dims_of_unit, std::ssize(sample.patterns));
     if (is_new) sample.patterns.push_back({Array<int>(dims_of_unit.begin(), dims_of_unit.end()), 0, 1, {}});
     MarginalPattern& pattern = sample.patterns[place->second];
-    const Index unit = sample.GDFNU();
+    const Index unit = sample.GDFNU++;
     ++pattern.GDFMUCnt;
     pattern.GDFMTyp = std::max(pattern.GDFMTyp, type);
     pattern.units.push_back(unit);
-    sample.pattern_of.push_back(place->second);
     sample.GDFPtr.push_back(first);
     sample.GDFULen.push_back(static_cast<int>(end - first));
     first = end;
@@ -138,7 +130,7 @@ Status grouped(const ParameterStore& pm, CensoredSample& sample) {
 
 void print_summary(const CensoredSample& sample) {
   printf1("Number of cases: %d\n", sample.cases());
-  printf1("Number of units: %d\n", sample.GDFNU());
+  printf1("Number of units: %d\n", sample.GDFNU);
   printf1("Number of dimensions (level 1): %d\n", sample.GDFNDim());
   printf1("Number of exact cases: %d\n", sample.GDFNEX);
   printf1("Number of interval censored cases: %d\n", sample.GDFNINT);

@@ -36,16 +36,17 @@ struct CensoredSample {
   Index GDFNEX = 0, GDFNINT = 0, GDFNCEN = 0;  ///< the cases of each kind
   bool GDFGRP = false;                         ///< grp= defines units
 
-  Order order;                             ///< the cases sorted by the grp= variables; else case order
+  // Without grp= every case is a unit of the one dimension, and the arrays of units stay empty.
+  Order order;                             ///< the cases sorted by the grp= variables
   Array<int> dim_of;                       ///< per position of `order`: the index of its dimension
   Array<int> GDFDim;                       ///< per dimension: its level value, ascending
   Array<Index> GDFDCnt, GDFDInt, GDFDCen;  ///< per dimension: observations, intervals, right-censored
   Array<Index> GDFPtr;                     ///< per unit: the position of its first case in `order`
   Array<int> GDFULen;                      ///< per unit: its number of observations
-  Array<int> pattern_of;                   ///< per unit: its marginal pattern
   Array<MarginalPattern> patterns;         ///< in order of first appearance
 
-  Index GDFNU() const { return std::ssize(GDFPtr); }
+  Index GDFNU = 0;  ///< the number of units
+
   Index GDFNDim() const { return std::ssize(GDFDim); }
   Index cases() const { return std::ssize(yl); }
 
