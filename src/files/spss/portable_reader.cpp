@@ -10,13 +10,12 @@ namespace zub {
 namespace {
 
 constexpr Index line_width = 80;
-constexpr Index splash_width = 40;              ///< each of the five splash strings
-constexpr Index translation_table_start = 200;  ///< behind the splash strings
-constexpr Index signature_start = 456;          ///< "SPSSPORT", behind the translation table
-constexpr Index records_start = 483;            ///< behind the version code, the date and the time
-constexpr int long_integer = 8;                 ///< base-30 digits that an integer field should not exceed
-constexpr int long_real = 13;                   ///< nor a real field
-constexpr double largest_exponent = 1000;       ///< beyond it, 30 to its power is infinite or 0 anyway
+constexpr Index splash_width = 40;         ///< each of the five splash strings
+constexpr Index signature_start = 456;     ///< "SPSSPORT", behind the translation table
+constexpr Index records_start = 483;       ///< behind the version code, the date and the time
+constexpr int long_integer = 8;            ///< base-30 digits that an integer field should not exceed
+constexpr int long_real = 13;              ///< nor a real field
+constexpr double largest_exponent = 1000;  ///< beyond it, 30 to its power is infinite or 0 anyway
 
 /// The value of a base-30 digit, '0' to '9' and 'A' to 'T'; -1 for any other character.
 int base30_digit(char c) {
@@ -25,7 +24,7 @@ int base30_digit(char c) {
   return -1;
 }
 
-/// `mantissa` times 30 to the power `exponent`. Long doubles hold the mantissas of 11 digits, which are
+/// `mantissa` times 30 to the power `exponent`. Long doubles hold the mantissas of 12 digits, which are
 /// beyond the 53 bits of a double, and its powers exactly, where the machine has them.
 double scaled(long double mantissa, double exponent) {
   if (mantissa == 0) return 0;
@@ -54,10 +53,10 @@ std::string portable_stream(std::string_view contents, int record_length) {
   };
   const bool fixed = record_length >= 80 && record_length <= 82;
   while (!contents.empty()) {
-    const std::size_t end =
-        fixed ? std::min<std::size_t>(record_length, contents.size()) : contents.find('\n');
-    std::string_view line = contents.substr(0, end);
-    contents.remove_prefix(end == std::string_view::npos || fixed ? std::min(end, contents.size()) : end + 1);
+    const std::size_t line_end = fixed ? std::min<std::size_t>(record_length, contents.size())
+                                       : std::min(contents.find('\n'), contents.size());
+    std::string_view line = contents.substr(0, line_end);
+    contents.remove_prefix(fixed ? line_end : std::min(line_end + 1, contents.size()));
     if (!fixed && line.ends_with('\r')) line.remove_suffix(1);
     append_line(line);
   }

@@ -250,7 +250,7 @@ void SystemReader::rewind() {
   ended_ = false;
 }
 
-std::optional<int> SystemReader::next_code() {
+int SystemReader::next_code() {
   while (true) {
     if (ended_) return end_of_data;
     if (next_code_ == 8) {
@@ -277,7 +277,7 @@ SystemReader::Element SystemReader::read_element(double& number, Missing& missin
     number = *value;
     text = std::string_view(contents_).substr(at_ - element_size, element_size);
   } else {
-    const int code = *next_code();
+    const int code = next_code();
     if (code == cut_block) {
       printf1("Error in reading data stream.\n");
       return Element::failed;

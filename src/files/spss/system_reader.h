@@ -57,10 +57,14 @@ class SystemReader final : public CaseSource {
   Status skip_documents();
   Status skip_extension();
 
-  /// The next code of a compressed case; nothing when a block is cut short.
-  std::optional<int> next_code();
-  /// The next element of a case, as a number and as 8 characters; false at the end of the data.
+  /// The next code of a compressed case, passing over those that mean nothing; a negative number when the
+  /// file ends with a whole block or within one.
+  int next_code();
+
+  /// How reading an element ended.
   enum class Element { read, end, failed };
+
+  /// The next element of a case, as a number and as its 8 bytes.
   Element read_element(double& number, Missing& missing, std::string_view& text);
 
   std::string contents_;
