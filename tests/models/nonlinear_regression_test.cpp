@@ -49,13 +49,14 @@ TEST(Nlreg, CaseWeightsMultiplyTheSquaredErrors) {
 }
 
 TEST(Nlreg, LinearPredictorIsTheLeastSquaresLine) {
-  // R: lm(dist ~ speed, cars) and lm(dist ~ 0 + speed, cars).
+  // R: lm(dist ~ speed, cars) and lm(dist ~ 0 + speed, cars); sel= does not apply.
   const Outcome run =
-      run_script(cars + "nlreg(v=Dist,Speed, ppar=par);\n nlreg(v=Dist,Speed, ni=1, dopt=1);");
+      run_script(cars + "nlreg(v=Dist,Speed, ppar=par, sel=Low);\n nlreg(v=Dist,Speed, ni=1, dopt=1);");
   ASSERT_TRUE(run.succeeded());
-  EXPECT_TRUE(run.out.shows({"linear predictor [including intercept]", "Intercept -17.5791 6.7584",
-                             "Speed 3.9324 0.4155", "linear predictor [without intercept]",
-                             "Derivatives: numerical approximation", "Speed 2.9091 0.1414"}));
+  EXPECT_TRUE(run.out.shows({"linear predictor [including intercept]", "Warning: sel parameter ignored",
+                             "Intercept -17.5791 6.7584", "Speed 3.9324 0.4155",
+                             "linear predictor [without intercept]", "Derivatives: numerical approximation",
+                             "Speed 2.9091 0.1414"}));
   EXPECT_TRUE(run.out.contains("Parameter estimates written to: par"));
 }
 
