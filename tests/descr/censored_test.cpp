@@ -119,6 +119,17 @@ TEST(Lsreg1, BuckleyJamesOnStanford) {
   EXPECT_TRUE(near(folder.file("final").rows(), {{7.304728}, {-0.031393}}, 2e-6));
 }
 
+TEST(Lsreg1, LocalKaplanMeierInOneDimensionAgreesWithTheMarginalEstimate) {
+  const Scratch folder;
+  const Outcome run = folder.run(
+      "nvar(dfile=stanford.dat, LogDays<8>=log(c1), Dead=c2, Age=c3, Id=case, One=1);\n"
+      "lsreg1(yl=LogDays, cen=Dead, tfmt=12.6, ppar=marginal)=Age;\n"
+      "lsreg1(yl=LogDays, cen=Dead, opt=3, grp=Id,One, tfmt=12.6, ppar=local)=Age;");
+  ASSERT_TRUE(run.succeeded());
+  EXPECT_TRUE(run.out.contains("Option 3: joint estimation (method 2) of conditional expectations."));
+  EXPECT_TRUE(near(folder.file("local").rows(), folder.file("marginal").rows(), 1e-6));
+}
+
 TEST(Lsreg1, RefusesCollinearOrMissingRegressors) {
   const Table table("Y=c1, E=c2, X<8>=case/10, Z<8>=3*X+0.7, H<8>=c1+case-1", "5 1\n7 0\n8 1\n12 1\n");
   EXPECT_TRUE(

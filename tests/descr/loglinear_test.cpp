@@ -98,6 +98,8 @@ TEST(Loglin, ConvergenceAndDesignFiles) {
   table.write("ragged", "1 1\n1\n");
   EXPECT_TRUE(table.with("loglin(mod=d:ragged, w=F)=A,B;").failed_with("One or more lines have less than 2"));
   EXPECT_TRUE(table.with("loglin(mod=d:missing, w=F)=A,B;").failed_with("Can't open the file."));
+  ASSERT_TRUE(table.with("loglin(mod=, w=F, pres=R)=A,B;").succeeded());
+  EXPECT_TRUE(table.file("R").shows({"Residuals of Model: 0", "1 1 1 10 25.0000"}));
 }
 
 TEST(Loglin, TablesThatCannotBeFitted) {
