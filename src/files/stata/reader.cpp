@@ -286,10 +286,11 @@ std::vector<std::vector<ValueLabel>> LabelReader::read() {
   const std::int64_t end_of_data = dictionary_.data_start + dictionary_.cases * dictionary_.record_length;
   if (!file_.seek(end_of_data)) return labels;
   for (;;) {
-    const std::string_view head = file_.read(4 + name_size + 3);
+    constexpr Index head_size = 4 + name_size + 3;  // the length, the name and padding
+    const std::string_view head = file_.read(head_size);
     if (head.empty()) return labels;
-    const std::int64_t length = head.size() == 4 + name_size + 3 ? number(head, 0) : 0;
-    const std::string name = field_text(head.substr(4, name_size));
+    const std::int64_t length = std::ssize(head) == head_size ? number(head, 0) : 0;
+    const std::string name = std::ssize(head) == head_size ? field_text(head.substr(4, name_size)) : "";
     const auto size = file_.size();
     std::optional<std::vector<ValueLabel>> read;
     if (length > 0 && (!size || length <= *size - file_.tell())) {
