@@ -129,7 +129,9 @@ TEST(ZooArchive, EndsEveryDamagedMember) {
       bytes[at] = static_cast<char>(bytes[at] ^ 0x5a);
       Archive archive(bytes);
       const Unpacked unpacked = unpack(archive.file(), member);
-      if (unpacked.data) EXPECT_EQ(std::ssize(*unpacked.data), member.size);
+      if (unpacked.data) {
+        EXPECT_EQ(std::ssize(*unpacked.data), member.size);
+      }
     }
   }
 }

@@ -34,9 +34,20 @@ class ArchiveSource final : public RecordSource {
       : variables_(std::move(variables)),
         reader_(file),
         separators_(request.separators),
-        codes_(request.codes) {}
+        codes_(request.codes) {
+    for (Index i = 0; i < std::ssize(variables_); ++i) {
+      const VariableId id = variables_[i].AVIdx;
+      if (id >= std::ssize(position_of_)) position_of_.resize(id + 1);
+      position_of_[id] = i;
+    }
+  }
 
-  std::optional<int> record_count() const override { return reader_.file().ZAFNRec; }
+  /// As the description says, but no more than the member can hold.
+  std::optional<int> record_count() const override {
+    const LogicalFile& file = reader_.file();
+    const std::int64_t most = file.member->size / std::max(file.ZAFRLen, 1) + 1;
+    return static_cast<int>(std::min<std::int64_t>(file.ZAFNRec, most));
+  }
   RecordStatus read(RecordValues& values) override;
   std::string_view text(VariableId id) const override;
   bool has_more() override;
@@ -46,6 +57,7 @@ class ArchiveSource final : public RecordSource {
   double value(ArchiveVariable& variable) const;
 
   std::vector<ArchiveVariable> variables_;
+  std::vector<std::optional<Index>> position_of_;  ///< of each slot in `variables_`
   LogicalFileReader reader_;
   Separators separators_;
   MissingValueCodes codes_;
@@ -85,10 +97,8 @@ RecordStatus ArchiveSource::read(RecordValues& values) {
 }
 
 std::string_view ArchiveSource::text(VariableId id) const {
-  for (const ArchiveVariable& variable : variables_) {
-    if (variable.AVIdx == id) return variable.text;
-  }
-  return {};
+  const std::optional<Index> position = id < std::ssize(position_of_) ? position_of_[id] : std::nullopt;
+  return position ? std::string_view(variables_[*position].text) : std::string_view();
 }
 
 bool ArchiveSource::has_more() {

@@ -49,7 +49,8 @@ Status write_unique(InputFile& in, OutputFile& out, const Survey& found) {
     ++records;
     const std::optional<VariableRecord> read =
         kind_of(*record) == DescriptionRecord::variable ? read_variable_record(*record) : std::nullopt;
-    if (read && found.uses.at(std::string(read->name)) > 1) {
+    const auto uses = read ? found.uses.find(std::string(read->name)) : found.uses.end();
+    if (uses != found.uses.end() && uses->second > 1) {
       std::string_view rest = record->substr(read->name.size());
       rest.remove_prefix(std::min(rest.size(), rest.find_first_not_of(" \t")));
       out.print("%s_%d %s\n", read->name, read->file, rest);

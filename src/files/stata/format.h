@@ -28,6 +28,9 @@ inline constexpr Release releases[] = {
 
 inline constexpr int name_size = 9;
 
+/// The header counts the variables in 16 bits.
+inline constexpr int most_variables = 32767;
+
 /// The release whose first byte this is.
 std::optional<Release> find_release(unsigned char code);
 

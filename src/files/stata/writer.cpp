@@ -186,6 +186,9 @@ Status wr_stata(Command& command) {
       return fail("Error: exceeded max string length (%d bytes).\n", stata::longest_string);
     }
   }
+  if (std::ssize(*chosen) > stata::most_variables) {
+    return fail("Error: a Stata file holds at most %d variables.\n", stata::most_variables);
+  }
   const std::optional<Order> order = chosen_case_order(*pm);
   if (!order) return Status::failed;
 

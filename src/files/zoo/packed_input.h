@@ -4,6 +4,8 @@
 // beyond the member's packed size is read.
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "base/files.h"
 
