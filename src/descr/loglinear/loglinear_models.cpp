@@ -107,6 +107,61 @@ void print_parameters(const LoglinFit& fit, const Design& design, Index label_wi
   printf1("\n\n");
 }
 
+/// The design of a request: read from its file, coded from its description, or none for the constant.
+std::optional<Design> design_of(const ModelRequest& request, const ContingencyTable& table) {
+  if (request.from_file) {
+    Index count = 0;
+    auto read = read_design_file(request.file_name(), request.columns, table.NCTab(), count);
+    if (const ModelError* error = std::get_if<ModelError>(&read)) {
+      ll_error(*error, request.text, count);
+      return std::nullopt;
+    }
+    return std::move(std::get<Design>(read));
+  }
+  if (!request.model) {
+    Design constant;
+    constant.labels = {"Constant"};
+    constant.row_start.assign(table.NCTab() + 1, 0);
+    return constant;
+  }
+  auto built = build_dm(*request.model, table);
+  if (const ModelError* error = std::get_if<ModelError>(&built)) {
+    ll_error(*error, request.text);
+    return std::nullopt;
+  }
+  if (std::get<Design>(built).columns != request.columns) {
+    ll_error(ModelError::design_algorithm, request.text);
+    return std::nullopt;
+  }
+  return std::move(std::get<Design>(built));
+}
+
+/// The estimates (ppar=), residuals (pres=) and covariance matrix (pcov=) of a model.
+void write_model_files(const ParameterStore& pm, const ContingencyTable& table, const ModelRequest& request,
+                       const Design& design, const LoglinFit& fit, const IntegerFormat& nfmt) {
+  const NumberFormat& tfmt = pm.PMTFmt;
+  if (pm.PMPPFd) {
+    pm.PMPPFd->number(tfmt, fit.constant);
+    pm.PMPPFd->newline();
+    for (const double b : fit.beta) {
+      pm.PMPPFd->number(tfmt, b);
+      pm.PMPPFd->newline();
+    }
+    printf1("Parameter estimates written to: %s\n", pm.PMPPFd->name());
+  }
+  if (pm.PMResFd) {
+    pm.PMResFd->print("Residuals of Model: %s\n", request.description());
+    write_residual_table(*pm.PMResFd, table, nfmt, fit.fitted, fit.residuals);
+    printf1("Residuals written to: %s\n", pm.PMResFd->name());
+  }
+  if (design.columns > 0 && pm.PMCovFd) {
+    pm.PMCovFd->print("# Covariance matrix of model: %s\n", request.description());
+    for (Index i = 0; i < design.columns; ++i)
+      descr::write_row(*pm.PMCovFd, pm.PMMFmt, fit.covariance.row(i));
+    printf1("Covariance matrix written to: %s\n", pm.PMCovFd->name());
+  }
+}
+
 /// Fits and reports one model; false after a failure of its design.
 Status fit_model(const ParameterStore& pm, const ContingencyTable& table, const ModelRequest& request,
                  const IntegerFormat& nfmt) {
@@ -120,31 +175,13 @@ Status fit_model(const ParameterStore& pm, const ContingencyTable& table, const 
     if (request.model->second.size() > request.text.size()) printf1("Expanded: %s\n", request.model->second);
   }
 
-  Design design;
+  std::optional<Design> built = design_of(request, table);
+  if (!built) return Status::failed;
+  const Design& design = *built;
+  // Design files have no labels of their own; "Col   1" and the like fit in the least width.
   Index label_width = 10;
-  if (request.from_file) {
-    Index count = 0;
-    auto read = read_design_file(request.file_name(), request.columns, table.NCTab(), count);
-    if (const ModelError* error = std::get_if<ModelError>(&read)) {
-      ll_error(*error, request.text, count);
-      return Status::failed;
-    }
-    design = std::move(std::get<Design>(read));
-  } else if (request.model) {
-    auto built = build_dm(*request.model, table);
-    if (const ModelError* error = std::get_if<ModelError>(&built)) {
-      ll_error(*error, request.text);
-      return Status::failed;
-    }
-    design = std::move(std::get<Design>(built));
-    if (design.columns != request.columns) {
-      ll_error(ModelError::design_algorithm, request.text);
-      return Status::failed;
-    }
+  if (!request.from_file) {
     for (const std::string& label : design.labels) label_width = std::max(label_width, std::ssize(label));
-  } else {
-    design.labels = {"Constant"};
-    design.row_start.assign(table.NCTab() + 1, 0);
   }
   newline();
   if (design.columns > 0 && pm.PMF1d) {
@@ -171,26 +208,7 @@ Status fit_model(const ParameterStore& pm, const ContingencyTable& table, const 
   const NumberFormat tfmt = pm.PMTFmt;
   print_parameters(fit, design, label_width, tfmt);
 
-  if (pm.PMPPFd) {
-    pm.PMPPFd->number(tfmt, fit.constant);
-    pm.PMPPFd->newline();
-    for (const double b : fit.beta) {
-      pm.PMPPFd->number(tfmt, b);
-      pm.PMPPFd->newline();
-    }
-    printf1("Parameter estimates written to: %s\n", pm.PMPPFd->name());
-  }
-  if (pm.PMResFd) {
-    pm.PMResFd->print("Residuals of Model: %s\n", request.description());
-    write_residual_table(*pm.PMResFd, table, nfmt, fit.fitted, fit.residuals);
-    printf1("Residuals written to: %s\n", pm.PMResFd->name());
-  }
-  if (design.columns > 0 && pm.PMCovFd) {
-    pm.PMCovFd->print("# Covariance matrix of model: %s\n", request.description());
-    for (Index i = 0; i < design.columns; ++i)
-      descr::write_row(*pm.PMCovFd, pm.PMMFmt, fit.covariance.row(i));
-    printf1("Covariance matrix written to: %s\n", pm.PMCovFd->name());
-  }
+  write_model_files(pm, table, request, design, fit, nfmt);
   newline();
   return Status::ok;
 }
