@@ -24,7 +24,7 @@ struct ColumnFormats {
     if (!given.empty()) {
       out.number(given[std::min(column, std::ssize(given) - 1)], value);
     } else if (whole) {
-      out.print("%d ", static_cast<int>(value));
+      out.print("%d ", static_cast<std::int64_t>(value));
     } else {
       out.print("%g ", value);
     }
@@ -70,8 +70,9 @@ Index write_identifier(Writer& out, int id, std::array<JoinSide, 2> sides,
         if (!side.file) continue;
         const Index n = side.file->extra_count();
         const int e = episode_at(side, i, h);
-        for (Index k = 0; k < n; ++k)
+        for (Index k = 0; k < n; ++k) {
           formats[s + 1].write(out, k, e < 0 ? missing : side.block->extras[e * n + k]);
+        }
       }
       out.newline();
     }
