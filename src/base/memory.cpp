@@ -1,5 +1,6 @@
 #include "base/memory.h"
 
+#include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -30,7 +31,18 @@ bool is_large([[maybe_unused]] std::size_t bytes) {
 #endif
 }
 
+/// Large arrays go straight to the system and back. Left to itself, the allocator raises its threshold for
+/// that after the first large release and then carves later large arrays out of its heap, which fragments:
+/// a command that allocates large arrays again and again then holds several times what it uses.
+void keep_large_arrays_apart() {
+#ifdef M_MMAP_THRESHOLD
+  static const bool done = mallopt(M_MMAP_THRESHOLD, static_cast<int>(huge_page)) != 0;
+  (void)done;
+#endif
+}
+
 void* allocate_large(std::size_t bytes) {
+  keep_large_arrays_apart();
   // Arrays that are walked side by side must not all begin at the same place in a page: they would compete
   // for the same few lines of the cache.
   constexpr std::size_t cache_line = 64;
