@@ -172,6 +172,23 @@ TEST(ReadStata, TakesTheFileOfAPeer) {
                           "-1 -1.000000 14.300000 May 0 42.129310 9.957516"}));
 }
 
+TEST(ReadStata, DescribesTheValueLabelsOfAPeer) {
+  // labels.dta: two factors and a real with NA, by foreign::write.dta.
+  const Scratch folder;
+  const Outcome run = folder.run("rstata(df=l.dat,dvar=l.vdf)=labels.dta;");
+  ASSERT_TRUE(run.succeeded());
+  EXPECT_EQ(folder.file("l.dat").str(), " 2  1  1.500000 \n 1  2 -5.000000 \n 2  1  3.000000 \n");
+  EXPECT_EQ(folder.file("l.vdf").str(),
+            "# variable description file based on: labels.dta\n"
+            "Grade       1    0    2    grade\n"
+            "    1 fair\n"
+            "    2 good\n"
+            "Level       1    3    2    level\n"
+            "    1 low\n"
+            "    2 high\n"
+            "Score       1    6    9.6  score\n");
+}
+
 TEST(ReadStata, StoresTheCodeOfMissingValuesWhereverItFits) {
   const Scratch folder;
   folder.write("t.dta", every_type(0x6c, false).bytes());
