@@ -125,9 +125,9 @@ StataBuilder every_type(unsigned char release, bool high_first) {
 }
 
 const std::string every_type_rows =
-    "-100  30000 -2000000000     1.500   0.250000 ab     \n"
-    "  -5     -5          -5    -5.000  -5.000000 abcdef \n"
-    " 126 -32767  2147483646    -2.250 127.000000        \n";
+    "    -100  30000  -2000000000     1.500   0.250000 ab     \n"
+    "      -5     -5           -5    -5.000  -5.000000 abcdef \n"
+    "     126 -32767   2147483646    -2.250 127.000000        \n";
 
 struct Layout {
   unsigned char release;
@@ -142,7 +142,7 @@ TEST_P(EveryLayout, GivesTheSameDataMatrix) {
   const Outcome run = folder.run("rstata=t.dta;\npdata=rows.dat;");
   ASSERT_TRUE(run.succeeded());
   EXPECT_TRUE(
-      run.out.shows({"Small one byte 3 1 4.0 stata(b)", "Mid 3 2 6.0 stata(i)", "Large 3 5 11.0 stata(l)",
+      run.out.shows({"Small one byte 3 1 8.0 stata(b)", "Mid 3 2 6.0 stata(i)", "Large 3 5 12.0 stata(l)",
                      "Single a float [4 bytes] 3 4 9.3 stata(f)", "_double 3 8 10.6 stata(d)",
                      "Text 1 6 0.0 stata(6)", "Created a data matrix with 6 variables and 3 cases",
                      "Number of system missing values (substituted by -5): 5"}));
@@ -163,8 +163,8 @@ TEST(ReadStata, TakesTheFileOfAPeer) {
       "pdata(noc=5)=rows.dat;");
   ASSERT_TRUE(run.succeeded());
   EXPECT_TRUE(run.out.shows({"Release 0x6c version 6", "Number of variables 5", "Number of cases 153",
-                             "Ozone ozone 3 5 3.0 stata(l)", "Solar solar 3 8 9.6 stata(d)",
-                             "Month month 1 9 0.0 stata(9)", "Hot hot 3 1 2.0 stata(b)",
+                             "Ozone ozone 3 5 9.0 stata(l)", "Solar solar 3 8 9.6 stata(d)",
+                             "Month month 1 9 0.0 stata(9)", "Hot hot 3 1 9.0 stata(b)",
                              "Created a data matrix with 5 variables and 153 cases",
                              "Number of system missing values (substituted by -1) 44"}));
   EXPECT_TRUE(folder.file("rows.dat")
@@ -177,16 +177,18 @@ TEST(ReadStata, DescribesTheValueLabelsOfAPeer) {
   const Scratch folder;
   const Outcome run = folder.run("rstata(df=l.dat,dvar=l.vdf)=labels.dta;");
   ASSERT_TRUE(run.succeeded());
-  EXPECT_EQ(folder.file("l.dat").str(), " 2  1  1.500000 \n 1  2 -5.000000 \n 2  1  3.000000 \n");
+  EXPECT_EQ(
+      folder.file("l.dat").str(),
+      "        2         1  1.500000 \n        1         2 -5.000000 \n        2         1  3.000000 \n");
   EXPECT_EQ(folder.file("l.vdf").str(),
             "# variable description file based on: labels.dta\n"
-            "Grade       1    0    2    grade\n"
+            "Grade       1    0    9    grade\n"
             "    1 fair\n"
             "    2 good\n"
-            "Level       1    3    2    level\n"
+            "Level       1   10    9    level\n"
             "    1 low\n"
             "    2 high\n"
-            "Score       1    6    9.6  score\n");
+            "Score       1   20    9.6  score\n");
 }
 
 TEST(ReadStata, StoresTheCodeOfMissingValuesWhereverItFits) {
@@ -194,11 +196,11 @@ TEST(ReadStata, StoresTheCodeOfMissingValuesWhereverItFits) {
   folder.write("t.dta", every_type(0x6c, false).bytes());
   const Outcome run = folder.run("rstata(msys=-999)=t.dta;\npdata(keep=Small,Single)=rows.dat;");
   ASSERT_TRUE(run.succeeded());
-  EXPECT_TRUE(run.out.shows({"Small one byte 3 2", "Single a float [4 bytes] 3 4 9.3"}));
-  EXPECT_EQ(folder.file("rows.dat").str(), "-100     1.500 \n-999  -999.000 \n 126    -2.250 \n");
+  EXPECT_TRUE(run.out.shows({"Small one byte 3 2 8.0", "Single a float [4 bytes] 3 4 9.3"}));
+  EXPECT_EQ(folder.file("rows.dat").str(), "    -100     1.500 \n    -999  -999.000 \n     126    -2.250 \n");
 
   const Outcome fraction = folder.run("rstata(msys=-0.5)=t.dta;\npdata(keep=Small)=rows.dat;");
-  EXPECT_TRUE(fraction.out.shows({"Small one byte 3 8"}));
+  EXPECT_TRUE(fraction.out.shows({"Small one byte 3 8 11.6"}));
   EXPECT_EQ(folder.file("rows.dat").str(), "-100.000000 \n  -0.500000 \n 126.000000 \n");
 }
 
@@ -241,8 +243,8 @@ TEST(ReadStata, ChoosesWidthsThatTheValuesFit) {
 
 TEST(ReadStata, WritesADataFileWithItsDescriptions) {
   StataBuilder file(0x6c, false);
-  file.add({'b', "grade", "%8.0g", "", "marks"});
-  file.add({'l', "score", "%8.0g", "", "marks"});
+  file.add({'b', "grade", "%2.0f", "", "marks"});
+  file.add({'l', "score", "%2.0f", "", "marks"});
   file.add({127 + 4, "name", "%4s", "first name"});
   file.add_record({1.0, 2.0, std::string("Ann")});
   file.add_record({2.0, 1.0, std::string("Bert")});

@@ -90,16 +90,20 @@ NumberFormat widened_to_fit(const NumberFormat& format, const ValueRange& range)
   return needed > format.width ? makefmt(needed, format.decimals) : format;
 }
 
-/// The general format, Stata's default, gives no width: the values choose one, as they do for SPSS files.
+/// For reals the general format, Stata's default, says nothing about decimals: their values choose the
+/// print format, as they do for SPSS files, and so they do for integers where the code of missing values has
+/// a fraction. Other formats are kept, and widened where values overflow them.
 void set_print_formats(const VariableList& ids, const Dictionary& dictionary, const CaseSurvey& survey,
                        const FormatParameter& fmt) {
   for (Index j = 0; j < std::ssize(ids); ++j) {
     const FileVariable& entry = dictionary.variables[j];
     if (entry.is_string()) continue;
+    const bool is_real = entry.type == stata::float_type || entry.type == stata::double_type;
     Variable& target = modify_variable(ids[j]);
-    target.VPFmt = stata::read_format(entry.format).kind == 'g'
-                       ? format_for(survey.ranges[j], fmt)
-                       : widened_to_fit(target.VPFmt, survey.ranges[j]);
+    const bool is_general = stata::read_format(entry.format).kind == 'g';
+    const bool from_values = is_real ? is_general : survey.ranges[j].fraction;
+    target.VPFmt =
+        from_values ? format_for(survey.ranges[j], fmt) : widened_to_fit(target.VPFmt, survey.ranges[j]);
   }
 }
 
