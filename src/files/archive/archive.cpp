@@ -62,8 +62,8 @@ Status read_description(InputFile& description, DataArchive& archive) {
   return Status::ok;
 }
 
-/// Gives each logical file the member of its name.
-Status find_members(DataArchive& archive) {
+/// Opens the zoo archive and gives each logical file the member of its name.
+Status get_zoo(DataArchive& archive) {
   printf1("ZOO data archive: %s\n", archive.ZOONam);
   archive.ZOOFd = InputFile::open(archive.ZOONam);
   if (!archive.ZOOFd) return fail("Can't open this file.\n");
@@ -148,7 +148,7 @@ Status open_archive(const std::string& description_file) {
   DataArchive& archive = detail::data_archive;
   archive.ZADNam = description_file;
   Status status = read_description(*description, archive);
-  if (!failed(status)) status = find_members(archive);
+  if (!failed(status)) status = get_zoo(archive);
   if (!failed(status)) {
     status = check_files(archive);
     print_file_table();

@@ -24,15 +24,18 @@ struct LogicalFile {
   int ZAFRLen;                        ///< bytes of a record; 0 when records are lines
   int ZAFNRec;                        ///< number of records
   int ZAFNVar;                        ///< number of variables, only listed
-  std::optional<zoo::Member> member;  ///< where it lies in the zoo archive; none while not found
+  std::optional<zoo::Member> member;  ///< its offset, packing method and size (`ZAZOfs`, `ZAZTyp`, `ZAZSiz`)
 };
+
+/// The logical files, in the order of the description file.
+using ArchiveFileTable = std::vector<LogicalFile>;
 
 struct DataArchive {
   bool ARCDef = false;  ///< an archive is defined
   std::string ZADNam;   ///< the name of the archive description file
   std::string ZOONam;   ///< the name of the zoo archive
   std::unique_ptr<InputFile> ZOOFd;
-  std::vector<LogicalFile> files;
+  ArchiveFileTable files;
   Index VFN = 0;       ///< the variable description file among them
   int FDefLen = 0;     ///< the length of the longest name, for columns
   int ZABLen = 20000;  ///< the longest record: at least 20000, and the longest record length

@@ -24,13 +24,15 @@ struct ArchiveVariable {
   std::string text;            ///< a string's field in the current record
 };
 
+/// The archive variables of the nvar command, in the order of its variables.
+using ArchiveVariableTable = std::vector<ArchiveVariable>;
+
 /// The name behind "A:" in the definition.
 std::string archive_name(const Variable& entry) { return entry.VDef.substr(2); }
 
 class ArchiveSource final : public RecordSource {
  public:
-  ArchiveSource(std::vector<ArchiveVariable> variables, const LogicalFile& file,
-                const ArchiveRequest& request)
+  ArchiveSource(ArchiveVariableTable variables, const LogicalFile& file, const ArchiveRequest& request)
       : variables_(std::move(variables)),
         reader_(file),
         separators_(request.separators),
@@ -48,7 +50,9 @@ class ArchiveSource final : public RecordSource {
     const std::int64_t most = file.member->size / std::max(file.ZAFRLen, 1) + 1;
     return static_cast<int>(std::min<std::int64_t>(file.ZAFNRec, most));
   }
+  /// `get_avar`: the values of the next record.
   RecordStatus read(RecordValues& values) override;
+  /// `get_astr`: the field of a string variable, padded with blanks.
   std::string_view text(VariableId id) const override;
   bool has_more() override;
   void prn_mval() const override;
@@ -56,7 +60,7 @@ class ArchiveSource final : public RecordSource {
  private:
   double value(ArchiveVariable& variable) const;
 
-  std::vector<ArchiveVariable> variables_;
+  ArchiveVariableTable variables_;
   std::vector<std::optional<Index>> position_of_;  ///< of each slot in `variables_`
   LogicalFileReader reader_;
   Separators separators_;
@@ -140,7 +144,7 @@ class VariableSearch {
     }
   }
 
-  std::unique_ptr<RecordSource> run();
+  std::unique_ptr<RecordSource> check_avar();
 
  private:
   void print_heading() const;
@@ -148,7 +152,7 @@ class VariableSearch {
   void define(ArchiveVariable& variable, const VariableRecord& read, int print_width);
 
   const ArchiveRequest& request_;
-  std::vector<ArchiveVariable> variables_;
+  ArchiveVariableTable variables_;
   std::vector<bool> found_;
   int width_ = least_name_width;
   std::optional<int> first_number_;  ///< the data file of the first variable found
@@ -223,7 +227,7 @@ void VariableSearch::take(ArchiveVariable& variable, std::string_view record) {
   printf1("%s\n", read->label);
 }
 
-std::unique_ptr<RecordSource> VariableSearch::run() {
+std::unique_ptr<RecordSource> VariableSearch::check_avar() {
   printf1("Searching for these variables in archive: %s\n", data_archive.ZOONam);
   print_heading();
   found_.assign(variables_.size(), false);
@@ -282,7 +286,7 @@ std::unique_ptr<RecordSource> VariableSearch::run() {
 }  // namespace
 
 std::unique_ptr<RecordSource> search_archive(const ArchiveRequest& request) {
-  return VariableSearch(request).run();
+  return VariableSearch(request).check_avar();
 }
 
 }  // namespace zub

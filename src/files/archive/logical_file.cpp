@@ -14,7 +14,7 @@ constexpr char end_of_text = 26;
 LogicalFileReader::LogicalFileReader(const LogicalFile& file)
     : file_(file), member_(*data_archive.ZOOFd, *file.member) {}
 
-bool LogicalFileReader::refill() {
+bool LogicalFileReader::get_rdat() {
   if (!chunk_.empty()) return true;
   if (failed_) return false;
   const std::optional<std::string_view> next = member_.next();
@@ -27,7 +27,7 @@ RecordEnd LogicalFileReader::get_record(std::string& record) {
   record.clear();
   if (file_.ZAFRLen == 0) return read_line(record);
   const std::size_t length = file_.ZAFRLen;
-  while (record.size() < length && refill()) {
+  while (record.size() < length && get_rdat()) {
     const std::string_view part = chunk_.substr(0, length - record.size());
     record += part;
     chunk_.remove_prefix(part.size());
@@ -38,7 +38,7 @@ RecordEnd LogicalFileReader::get_record(std::string& record) {
 
 RecordEnd LogicalFileReader::read_line(std::string& record) {
   const std::size_t longest = data_archive.ZABLen;
-  while (refill()) {
+  while (get_rdat()) {
     const std::size_t end = chunk_.find_first_of("\n\r");
     record += chunk_.substr(0, std::min(end, longest + 1 - std::min(longest + 1, record.size())));
     if (record.size() > longest) {
@@ -53,7 +53,7 @@ RecordEnd LogicalFileReader::read_line(std::string& record) {
     }
     const bool carriage_return = chunk_[end] == '\r';
     chunk_.remove_prefix(end + 1);
-    if (carriage_return && refill() && chunk_.front() == '\n') chunk_.remove_prefix(1);
+    if (carriage_return && get_rdat() && chunk_.front() == '\n') chunk_.remove_prefix(1);
     if (failed_) return RecordEnd::error;
     record += '\n';
     return RecordEnd::record;

@@ -28,8 +28,9 @@ class LogicalFileReader {
   const LogicalFile& file() const { return file_; }
 
  private:
-  /// Makes sure that unread data are there; false at the end or after an error.
-  bool refill();
+  /// Makes sure that unread data are there, decoding the next chunk when none are left; false at the end
+  /// or after an error.
+  bool get_rdat();
   RecordEnd read_line(std::string& record);
 
   const LogicalFile& file_;

@@ -1,6 +1,7 @@
 #include "files/stata/format.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace zub::stata {
 
@@ -22,6 +23,21 @@ std::optional<int> string_length(unsigned char type) {
   if (type > string_type_base) return type - string_type_base;
   return std::nullopt;
 }
+
+std::uint64_t field_bits(const char* at, int size, ByteOrder HILO) {
+  std::uint64_t value = 0;
+  for (int i = 0; i < size; ++i) {
+    const int from = HILO == ByteOrder::low_first ? size - 1 - i : i;
+    value = value << 8 | static_cast<unsigned char>(at[from]);
+  }
+  return value;
+}
+
+float st_getf(const char* at, ByteOrder HILO) {
+  return std::bit_cast<float>(static_cast<std::uint32_t>(field_bits(at, 4, HILO)));
+}
+
+double st_getd(const char* at, ByteOrder HILO) { return std::bit_cast<double>(field_bits(at, 8, HILO)); }
 
 int value_size(unsigned char type) {
   switch (type) {

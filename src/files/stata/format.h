@@ -2,6 +2,7 @@
 
 // The binary data files of Stata, releases 102 to 108: what the releases differ in, and the field types.
 
+#include <cstdint>
 #include <optional>
 #include <span>
 
@@ -60,5 +61,16 @@ inline constexpr long missing_long = 2147483647;
 
 /// The order of the bytes in numbers.
 enum class ByteOrder { high_first, low_first };
+
+// The field readers: the number whose bytes begin at `at`, in the byte order `HILO`.
+std::uint64_t field_bits(const char* at, int size, ByteOrder HILO);
+inline std::int16_t st_gets(const char* at, ByteOrder HILO) {
+  return static_cast<std::int16_t>(field_bits(at, 2, HILO));
+}
+inline std::int32_t st_geti(const char* at, ByteOrder HILO) {
+  return static_cast<std::int32_t>(field_bits(at, 4, HILO));
+}
+float st_getf(const char* at, ByteOrder HILO);
+double st_getd(const char* at, ByteOrder HILO);
 
 }  // namespace zub::stata

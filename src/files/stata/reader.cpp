@@ -1,6 +1,5 @@
 #include "files/stata/reader.h"
 
-#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -39,16 +38,11 @@ class DictionaryReader {
   Status skip_expansion_fields(const Dictionary& dictionary);
 
   std::uint64_t number(std::string_view bytes) const {
-    std::uint64_t value = 0;
-    for (Index i = 0; i < std::ssize(bytes); ++i) {
-      const Index at = order_ == ByteOrder::low_first ? std::ssize(bytes) - 1 - i : i;
-      value = value << 8 | static_cast<unsigned char>(bytes[at]);
-    }
-    return value;
+    return field_bits(bytes.data(), static_cast<int>(bytes.size()), HILO_);
   }
 
   InputFile& file_;
-  ByteOrder order_ = ByteOrder::low_first;
+  ByteOrder HILO_ = ByteOrder::low_first;
 };
 
 std::optional<Dictionary> DictionaryReader::read(int most_variables) {
@@ -84,16 +78,16 @@ std::optional<Dictionary> DictionaryReader::read_header() {
   const unsigned char order = (*header)[0];
   // Release 102 writes 0 for the order that later releases call 2.
   if (order == 2 || (order == 0 && release->number == 102)) {
-    order_ = ByteOrder::low_first;
+    HILO_ = ByteOrder::low_first;
   } else if (order == 1) {
-    order_ = ByteOrder::high_first;
+    HILO_ = ByteOrder::high_first;
   } else {
     return fail("Can't identify HiLo indicator. Found: 0x%02x\n", order);
   }
   const unsigned char file_type = (*header)[1];
   if (file_type != 1) return fail("Probably not a stata data file (found: 0x%02x)\n", file_type);
 
-  Dictionary dictionary{.release = *release, .order = order_};
+  Dictionary dictionary{.release = *release, .HILO = HILO_};
   dictionary.variables.resize(number(header->substr(3, 2)));
   const std::string_view cases = header->substr(5);
   dictionary.cases = static_cast<std::int32_t>(number(cases));
@@ -161,36 +155,28 @@ RecordDecoder::RecordDecoder(const Dictionary& dictionary) : dictionary_(diction
   }
 }
 
-std::uint64_t RecordDecoder::bits(const char* at, int size) const {
-  std::uint64_t value = 0;
-  for (int i = 0; i < size; ++i) {
-    const int from = dictionary_.order == ByteOrder::low_first ? size - 1 - i : i;
-    value = value << 8 | static_cast<unsigned char>(at[from]);
-  }
-  return value;
-}
-
 Number RecordDecoder::number(std::span<const char> record, Index j) const {
   const char* const at = record.data() + offsets_[j];
+  const ByteOrder HILO = dictionary_.HILO;
   switch (dictionary_.variables[j].type) {
     case byte_type: {
-      const auto value = static_cast<std::int8_t>(bits(at, 1));
+      const auto value = static_cast<std::int8_t>(*at);
       return {static_cast<double>(value), value == missing_byte};
     }
     case int_type: {
-      const auto value = static_cast<std::int16_t>(bits(at, 2));
+      const std::int16_t value = st_gets(at, HILO);
       return {static_cast<double>(value), value == missing_int};
     }
     case long_type: {
-      const auto value = static_cast<std::int32_t>(bits(at, 4));
+      const std::int32_t value = st_geti(at, HILO);
       return {static_cast<double>(value), value == missing_long};
     }
     case float_type: {
-      const double value = std::bit_cast<float>(static_cast<std::uint32_t>(bits(at, 4)));
+      const double value = st_getf(at, HILO);
       return {value, std::isnan(value) || value >= least_missing_float};
     }
     case double_type: {
-      const double value = std::bit_cast<double>(bits(at, 8));
+      const double value = st_getd(at, HILO);
       const bool old_code =
           dictionary_.release.number <= last_release_with_old_missing && value == old_missing_double;
       return {value, std::isnan(value) || value >= least_missing_double || old_code};
@@ -247,12 +233,7 @@ class LabelReader {
 
  private:
   std::int64_t number(std::string_view bytes, Index at) const {
-    std::uint32_t value = 0;
-    for (Index i = 0; i < 4; ++i) {
-      const Index from = dictionary_.order == ByteOrder::low_first ? at + 3 - i : at + i;
-      value = value << 8 | static_cast<unsigned char>(bytes[from]);
-    }
-    return static_cast<std::int32_t>(value);
+    return st_geti(bytes.data() + at, dictionary_.HILO);
   }
 
   std::optional<std::vector<ValueLabel>> table(std::string_view bytes) const;

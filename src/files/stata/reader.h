@@ -28,7 +28,7 @@ struct FileVariable {
 
 struct Dictionary {
   Release release;
-  ByteOrder order;
+  ByteOrder HILO;      ///< the order of the bytes in numbers
   std::int64_t cases;  ///< as the header gives it
   std::string data_label;
   std::vector<FileVariable> variables;
@@ -58,8 +58,6 @@ class RecordDecoder {
   std::string_view text(std::span<const char> record, Index j) const;
 
  private:
-  std::uint64_t bits(const char* at, int size) const;
-
   const Dictionary& dictionary_;
   std::vector<Index> offsets_;  ///< where each value begins in a record
 };
