@@ -77,7 +77,7 @@ LeastDistance lpdp(Matrix rows, Index n1) {
   for (Index j = n1; j < n; ++j) z_scales.push_back(divide_by(dnrm2(columns.row(j)), columns.row(j)));
 
   if (n1 > 0) {
-    const LeastDistance w = shortest_vector(dual_system(columns, {{n1, n}, {0, n1}, {n, n + 1}}), n - n1);
+    LeastDistance w = shortest_vector(dual_system(columns, {{n1, n}, {0, n1}, {n, n + 1}}), n - n1);
     if (w.code != LseiCode::solved) return w;
     dcopy(w.x, result.x);
     result.wnorm = dnrm2(w.x);
@@ -89,7 +89,7 @@ LeastDistance lpdp(Matrix rows, Index n1) {
     }
   }
   if (n1 < n) {
-    const LeastDistance z = shortest_vector(dual_system(columns, {{n1, n + 1}}), 0);
+    LeastDistance z = shortest_vector(dual_system(columns, {{n1, n + 1}}), 0);
     if (z.code != LseiCode::solved) return z;
     for (Index j = n1; j < n; ++j) result.x[j] = z.x[j - n1] * z_scales[j - n1];
   }

@@ -121,7 +121,7 @@ class SimplexSearch : MinimisationProblem {
       for (const double offset : {distance, -distance}) {
         Point x = best.x;
         x[i] += offset;
-        const auto probe = evaluated(std::move(x));
+        auto probe = evaluated(std::move(x));
         if (!probe || best.value - probe->value > settings.TOLF) return probe;
       }
     }
