@@ -33,9 +33,10 @@ struct GlmModel {
   LinkFunction link{LinkCode::identity};
   LinearConstraints constraints;
   int MxIter = default_iterations;
-  double TOLSP = 1e-6;          ///< of the scaled change of the coefficients
-  bool from_responses = false;  ///< the first pass takes each response as its expected value
-  Array<double> start;          ///< the coefficients of the first pass
+  double TOLSP = 1e-6;               ///< of the scaled change of the coefficients
+  bool from_responses = false;       ///< the first pass takes each response as its expected value
+  Array<double> start;               ///< the coefficients of the first pass
+  std::optional<VariableId> trials;  ///< the numbers of trials of a binomial response (yw=)
 };
 
 /// The cases, gathered once.
@@ -172,6 +173,62 @@ struct Progress {
   }
 };
 
+/// Fills the rows of the cases, from `first_row` of `w` on, with the weighted working response of the
+/// coefficients `b`, starting from `given_means` where they are given and not NaN. Returns the sum of the
+/// weights, or nothing where a case has no admissible terms.
+std::optional<double> fill_case_rows(const GlmModel& model, const GlmData& data, std::span<const double> b,
+                                     std::span<const double> given_means, Matrix& w, Index first_row) {
+  const Index p = std::ssize(b);
+  double weight_sum = 0;
+  for (Index i = 0; i < data.noc(); ++i) {
+    const std::optional<double> given =
+        !given_means.empty() && !std::isnan(given_means[i]) ? std::optional(given_means[i]) : std::nullopt;
+    const std::optional<CaseTerms> t = case_terms(model, data, i, linear_predictor(data, i, b), given);
+    if (!t) return std::nullopt;
+    weight_sum += data.weight_of(i);
+    const std::span<double> row = w.row(first_row + i);
+    const std::span<const double> x = data.X.row(i);
+    for (Index j = 0; j < p; ++j) row[j] = t->s * x[j];
+    row[p] = t->s * (t->eta + (data.y[i] - t->m) * t->d);
+  }
+  return weight_sum;
+}
+
+/// Whether a pass gave coefficients to go on with; says why not.
+bool usable(const LseiSolution& solution, Index p) {
+  switch (solution.code) {
+    case LseiCode::solved: break;
+    case LseiCode::contradictory_equalities:
+      printf1("Equality constraints are contradictory.\nCalculated a least squares solution.\n");
+      break;
+    default:
+      printf1("Error: cannot solve least squares problem (%d)\n", static_cast<int>(solution.code));
+      if (solution.code == LseiCode::incompatible_inequalities) {
+        printf1("Inequality constraints are incompatible.\n");
+      } else if (solution.code == LseiCode::contradictory_and_incompatible) {
+        printf1("Equality and inequality constraints are contradictory.\n");
+      }
+      return false;
+  }
+  if (solution.kranka != p - solution.kranke) {
+    printf1("Error: rank of least squares data matrix: %d\n", solution.kranka);
+    return false;
+  }
+  return true;
+}
+
+void protocol_pass(const Protocol& protocol, const LseiSolution& solution, bool equalities,
+                   const GlmFit& fit) {
+  protocol.print("Rank of least squares data matrix: %d\n", solution.kranka);
+  protocol.print("Norm of least squares residuals: %lg\n", solution.rnorml);
+  if (equalities) {
+    protocol.print("Rank of equality constraints: %d\n", solution.kranke);
+    protocol.print("Norm of residuals of equality constraints: %lg\n", solution.rnorme);
+  }
+  protocol.prvec("\nParameter vector", fit.b);
+  protocol.prval("Scaled parameter change", fit.GLMPC);
+}
+
 /// The iteration (`glm_it`). Every pass solves one weighted least-squares problem; after convergence one
 /// more pass computes the covariance matrix.
 GlmFit glm_it(const GlmModel& model, const GlmData& data, const Protocol& protocol) {
@@ -192,43 +249,18 @@ GlmFit glm_it(const GlmModel& model, const GlmData& data, const Protocol& protoc
   for (int it = 0; it <= model.MxIter; ++it) {
     const bool from_responses = it == 0 && model.from_responses;
     fit.b_final_pass = fit.b;
-    double weight_sum = 0;
-    for (Index i = 0; i < noc; ++i) {
-      const std::optional<double> given =
-          from_responses && !std::isnan(first_means[i]) ? std::optional(first_means[i]) : std::nullopt;
-      const std::optional<CaseTerms> t = case_terms(model, data, i, linear_predictor(data, i, fit.b), given);
-      if (!t) return fit;
-      weight_sum += data.weight_of(i);
-      const std::span<double> row = system.w.row(neq + i);
-      const std::span<const double> x = data.X.row(i);
-      for (Index j = 0; j < p; ++j) row[j] = t->s * x[j];
-      row[p] = t->s * (t->eta + (data.y[i] - t->m) * t->d);
-    }
-    if (weight_sum < EPSI1) {
+    const std::span<const double> given =
+        from_responses ? std::span<const double>(first_means) : std::span<const double>();
+    const std::optional<double> weight_sum = fill_case_rows(model, data, fit.b, given, system.w, neq);
+    if (!weight_sum) return fit;
+    if (*weight_sum < EPSI1) {
       printf1("Error: sum of weights is almost zero.\n");
       return fit;
     }
 
     protocol.print("\nIteration %d\n", it);
     LseiSolution solution = lsei(system, covariance_pass ? LseiCovariance::yes : LseiCovariance::no);
-    switch (solution.code) {
-      case LseiCode::solved: break;
-      case LseiCode::contradictory_equalities:
-        printf1("Equality constraints are contradictory.\nCalculated a least squares solution.\n");
-        break;
-      default:
-        printf1("Error: cannot solve least squares problem (%d)\n", static_cast<int>(solution.code));
-        if (solution.code == LseiCode::incompatible_inequalities) {
-          printf1("Inequality constraints are incompatible.\n");
-        } else if (solution.code == LseiCode::contradictory_and_incompatible) {
-          printf1("Equality and inequality constraints are contradictory.\n");
-        }
-        return fit;
-    }
-    if (solution.kranka != p - solution.kranke) {
-      printf1("Error: rank of least squares data matrix: %d\n", solution.kranka);
-      return fit;
-    }
+    if (!usable(solution, p)) return fit;
     fit.GLMPC = 0;
     for (Index j = 0; j < p; ++j) {
       fit.GLMPC =
@@ -236,14 +268,7 @@ GlmFit glm_it(const GlmModel& model, const GlmData& data, const Protocol& protoc
     }
     fit.b = solution.x;
     progress.show(it, fit.GLMPC);
-    protocol.print("Rank of least squares data matrix: %d\n", solution.kranka);
-    protocol.print("Norm of least squares residuals: %lg\n", solution.rnorml);
-    if (neq > 0) {
-      protocol.print("Rank of equality constraints: %d\n", solution.kranke);
-      protocol.print("Norm of residuals of equality constraints: %lg\n", solution.rnorme);
-    }
-    protocol.prvec("\nParameter vector", fit.b);
-    protocol.prval("Scaled parameter change", fit.GLMPC);
+    protocol_pass(protocol, solution, neq > 0, fit);
 
     if (from_responses || fit.GLMPC > model.TOLSP) continue;
     fit.GLMIT = it;
@@ -374,7 +399,7 @@ std::optional<LinkFunction> prn_glmd(const ParameterStore& pm, Distribution dist
   return LinkFunction(*pm.function, lower, upper, pm.TOLF.value_or(1e-12));
 }
 
-GlmData gather(const GlmModel& model, std::optional<VariableId> trials) {
+GlmData gather(const GlmModel& model) {
   GlmData data;
   const Index noc = data_matrix.NOC;
   const Index p = coefficient_count(model.list, model.intercept);
@@ -385,24 +410,22 @@ GlmData gather(const GlmModel& model, std::optional<VariableId> trials) {
   }
   for (int h = 0; h < model.list.NPX; ++h) data.X.set_column(first + h, get_column(model.list.x(h)));
   data.y = get_column(model.list.y());
-  if (trials) data.trials = get_column(*trials);
+  if (model.trials) data.trials = get_column(*model.trials);
   if (case_weights.WIVar) data.w = get_column(*case_weights.WIVar);
   return data;
 }
 
-Status fit_and_report(const ParameterStore& pm) {
-  if (pm.PMNW != 1) return fail("Error: glm command requires cross-section data (nw=1).\n");
-  const NumberFormat format = pm.PMFmt.or_default(10, 4);
-  newline();
+/// The model of the parameters, printed as it is read.
+std::optional<GlmModel> read_model(const ParameterStore& pm) {
   GlmModel model;
   model.distribution = distribution_of(pm.PMD);
   std::optional<LinkFunction> link = prn_glmd(pm, model.distribution);
-  if (!link) return Status::failed;
+  if (!link) return std::nullopt;
   model.link = std::move(*link);
 
   if (pm.PMVIdx.empty()) return fail("Error: no variables.\n");
   std::optional<ModelVariableList> list = check_nvar(pm, false);
-  if (!list) return Status::failed;
+  if (!list) return std::nullopt;
   model.list = std::move(*list);
   prn_nwvar(model.list, false);
   model.intercept = pm.PMNI ? Intercept::no : Intercept::yes;
@@ -414,11 +437,10 @@ Status fit_and_report(const ParameterStore& pm) {
   const Index p = coefficient_count(model.list, model.intercept);
   if (p == 0) return fail("Error: no model parameters.\n");
 
-  std::optional<VariableId> trials;
   if (pm.PMYWVar) {
     printf1("Variable used to define proportions: %s", variable(*pm.PMYWVar).VName);
     if (model.distribution == Distribution::binomial) {
-      trials = pm.PMYWVar;
+      model.trials = pm.PMYWVar;
     } else {
       printf1(" (will be ignored)");
     }
@@ -434,7 +456,7 @@ Status fit_and_report(const ParameterStore& pm) {
     newline();
     std::optional<LinearConstraints> constraints =
         p_con(pm.linear_constraints, pm.PMNI ? 1 : 0, model.list.NPX);
-    if (!constraints) return Status::failed;
+    if (!constraints) return std::nullopt;
     model.constraints = std::move(*constraints);
     printf1("Equality constraints: %d\n", model.constraints.equalities.rows());
     printf1("Inequality constraints: %d\n\n", model.constraints.inequalities.rows());
@@ -445,10 +467,21 @@ Status fit_and_report(const ParameterStore& pm) {
   printf1("Maximum number of iterations: %d\n", model.MxIter);
   printf1("Tolerance for scaled parameter change: %lg\n", model.TOLSP);
   std::optional<StartValues> start = get_dsv(pm, p);
-  if (!start) return Status::failed;
+  if (!start) return std::nullopt;
   model.start = std::move(start->values);
   model.from_responses =
       !start->DSVFlg && model.distribution != Distribution::binomial && model.link.code() != LinkCode::user;
+  return model;
+}
+
+Status fit_and_report(const ParameterStore& pm) {
+  if (pm.PMNW != 1) return fail("Error: glm command requires cross-section data (nw=1).\n");
+  const NumberFormat format = pm.PMFmt.or_default(10, 4);
+  newline();
+  const std::optional<GlmModel> read = read_model(pm);
+  if (!read) return Status::failed;
+  const GlmModel& model = *read;
+  const Index p = coefficient_count(model.list, model.intercept);
 
   const Protocol protocol(pm);
   if (protocol) {
@@ -459,7 +492,7 @@ Status fit_and_report(const ParameterStore& pm) {
   }
   newline();
 
-  const GlmData data = gather(model, trials);
+  const GlmData data = gather(model);
   if (failed(check_responses(model, data))) return Status::failed;
   GlmFit fit = glm_it(model, data, protocol);
   if (fit.end == IterationEnd::limit)
