@@ -82,6 +82,65 @@ Array<char> aliased_columns(const Design& design, std::span<const double> unit_w
   return aliased;
 }
 
+/// η_j = x_j' β from the non-zero entries of row `cell`.
+double linear_predictor(const Design& design, std::span<const double> beta, Index cell) {
+  double eta = 0;
+  for (Index e = design.row_start[cell]; e < design.row_start[cell + 1]; ++e) {
+    eta += design.entry_value[e] * beta[design.entry_column[e]];
+  }
+  return eta;
+}
+
+/// X², over the cells with a fitted value above `tau`.
+double pearson_statistic(std::span<const double> f, std::span<const double> m, double tau) {
+  double X2 = 0;
+  for (Index j = 0; j < std::ssize(f); ++j) {
+    if (m[j] > tau) X2 += (f[j] - m[j]) * (f[j] - m[j]) / m[j];
+  }
+  return X2;
+}
+
+/// G², over the cells with a count and a fitted value above `tau`.
+double likelihood_ratio_statistic(std::span<const double> f, std::span<const double> m, double tau) {
+  double G2 = 0;
+  for (Index j = 0; j < std::ssize(f); ++j) {
+    if (m[j] > tau && f[j] > tau) G2 += 2 * f[j] * std::log(f[j] / m[j]);
+  }
+  return G2;
+}
+
+/// The residual of each cell divided by its standard error; 0 where the variance is not above `tau`.
+/// q_j = (x_j - x̄)' V (x_j - x̄) comes from the non-zero entries, with V x̄ once.
+Array<double> standardized_residuals(const Design& design, const Matrix& covariance,
+                                     std::span<const double> means, std::span<const double> f,
+                                     std::span<const double> m, double tau) {
+  const Index N = std::ssize(m), P = design.columns;
+  double total = 0;
+  for (const double value : m) total += value;
+  Array<double> v_mean(P, 0);
+  double mean_v_mean = 0;
+  for (Index a = 0; a < P; ++a) {
+    for (Index b = 0; b < P; ++b) v_mean[a] += covariance(a, b) * means[b];
+    mean_v_mean += means[a] * v_mean[a];
+  }
+  Array<double> residuals(N, 0);
+  for (Index j = 0; j < N; ++j) {
+    double q = mean_v_mean;
+    for (Index e = design.row_start[j]; e < design.row_start[j + 1]; ++e) {
+      const int a = design.entry_column[e];
+      const double xa = design.entry_value[e];
+      q -= 2 * xa * v_mean[a];
+      for (Index h = design.row_start[j]; h < design.row_start[j + 1]; ++h) {
+        q += xa * design.entry_value[h] * covariance(a, design.entry_column[h]);
+      }
+    }
+    double v = m[j] * (1 - q * m[j]);
+    if (total > tau) v -= m[j] * m[j] / total;
+    residuals[j] = v > tau ? (f[j] - m[j]) / std::sqrt(v) : 0;
+  }
+  return residuals;
+}
+
 }  // namespace
 
 LoglinFit logl_fit(const ContingencyTable& table, const Design& design, const FitOptions& options) {
@@ -161,10 +220,7 @@ LoglinFit logl_fit(const ContingencyTable& table, const Design& design, const Fi
     }
     if (t >= 2) delta = 0;
     for (Index j = 0; j < N; ++j) {
-      double eta = 0;
-      for (Index e = design.row_start[j]; e < design.row_start[j + 1]; ++e) {
-        eta += design.entry_value[e] * fit.beta[design.entry_column[e]];
-      }
+      const double eta = linear_predictor(design, fit.beta, j);
       if (t >= 2) delta = std::max(delta, std::abs(eta - y[j]));
       y[j] = eta;
       m[j] = structural_zero[j] ? 0 : rexp(eta) * (table.has_scale() ? table.CTSCAL[j] : 1.0);
@@ -195,48 +251,18 @@ LoglinFit logl_fit(const ContingencyTable& table, const Design& design, const Fi
     for (Index b = 0; b < K; ++b) fit.covariance(kept_columns[a], kept_columns[b]) = inverse(a, b);
   }
 
-  // Goodness of fit.
-  for (Index j = 0; j < N; ++j) {
-    if (!(m[j] > tau)) continue;
-    fit.X2 += (f[j] - m[j]) * (f[j] - m[j]) / m[j];
-    if (f[j] > tau) fit.G2 += 2 * f[j] * std::log(f[j] / m[j]);
-  }
+  fit.X2 = pearson_statistic(f, m, tau);
+  fit.G2 = likelihood_ratio_statistic(f, m, tau);
 
   // The constant, from the first cell that is not a structural zero.
   for (Index j = 0; j < N; ++j) {
     if (structural_zero[j]) continue;
-    double eta = 0;
-    for (Index e = design.row_start[j]; e < design.row_start[j + 1]; ++e) {
-      eta += design.entry_value[e] * fit.beta[design.entry_column[e]];
-    }
-    fit.constant = rlog(m[j] / (table.has_scale() ? table.CTSCAL[j] : 1.0)) - eta;
+    fit.constant =
+        rlog(m[j] / (table.has_scale() ? table.CTSCAL[j] : 1.0)) - linear_predictor(design, fit.beta, j);
     break;
   }
 
-  // Standardized residuals: q_j = (x_j - x̄)' V (x_j - x̄) from the non-zero entries, with V x̄ once.
-  double total = 0;
-  for (const double value : m) total += value;
-  Array<double> v_mean(P, 0);
-  double mean_v_mean = 0;
-  for (Index a = 0; a < P; ++a) {
-    for (Index b = 0; b < P; ++b) v_mean[a] += fit.covariance(a, b) * means[b];
-    mean_v_mean += means[a] * v_mean[a];
-  }
-  fit.residuals.assign(N, 0);
-  for (Index j = 0; j < N; ++j) {
-    double q = mean_v_mean;
-    for (Index e = design.row_start[j]; e < design.row_start[j + 1]; ++e) {
-      const int a = design.entry_column[e];
-      const double xa = design.entry_value[e];
-      q -= 2 * xa * v_mean[a];
-      for (Index h = design.row_start[j]; h < design.row_start[j + 1]; ++h) {
-        q += xa * design.entry_value[h] * fit.covariance(a, design.entry_column[h]);
-      }
-    }
-    double v = m[j] * (1 - q * m[j]);
-    if (total > tau) v -= m[j] * m[j] / total;
-    fit.residuals[j] = v > tau ? (f[j] - m[j]) / std::sqrt(v) : 0;
-  }
+  fit.residuals = standardized_residuals(design, fit.covariance, means, f, m, tau);
   return fit;
 }
 
