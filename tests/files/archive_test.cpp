@@ -112,6 +112,7 @@ TEST(ArchiveVariables, ReadLinesWithEveryLineEnd) {
   // The field of N lies partly beyond the last record, which makes it blank.
   EXPECT_EQ(folder.file("rows.dat").str(), " 1  2.5 ab  \n 2 -1.0 c   \n-1 -1.0     \n");
   EXPECT_EQ(folder.file("fixed.dat").str(), "123 \n456 \n");
+  EXPECT_TRUE(run.err.contains("Reading archive file: lines.dat"));
 }
 
 TEST(ArchiveVariables, NeedLinesThatEnd) {

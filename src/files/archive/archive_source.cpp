@@ -37,6 +37,7 @@ class ArchiveSource final : public RecordSource {
         reader_(file),
         separators_(request.separators),
         codes_(request.codes) {
+    if (shows_progress()) printfe("Reading archive file: %s\n", file.ZAFNam);
     for (Index i = 0; i < std::ssize(variables_); ++i) {
       const VariableId id = variables_[i].AVIdx;
       if (id >= std::ssize(position_of_)) position_of_.resize(id + 1);
