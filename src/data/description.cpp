@@ -55,8 +55,23 @@ DescriptionWriter::DescriptionWriter(OutputFile& out, std::string_view data_file
   element("noc", formatted("%d", records));
 }
 
+std::string DescriptionWriter::unique(std::string_view declaration) {
+  const std::string name(declaration.substr(0, declaration.find_first_of(" <[(")));
+  if (names_.insert(name).second) return std::string(declaration);
+  // A second column of the same name would make the description fail when it is read: the later one gets
+  // a number in its last places.
+  constexpr std::size_t longest_name = 16;
+  std::string renamed;
+  for (int k = 2; renamed.empty() || !names_.insert(renamed).second; ++k) {
+    const std::string number = formatted("%d", k);
+    renamed = name.substr(0, longest_name - number.size()) + number;
+  }
+  printf1("Variable %s is described as %s.\n", name, renamed);
+  return renamed + std::string(declaration.substr(name.size()));
+}
+
 void DescriptionWriter::column(std::string_view declaration, std::string_view comment) {
-  out_.print("  %s = %s,", declaration, column_reference(++columns_, style_));
+  out_.print("  %s = %s,", unique(declaration), column_reference(++columns_, style_));
   if (!comment.empty()) out_.print(" # %s", comment);
   out_.newline();
 }

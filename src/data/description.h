@@ -2,6 +2,7 @@
 
 // Description files: command files whose one nvar command reads back a data file that zub has written.
 
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -47,9 +48,13 @@ class DescriptionWriter {
   void finish();
 
  private:
+  /// The declaration, with a name that no earlier column has.
+  std::string unique(std::string_view declaration);
+
   OutputFile& out_;
   ColumnStyle style_ = ColumnStyle::plain;
   Index columns_ = 0;
+  std::set<std::string> names_;  ///< of the columns described so far
 };
 
 /// The name of a variable; '_' stands for any character that only a foreign file can put into a name.

@@ -44,6 +44,16 @@ TEST_F(Episodes, AreCutOnlyStrictlyInsideAndReadBack) {
   EXPECT_EQ(folder.file("two.dat").rows().size(), 2);
 }
 
+TEST_F(Episodes, DescriptionNamesEveryColumnOnce) {
+  // TF is also the name of the column of ending times: the description must still read back.
+  const Outcome result = run("nvar(TF=Tf);\n" + multi +
+                             ");\nepdat(v=TF, dzub=pieces.cf)=pieces.dat;\n"
+                             "clear;\n cf=pieces.cf;\n data;");
+  EXPECT_TRUE(result.succeeded());
+  EXPECT_TRUE(result.out.shows({"Variable TF is described as TF2.", "Number of cases 3"}));
+  EXPECT_TRUE(folder.file("pieces.cf").contains("TF2"));
+}
+
 TEST_F(Episodes, StateDistributionCountsAnIndividualOnceFromStartToBeforeEnd) {
   run("edef(id=Id, sn=Sn, org=Org, des=Des, ts=min(Ts,9), tf=Tf);\n epsdat(tp=0,2,8,9,10,14)=states.dat;");
   EXPECT_TRUE(near(folder.file("states.dat").rows(), {{0, 1, 0, 1, 1},
