@@ -96,7 +96,6 @@ void p_wmsg(Written what, std::string_view file, int newlines) {
 Failure fail(Message message) { return fail("%s\n", text_of(message)); }
 Failure ps_err(std::string_view path) { return fail("Error: can't open: %s\n", path); }
 Failure p_serr(std::string_view text) { return fail("Error: %s\n", text); }
-Failure p_vterr(int type) { return fail("Error: cannot use type %d variables.\n", type); }
 
 Status ignored(Message message) {
   p_err(message);

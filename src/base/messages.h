@@ -87,9 +87,6 @@ Failure ps_err(std::string_view path);
 /// Reports "Error: " and `text`.
 Failure p_serr(std::string_view text);
 
-/// Reports variables of a type that the command cannot use.
-Failure p_vterr(int type);
-
 /// Says why a command does nothing, which is not a failure: `return ignored(Message::no_data_matrix);`
 Status ignored(Message message);
 

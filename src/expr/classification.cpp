@@ -74,11 +74,6 @@ std::vector<int> record_columns_of(const ExprCode& code) {
   return distinct_indices(code, [](const Item& item) { return item.kind == ItemKind::record_column; });
 }
 
-bool refers_to(const ExprCode& code, VariableId id) {
-  return std::ranges::any_of(code.items,
-                             [id](const Item& item) { return reads_variable(item) && item.index == id; });
-}
-
 bool uses_operator(const ExprCode& code, std::string_view name) {
   return std::ranges::any_of(code.items, [name](const Item& item) {
     return item.kind == ItemKind::operation && item.op->name == name;

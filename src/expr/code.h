@@ -108,8 +108,6 @@ std::optional<int> as_record_column(const ExprCode& code);
 VariableList variables_of(const ExprCode& code);
 std::vector<int> record_columns_of(const ExprCode& code);
 
-bool refers_to(const ExprCode& code, VariableId id);
-
 /// Whether the expression holds the operator of this name, such as "time".
 bool uses_operator(const ExprCode& code, std::string_view name);
 

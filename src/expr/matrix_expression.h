@@ -29,9 +29,6 @@ struct MatrixOperand {
   bool MXIV() const { return !MX1.empty(); }  ///< whether the elements are intervals
   Index rows() const { return MX.rows(); }
   Index cols() const { return MX.cols(); }
-
-  /// Element (i, j), from 0, with repetition.
-  double get_mxval(Index i, Index j) const { return get_matval(MX, i, j); }
 };
 
 /// The values of expressions that were separated by commas, each of its own size.

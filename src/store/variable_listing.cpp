@@ -67,8 +67,6 @@ std::string joined_names(std::span<const VariableId> list) {
   return names;
 }
 
-void prn_vlist(std::span<const VariableId> list) { printf1("%s", joined_names(list)); }
-
 void prn_cwt() {
   if (case_weights.WIVar) printf1("Using case weights defined by: %s\n", variable(*case_weights.WIVar).VName);
 }

@@ -26,9 +26,6 @@ int name_and_label_width();
 /// The names with commas between them.
 std::string joined_names(std::span<const VariableId> list);
 
-/// Prints `joined_names` without ending the line.
-void prn_vlist(std::span<const VariableId> list);
-
 /// Prints the line that names the weight variable, if there is one.
 void prn_cwt();
 

@@ -47,7 +47,6 @@ void prn_int() {
 }
 
 void set_integration_used(bool used) { state.NINTMUsed = used; }
-bool integration_used() { return state.NINTMUsed; }
 
 void ni_info() {
   if (state.NINTMUsed) print_integration_settings();

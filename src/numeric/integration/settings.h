@@ -34,7 +34,6 @@ void prn_int();
 
 /// The evaluator sets this mark when it meets the operator int; whoever wants to know clears it beforehand.
 void set_integration_used(bool used);
-bool integration_used();
 
 /// Prints the settings if the mark is set.
 void ni_info();
