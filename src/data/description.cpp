@@ -85,6 +85,12 @@ void DescriptionWriter::finish() {
   printf1("ZUB description written to: %s\n", out_.name());
 }
 
+std::string padded_name(std::string_view name, int width) {
+  std::string padded(name);
+  if (std::ssize(padded) < width) padded.resize(width, ' ');
+  return padded;
+}
+
 std::string name_part(VariableId id) {
   std::string name = variable(id).VName;
   std::transform(name.begin(), name.end(), name.begin(), get_vnchar);

@@ -57,6 +57,9 @@ class DescriptionWriter {
   std::set<std::string> names_;  ///< of the columns described so far
 };
 
+/// `name` with blanks behind it up to `width` characters, for descriptions whose names stand in a column.
+std::string padded_name(std::string_view name, int width);
+
 /// The name of a variable; '_' stands for any character that only a foreign file can put into a name.
 std::string name_part(VariableId id);
 

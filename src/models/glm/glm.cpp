@@ -10,6 +10,7 @@
 #include "base/tables.h"
 #include "command/protocol.h"
 #include "command/start_values.h"
+#include "data/description.h"
 #include "models/coefficient_table.h"
 #include "models/commands.h"
 #include "models/glm/families.h"
@@ -317,13 +318,12 @@ void write_estimates(const ParameterStore& pm, const GlmModel& model, const GlmD
   }
   printf1("Data and estimated values written to: %s\n", out.name());
   if (pm.PMZUBFd) {
-    OutputFile& d = *pm.PMZUBFd;
+    DescriptionWriter d(*pm.PMZUBFd, out.name(), data.noc(), "glm");
+    d.set_style(ColumnStyle::two_places);
     const int width = variable_table.VNameLen;
-    d.print("# data written by glm command.\nnvar(\n  dfile = %s,\n  noc = %d,\n", out.name(), data.noc());
-    int column = 1;
-    d.print("  %-*s[6.0] = c%-2d,\n", width, "Case", column++);
+    d.column(padded_name("Case", width) + "[6.0]");
     const auto entry = [&](std::string_view name) {
-      d.print("  %-*s[%d.%d] = c%-2d,\n", width, name, format.width, format.decimals, column++);
+      d.column(padded_name(name, width) + formatted("[%d.%d]", format.width, format.decimals));
     };
     entry(variable(model.list.y()).VName);
     entry("Mue");
@@ -332,8 +332,7 @@ void write_estimates(const ParameterStore& pm, const GlmModel& model, const GlmD
     for (int h = 0; h < model.list.NPX; ++h) entry(variable(model.list.x(h)).VName);
     entry("Weight");
     entry("WWeight");
-    d.print(");\n");
-    printf1("ZUB description written to: %s\n", d.name());
+    d.finish();
   }
   newline();
 }

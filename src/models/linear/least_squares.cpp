@@ -5,6 +5,7 @@
 
 #include "base/constants.h"
 #include "base/messages.h"
+#include "data/description.h"
 #include "models/coefficient_table.h"
 #include "models/commands.h"
 #include "models/linear/constraints.h"
@@ -190,21 +191,20 @@ void lsreg_pdat(const ParameterStore& pm, const LeastSquaresProblem& problem, co
   }
   p_wmsg(Written::data, out.name());
   if (!pm.PMZUBFd) return;
-  OutputFile& d = *pm.PMZUBFd;
-  d.print("# data written by lsreg command.\nnvar(\n  dfile = %s,\n  noc = %d,\n", out.name(), problem.noc());
-  int column = 1;
-  if (problem.intercept == Intercept::yes)
-    d.print("  INTZ [%d.%d] = c%-2d,\n", format.width, format.decimals, column++);
+  DescriptionWriter d(*pm.PMZUBFd, out.name(), problem.noc(), "lsreg");
+  const std::string format_part = formatted("[%d.%d]", format.width, format.decimals);
+  if (problem.intercept == Intercept::yes) {
+    d.set_style(ColumnStyle::two_places);
+    d.column("INTZ " + format_part);
+    d.set_style(ColumnStyle::plain);
+  }
   const auto describe = [&](VariableId id) {
     const Variable& v = variable(id);
-    d.print("  %s [%d.%d]", v.VName, format.width, format.decimals);
-    if (!v.VLabel.empty()) d.print("(%s)", v.VLabel);
-    d.print(" = c%d,\n", column++);
+    d.column(v.VName + " " + format_part + (v.VLabel.empty() ? "" : "(" + v.VLabel + ")"));
   };
   for (int h = 0; h < problem.list.NPX; ++h) describe(problem.list.x(h));
   describe(problem.list.y());
-  d.print(");\n");
-  printf1("ZUB description written to: %s\n", d.name());
+  d.finish();
 }
 
 /// Solves the system and derives the statistics; prints what the solver and the ranks say.

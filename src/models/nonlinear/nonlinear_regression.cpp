@@ -9,6 +9,7 @@
 #include "base/output.h"
 #include "command/protocol.h"
 #include "command/start_values.h"
+#include "data/description.h"
 #include "estimate/coefficient_columns.h"
 #include "models/coefficient_table.h"
 #include "models/commands.h"
@@ -341,32 +342,24 @@ void nlreg_res(const ParameterStore& pm, const NonlinearProblem& problem, const 
   p_wmsg(Written::estimated_values, out.name());
   if (!pm.PMZUBFd) return;
 
-  OutputFile& d = *pm.PMZUBFd;
-  const Index name_length = variable_table.VNameLen;
-  const auto name_field = [&](std::string_view name) {
-    d.print("  %s", name);
-    for (Index k = std::ssize(name); k < name_length; ++k) d.print(" ");
-  };
-  int column = 1;
-  d.print("# data written by nlreg command.\nnvar(\n  dfile = %s,\n  noc = %d,\n", out.name(), problem.n());
-  name_field("Case");
-  d.print("[6.0] = c%-2d,\n", column++);
+  DescriptionWriter d(*pm.PMZUBFd, out.name(), problem.n(), "nlreg");
+  d.set_style(ColumnStyle::two_places);
+  const int name_length = variable_table.VNameLen;
+  d.column(padded_name("Case", name_length) + "[6.0]");
   const auto described = [&](std::string_view name, std::string_view comment) {
-    name_field(name);
-    d.print("[%d.%d] = c%-2d,%s\n", format.width, format.decimals, column++, comment);
+    d.column(padded_name(name, name_length) + formatted("[%d.%d]", format.width, format.decimals), comment);
   };
   const std::string& response = variable(problem.list.y()).VName;
   described(response, "");
-  described("E" + response, " # estimated");
+  described("E" + response, "estimated");
   described("EPS", "");
   for (int h = 0; h < problem.list.NPX; ++h) {
     const std::string& name = variable(problem.list.x(h)).VName;
     described(name, "");
-    if (problem.orthogonal()) described("E" + name, " # estimated");
+    if (problem.orthogonal()) described("E" + name, "estimated");
   }
   if (!problem.weights.empty()) described(variable(*case_weights.WIVar).VName, "");
-  d.print(");\n");
-  printf1("ZUB description written to: %s\n", d.name());
+  d.finish();
 }
 
 /// Says how the fit ended; false when it delivers no estimates.
