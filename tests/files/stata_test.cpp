@@ -181,14 +181,14 @@ TEST(ReadStata, DescribesTheValueLabelsOfAPeer) {
       folder.file("l.dat").str(),
       "        2         1  1.500000 \n        1         2 -5.000000 \n        2         1  3.000000 \n");
   EXPECT_EQ(folder.file("l.vdf").str(),
-            "# variable description file based on: labels.dta\n"
-            "Grade       1    0    9    grade\n"
-            "    1 fair\n"
-            "    2 good\n"
-            "Level       1   10    9    level\n"
-            "    1 low\n"
-            "    2 high\n"
-            "Score       1   20    9.6  score\n");
+            "# Variable description file based on: labels.dta\n"
+            "Grade           1     0    9.0   grade\n"
+            "      1  fair\n"
+            "      2  good\n"
+            "Level           1    10    9.0   level\n"
+            "      1  low\n"
+            "      2  high\n"
+            "Score           1    20    9.6   score\n");
 }
 
 TEST(ReadStata, StoresTheCodeOfMissingValuesWhereverItFits) {
@@ -253,19 +253,20 @@ TEST(ReadStata, WritesADataFileWithItsDescriptions) {
   folder.write("t.dta", file.bytes());
   const Outcome run = folder.run("rstata(df=d.dat,dvar(fn=2,p=2)=v.dat,arcd(vdf=v.dat)=a.arc)=t.dta;\ndata;");
   ASSERT_TRUE(run.succeeded());
-  EXPECT_TRUE(run.out.shows({"2 records written to d.dat", "No data matrix defined"}));
+  EXPECT_TRUE(run.out.shows({"2 records written to d.dat", "Variable description file written to v.dat",
+                             "No data matrix defined"}));
   EXPECT_EQ(folder.file("d.dat").str(), " 1  2 Ann  \n 2  1 Bert \n");
   EXPECT_EQ(folder.file("v.dat").str(),
-            "# variable description file based on: t.dta\n"
-            "Grade       2    0    2    \n"
-            "    1 good\n"
-            "    2 fair\n"
-            "Score       2    3    2    \n"
-            "    1 good\n"
-            "    2 fair\n"
-            "Name        2    6   -4    first name\n"
-            "Name00      2    6   -2    first name, part 00\n"
-            "Name01      2    8   -2    first name, part 01\n");
+            "# Variable description file based on: t.dta\n"
+            "Grade           2     0    2.0   \n"
+            "      1  good\n"
+            "      2  fair\n"
+            "Score           2     3    2.0   \n"
+            "      1  good\n"
+            "      2  fair\n"
+            "Name            2     6   -4     first name\n"
+            "Name00          2     6   -2     first name, part 00\n"
+            "Name01          2     8   -2     first name, part 01\n");
   EXPECT_TRUE(folder.file("a.arc").shows({"2 d.dat 1 12 2 5", "999 v.dat 2 0 10 0"}));
 }
 

@@ -5,7 +5,9 @@
 namespace zub {
 namespace {
 
-constexpr Index padded_file_name = 20;  ///< an archive description pads its file names to this length
+constexpr Index padded_file_name = 20;       ///< an archive description pads its file names to this length
+constexpr Index stata_name_width = 12;       ///< a description of a Stata file pads its names to this length
+constexpr Index stata_part_name_width = 10;  ///< and the names of string parts, without their number, to this
 
 std::string_view without_trailing_blanks(std::string_view text) {
   return text.substr(0, text.find_last_not_of(' ') + 1);
@@ -25,11 +27,31 @@ StringParts get_dvarp(const VariableDescriptionOptions& options, std::string_vie
 
 DescribedLines write_variable_description(OutputFile& out, std::string_view source, const VariableList& ids,
                                           std::span<const ForeignVariable> dictionary,
-                                          const VariableDescriptionOptions& options) {
-  printf1("Creating variable description file: %s\n", out.name());
-  out.print("# variable description file based on: %s\n", source);
+                                          const VariableDescriptionOptions& options,
+                                          DescriptionLayout layout) {
+  const bool stata = layout == DescriptionLayout::stata;
+  if (!stata) printf1("Creating variable description file: %s\n", out.name());
+  if (stata) {
+    out.print("# Variable description file based on: %s\n", source);
+  } else {
+    out.print("# variable description file based on: %s\n", source);
+  }
   const int file_number = options.PMDVARFN;
-  const int name_width = variable_table.VNameLen;
+  const Index name_width = stata ? stata_name_width : variable_table.VNameLen;
+  const auto place = [&](int start) {
+    if (stata) {
+      out.print(" %3d %5d ", file_number, start);
+    } else {
+      out.print(" %3d %4d ", file_number, start);
+    }
+  };
+  const auto string_width_field = [&](int width) {
+    if (stata) {
+      out.print("%4d     ", width);
+    } else {
+      out.print("%4d    ", width);
+    }
+  };
   DescribedLines described{.lines = 1};
   Index printed_lines = 2;
   Index column = 0;
@@ -37,10 +59,12 @@ DescribedLines write_variable_description(OutputFile& out, std::string_view sour
     const Variable& entry = variable(ids[i]);
     out.print("%s ", entry.VName);
     out.repeat(' ', name_width - std::ssize(entry.VName));
-    out.print(" %3d %4d ", file_number, column);
+    place(static_cast<int>(column));
     const int width = entry.is_string() ? static_cast<int>(string_width(entry.VSLen)) : entry.VPFmt.width;
     if (entry.is_string()) {
-      out.print("%4d    ", -width);
+      string_width_field(-width);
+    } else if (stata) {
+      out.print("%4d.%-2d  ", width, entry.VPFmt.decimals);
     } else if (entry.VPFmt.decimals > 0) {
       out.print("%4d.%-2d ", width, entry.VPFmt.decimals);
     } else {
@@ -54,6 +78,8 @@ DescribedLines write_variable_description(OutputFile& out, std::string_view sour
     for (const ValueLabel& value_label : dictionary[i].value_labels) {
       if (entry.is_string()) {
         out.print(" %s ", without_trailing_blanks(value_label.text));
+      } else if (stata) {
+        out.print(" %6d  ", static_cast<int>(value_label.number));
       } else {
         out.print(" %4lg ", value_label.number);
       }
@@ -65,12 +91,13 @@ DescribedLines write_variable_description(OutputFile& out, std::string_view sour
     const StringParts parts = entry.is_string() ? get_dvarp(options, entry.VName) : StringParts{};
     if (parts.kind != PartKind::none && parts.length > 0 &&
         (parts.length < width || parts.kind == PartKind::numbers)) {
+      const Index part_name_width = stata ? stata_part_name_width : name_width - 2;
       for (int part = 0, start = 0; start < width; ++part, start += parts.length) {
         const int length = std::min(parts.length, width - start);
         out.print("%s%02d ", entry.VName, part);
-        out.repeat(' ', name_width - 2 - std::ssize(entry.VName));
-        out.print(" %3d %4d ", file_number, column + start);
-        out.print("%4d    ", parts.kind == PartKind::strings ? -length : length);
+        out.repeat(' ', part_name_width - std::ssize(entry.VName));
+        place(static_cast<int>(column) + start);
+        string_width_field(parts.kind == PartKind::strings ? -length : length);
         if (!entry.VLabel.empty()) out.print("%s, part %02d", entry.VLabel, part);
         out.newline();
         ++described.lines;
@@ -79,7 +106,11 @@ DescribedLines write_variable_description(OutputFile& out, std::string_view sour
     }
     column += width + 1;
   }
-  printf1("%d records (%d variables) written to: %s\n\n", printed_lines, described.variables, out.name());
+  if (stata) {
+    printf1("Variable description file written to: %s\n", out.name());
+  } else {
+    printf1("%d records (%d variables) written to: %s\n\n", printed_lines, described.variables, out.name());
+  }
   return described;
 }
 

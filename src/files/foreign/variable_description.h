@@ -30,11 +30,18 @@ struct DescribedLines {
   Index variables = 0;  ///< lines that describe a variable or a part of one
 };
 
+/// The readers write the same fields in slightly different columns.
+enum class DescriptionLayout {
+  portable,  ///< names padded to the longest, decimals only when there are some
+  stata,     ///< names padded to 12 characters, wider columns, decimals always
+};
+
 /// Describes the fixed columns of the df= file that holds `ids`, with the labels of `dictionary`, and
 /// prints what it wrote.
 DescribedLines write_variable_description(OutputFile& out, std::string_view source, const VariableList& ids,
                                           std::span<const ForeignVariable> dictionary,
-                                          const VariableDescriptionOptions& options);
+                                          const VariableDescriptionOptions& options,
+                                          DescriptionLayout layout = DescriptionLayout::portable);
 
 struct ArchiveEntry {
   std::string_view data_file;

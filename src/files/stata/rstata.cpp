@@ -204,8 +204,8 @@ Status read_stata(const ParameterStore& pm) {
       std::vector<std::vector<ValueLabel>> labels = stata::read_value_labels(file, *dictionary);
       for (Index j = 0; j < std::ssize(imported); ++j) imported[j].value_labels = std::move(labels[j]);
     }
-    const DescribedLines described =
-        write_variable_description(*pm.PMDVARFd, file.name(), ids, imported, pm.dvar);
+    const DescribedLines described = write_variable_description(*pm.PMDVARFd, file.name(), ids, imported,
+                                                                pm.dvar, DescriptionLayout::stata);
     if (pm.PMARCFd && pm.PMF1d) {
       make_arcd(pm, {.data_file = pm.PMF1d->name(),
                      .record_length = record_length(ids),
