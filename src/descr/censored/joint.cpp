@@ -293,6 +293,118 @@ bool box_within(Index box, Index corner, const BoxGrid& grid, Index K, bool upwa
   return true;
 }
 
+/// Where the units fall in the grid. Each box index is held within 1..GDFNBOX, so that no unit is left out.
+struct Placement {
+  Array<int> indices;          ///< per unit and dimension, from 1
+  Array<Index> box_of;         ///< per unit, from 0
+  Array<std::string> mask_of;  ///< per unit and dimension: 1 when censored
+};
+
+Placement place_units(const PatternSample& sample, const Domain& domain, const BoxGrid& grid) {
+  const Index U = sample.U, K = sample.K;
+  Placement placement{Array<int>(U * K), Array<Index>(U), Array<std::string>(U, std::string(K, char{0}))};
+  for (Index u = 0; u < U; ++u) {
+    Index box = 0, stride = 1;
+    for (Index k = 0; k < K; ++k) {
+      const double value = sample.value(u, k) + (sample.is_censored(u, k) ? EPSI1 : 0);
+      const double place = std::ceil((value - domain.low[k]) / grid.GDFBLen[k]);
+      const int index = place >= 1 ? static_cast<int>(std::min(place, static_cast<double>(grid.GDFNBOX))) : 1;
+      placement.indices[u * K + k] = index;
+      box += (index - 1) * stride;
+      stride *= grid.GDFNBOX;
+      if (sample.is_censored(u, k)) placement.mask_of[u][k] = 1;
+    }
+    placement.box_of[u] = box;
+  }
+  return placement;
+}
+
+struct Redistribution {
+  Index iteration = 0;   ///< the last one
+  double criterion = 0;  ///< its largest change of a box's mass
+};
+
+/// Passes the mass `p` of the reduced grid round until no box changes by more than `tolerance`: each
+/// censored entry shares its weight among the boxes it reaches in proportion to their mass.
+Redistribution redistribute(const Array<GridEntry>& entries, Array<double>& p, Index mxit, double tolerance) {
+  const Index R = std::ssize(p);
+  Redistribution done;
+  Array<double> next(R, 0);
+  for (Index l = 1; l <= mxit; ++l) {
+    done.iteration = l;
+    std::ranges::fill(next, 0);
+    for (const GridEntry& entry : entries) {
+      if (entry.exact()) {
+        next[entry.reachable[0]] += entry.weight;
+        continue;
+      }
+      double J = 0;
+      for (const Index b : entry.reachable) J += p[b];
+      if (J < EPSI1) continue;
+      const double factor = entry.weight / J;
+      for (const Index b : entry.reachable) next[b] += factor * p[b];
+    }
+    done.criterion = 0;
+    for (Index r = 0; r < R; ++r) {
+      if (next[r] < EPSI) next[r] = 0;
+      done.criterion = std::max(done.criterion, std::abs(p[r] - next[r]));
+      p[r] = next[r];
+    }
+    printfe("Iter %2d  Crit %15.8e\n", l, done.criterion);
+    if (done.criterion <= tolerance) break;
+  }
+  return done;
+}
+
+/// Per box that holds exact units: their number and their mean.
+using ExactMeans = std::map<Index, std::pair<Index, Array<double>>>;
+
+template <class IsExact>
+ExactMeans exact_means_of(const PatternSample& sample, std::span<const Index> box_of, IsExact is_exact) {
+  const Index K = sample.K;
+  ExactMeans exact_means;
+  for (Index u = 0; u < sample.U; ++u) {
+    if (!is_exact(u)) continue;
+    auto& [count, sums] = exact_means[box_of[u]];
+    if (sums.empty()) sums.assign(K, 0);
+    ++count;
+    for (Index k = 0; k < K; ++k) sums[k] += sample.value(u, k);
+  }
+  for (auto& [box, mean] : exact_means) {
+    for (double& sum : mean.second) sum /= static_cast<double>(mean.first);
+  }
+  return exact_means;
+}
+
+/// The expected values of the censored dimensions of each censored entry, over the boxes that it reaches
+/// with a mass above `tolerance` / 10. A box stands for the mean of its exact units, else for its centre.
+void expect_censored(Array<GridEntry>& entries, const ExactMeans& exact_means, std::span<const double> p,
+                     std::span<const Index> used, const Domain& domain, const BoxGrid& grid,
+                     double tolerance) {
+  const Index K = std::ssize(domain.low);
+  const auto representative = [&](Index box, Index k) {
+    const auto found = exact_means.find(box);
+    if (found != exact_means.end()) return found->second.second[k];
+    Index index = box;
+    for (Index j = 0; j < k; ++j) index /= grid.GDFNBOX;
+    index %= grid.GDFNBOX;
+    return domain.low[k] + (static_cast<double>(index) + 0.5) * grid.GDFBLen[k];
+  };
+  for (GridEntry& entry : entries) {
+    if (entry.exact()) continue;
+    entry.expected.assign(K, 0);
+    double mass = 0;
+    for (const Index r : entry.reachable) {
+      if (!(p[r] > tolerance / 10)) continue;
+      mass += p[r];
+      for (Index k = 0; k < K; ++k) {
+        if (entry.censored[k]) entry.expected[k] += p[r] * representative(used[r], k);
+      }
+    }
+    for (double& value : entry.expected) value = mass > 0 ? value / mass : -HUGE_VAL;
+  }
+}
+
 }  // namespace
 
 JointResult gdf_edf3m(const PatternSample& sample, const Domain& domain, const BoxGrid& grid, Report report,
@@ -301,23 +413,10 @@ JointResult gdf_edf3m(const PatternSample& sample, const Domain& domain, const B
   const double w = 1.0 / static_cast<double>(U);
   if (print) print_dimension_table(sample);
 
-  // Placement: each box index is held within 1..GDFNBOX, so that no unit is left out.
-  Array<int> indices(U * K);
-  Array<Index> box_of(U);
-  Array<std::string> mask_of(U, std::string(K, char{0}));
-  for (Index u = 0; u < U; ++u) {
-    Index box = 0, stride = 1;
-    for (Index k = 0; k < K; ++k) {
-      const double value = sample.value(u, k) + (sample.is_censored(u, k) ? EPSI1 : 0);
-      const double place = std::ceil((value - domain.low[k]) / grid.GDFBLen[k]);
-      const int index = place >= 1 ? static_cast<int>(std::min(place, static_cast<double>(grid.GDFNBOX))) : 1;
-      indices[u * K + k] = index;
-      box += (index - 1) * stride;
-      stride *= grid.GDFNBOX;
-      if (sample.is_censored(u, k)) mask_of[u][k] = 1;
-    }
-    box_of[u] = box;
-  }
+  const Placement placement = place_units(sample, domain, grid);
+  const Array<int>& indices = placement.indices;
+  const Array<Index>& box_of = placement.box_of;
+  const Array<std::string>& mask_of = placement.mask_of;
 
   std::map<std::pair<Index, std::string>, Index> entry_of;
   Array<GridEntry> entries;
@@ -374,32 +473,7 @@ JointResult gdf_edf3m(const PatternSample& sample, const Domain& domain, const B
     prot->print("Sum of values: %lg\n", sum_of(p));
   }
 
-  Index iteration = 0;
-  double criterion = 0;
-  Array<double> next(R, 0);
-  for (Index l = 1; l <= mxit; ++l) {
-    iteration = l;
-    std::ranges::fill(next, 0);
-    for (const GridEntry& entry : entries) {
-      if (entry.exact()) {
-        next[entry.reachable[0]] += entry.weight;
-        continue;
-      }
-      double J = 0;
-      for (const Index b : entry.reachable) J += p[b];
-      if (J < EPSI1) continue;
-      const double factor = entry.weight / J;
-      for (const Index b : entry.reachable) next[b] += factor * p[b];
-    }
-    criterion = 0;
-    for (Index r = 0; r < R; ++r) {
-      if (next[r] < EPSI) next[r] = 0;
-      criterion = std::max(criterion, std::abs(p[r] - next[r]));
-      p[r] = next[r];
-    }
-    printfe("Iter %2d  Crit %15.8e\n", l, criterion);
-    if (criterion <= tolerance) break;
-  }
+  const auto [iteration, criterion] = redistribute(entries, p, mxit, tolerance);
   printf1("Finished after %d iterations. Max change: %lg\n", std::max(iteration, Index{1}), criterion);
   if (prot) {
     prot->print("\nFinal densities after %d iterations.\n", std::max(iteration, Index{1}));
@@ -428,39 +502,9 @@ JointResult gdf_edf3m(const PatternSample& sample, const Domain& domain, const B
     return result;
   }
 
-  // Representative points: the mean of the exact units of a box, else its centre.
-  std::map<Index, std::pair<Index, Array<double>>> exact_means;
-  for (Index u = 0; u < U; ++u) {
-    if (!entries[unit_entry[u]].exact()) continue;
-    auto& [count, sums] = exact_means[box_of[u]];
-    if (sums.empty()) sums.assign(K, 0);
-    ++count;
-    for (Index k = 0; k < K; ++k) sums[k] += sample.value(u, k);
-  }
-  for (auto& [box, mean] : exact_means) {
-    for (double& sum : mean.second) sum /= static_cast<double>(mean.first);
-  }
-  const auto representative = [&](Index box, Index k) {
-    const auto found = exact_means.find(box);
-    if (found != exact_means.end()) return found->second.second[k];
-    Index index = box;
-    for (Index j = 0; j < k; ++j) index /= grid.GDFNBOX;
-    index %= grid.GDFNBOX;
-    return domain.low[k] + (static_cast<double>(index) + 0.5) * grid.GDFBLen[k];
-  };
-  for (GridEntry& entry : entries) {
-    if (entry.exact()) continue;
-    entry.expected.assign(K, 0);
-    double mass = 0;
-    for (const Index r : entry.reachable) {
-      if (!(p[r] > tolerance / 10)) continue;
-      mass += p[r];
-      for (Index k = 0; k < K; ++k) {
-        if (entry.censored[k]) entry.expected[k] += p[r] * representative(used[r], k);
-      }
-    }
-    for (double& value : entry.expected) value = mass > 0 ? value / mass : -HUGE_VAL;
-  }
+  const ExactMeans exact_means =
+      exact_means_of(sample, box_of, [&](Index u) { return entries[unit_entry[u]].exact(); });
+  expect_censored(entries, exact_means, p, used, domain, grid, tolerance);
   for (Index u = 0; u < U; ++u) {
     const GridEntry& entry = entries[unit_entry[u]];
     if (entry.exact()) continue;
