@@ -75,6 +75,19 @@ struct Point {
   double norm = 0;  ///< root of the weighted sum of squares of eps and delta
 };
 
+/// A trial step for the present radius, with the reductions of the sum of squares that it achieves and that
+/// the linear model predicts.
+struct Trial {
+  OdrStep step;
+  Point point;
+  bool evaluated = false;
+  double tnorm = 0;
+  double actred = 0;
+  double prered = 0;
+  double dirder = 0;  ///< the directional derivative of the linear model
+  double ratio = 0;
+};
+
 class Fit {
  public:
   Fit(const OdrProblem& problem, OdrModel& model, std::span<const double> b, OdrObserver* observer)
@@ -96,6 +109,8 @@ class Fit {
   OdrResult check() const;
   OdrResult initialise();
   OdrResult dodmn();
+  double scaled_gradient_sq(const Matrix& fjb, const Matrix& fjd) const;
+  Trial try_step(const OdrLinearisation& lin, double& tau, double& alpha, double gradient_sq, int& passes);
   void finish_covariance();
 
   /// `dpack`, `dunpac`: between the free parameters and all of them.
@@ -306,6 +321,48 @@ OdrResult Fit::initialise() {
   return OdrResult::squared_convergence;
 }
 
+/// |D^-1 J'r|², the square of the scaled gradient of half the sum of squares at the present point.
+double Fit::scaled_gradient_sq(const Matrix& fjb, const Matrix& fjd) const {
+  double gradient_sq = 0;
+  for (Index k = 0; k < fjb.cols(); ++k) {
+    double g = 0;
+    for (Index i = 0; i < n_; ++i) g += wsq_[i] * point_.eps[i] * fjb(i, k);
+    gradient_sq += std::pow(g / ssf_[k], 2);
+  }
+  for (Index i = 0; i < n_; ++i) {
+    for (Index j = 0; j < m_; ++j) {
+      const double g = wsq_[i] * (point_.eps[i] * fjd(i, j) + point_.delta(i, j));
+      gradient_sq += std::pow(g / tt_(i, j), 2);
+    }
+  }
+  return gradient_sq;
+}
+
+/// Decides a step for the radius `tau` (which `dodlm` may change, as it may `alpha`), evaluates it and
+/// rates it; `passes` receives the number of passes that the decision took.
+Trial Fit::try_step(const OdrLinearisation& lin, double& tau, double& alpha, double gradient_sq,
+                    int& passes) {
+  OdrTrustStep decided = dodlm(lin, tau, alpha, std::sqrt(gradient_sq));
+  passes = decided.passes;
+  Trial trial{.step = std::move(decided.step)};
+  trial.point.b = point_.b;
+  daxpy(1, trial.step.s, trial.point.b);
+  if (m_ > 0) {
+    trial.point.delta = point_.delta;
+    daxpy(1, trial.step.t.values(), trial.point.delta.values());
+  }
+  trial.evaluated = devfun(trial.point);
+  const double norm = point_.norm;
+  trial.tnorm = trial.evaluated ? trial.point.norm : norm / 0.075;
+  const double t1 = trial.step.linear_norm / norm;
+  const double t2 = std::sqrt(alpha) * trial.step.pnorm / norm;
+  trial.prered = t1 * t1 + t2 * t2 / 0.5;
+  trial.dirder = -(t1 * t1 + t2 * t2);
+  trial.actred = 0.1 * trial.tnorm < norm ? 1 - std::pow(trial.tnorm / norm, 2) : -1;
+  trial.ratio = trial.prered == 0 ? 0 : trial.actred / trial.prered;
+  return trial;
+}
+
 OdrResult Fit::dodmn() {
   if (point_.norm == 0) return OdrResult::squared_convergence;
   const Index p = std::ssize(free_);
@@ -313,17 +370,6 @@ OdrResult Fit::dodmn() {
   Matrix fjd(n_, m_);
   double tau = -taufac_;
   double alpha = 0;
-
-  struct Trial {
-    OdrStep step;
-    Point point;
-    bool evaluated = false;
-    double tnorm = 0;
-    double actred = 0;
-    double prered = 0;
-    double dirder = 0;  ///< the directional derivative of the linear model
-    double ratio = 0;
-  };
 
   for (;;) {
     if (fit_.ODRNIt >= problem_.ODRMXIt) return OdrResult::exceeded_iterations;
@@ -338,46 +384,11 @@ OdrResult Fit::dodmn() {
                                .tt = m_ > 0 ? &tt_ : nullptr,
                                .eta = eta_};
 
-    // |D^-1 J'r|, the scaled gradient of half the sum of squares.
-    double gradient_sq = 0;
-    for (Index k = 0; k < p; ++k) {
-      double g = 0;
-      for (Index i = 0; i < n_; ++i) g += wsq_[i] * point_.eps[i] * fjb(i, k);
-      gradient_sq += std::pow(g / ssf_[k], 2);
-    }
-    for (Index i = 0; i < n_; ++i) {
-      for (Index j = 0; j < m_; ++j) {
-        const double g = wsq_[i] * (point_.eps[i] * fjd(i, j) + point_.delta(i, j));
-        gradient_sq += std::pow(g / tt_(i, j), 2);
-      }
-    }
+    const double gradient_sq = scaled_gradient_sq(fjb, fjd);
 
     Index trials = 0;  // rises twice for each trial; counted afresh in each iteration
     bool enlarging = false;
     Trial saved;
-    // A trial step for the present radius, with the reductions of the sum of squares that it achieves and
-    // that the linear model predicts.
-    const auto try_step = [&](int& passes) {
-      OdrTrustStep decided = dodlm(lin, tau, alpha, std::sqrt(gradient_sq));
-      passes = decided.passes;
-      Trial trial{.step = std::move(decided.step)};
-      trial.point.b = point_.b;
-      daxpy(1, trial.step.s, trial.point.b);
-      if (m_ > 0) {
-        trial.point.delta = point_.delta;
-        daxpy(1, trial.step.t.values(), trial.point.delta.values());
-      }
-      trial.evaluated = devfun(trial.point);
-      const double norm = point_.norm;
-      trial.tnorm = trial.evaluated ? trial.point.norm : norm / 0.075;
-      const double t1 = trial.step.linear_norm / norm;
-      const double t2 = std::sqrt(alpha) * trial.step.pnorm / norm;
-      trial.prered = t1 * t1 + t2 * t2 / 0.5;
-      trial.dirder = -(t1 * t1 + t2 * t2);
-      trial.actred = 0.1 * trial.tnorm < norm ? 1 - std::pow(trial.tnorm / norm, 2) : -1;
-      trial.ratio = trial.prered == 0 ? 0 : trial.actred / trial.prered;
-      return trial;
-    };
 
     for (;;) {
       const bool out_of_trials = ++trials > problem_.ODRMXIt;
@@ -393,7 +404,7 @@ OdrResult Fit::dodmn() {
         alpha *= 2;
         trial.ratio = 0.5;
       } else {
-        trial = try_step(passes);
+        trial = try_step(lin, tau, alpha, gradient_sq, passes);
         if (enlarging) {  // a larger radius was tried; keep it only if it did better
           enlarging = false;
           if (trial.ratio < 0.0001 || trial.tnorm > saved.tnorm) {
