@@ -541,10 +541,11 @@ JointResult gdf_edf3m(const PatternSample& sample, const Domain& domain, const B
   return result;
 }
 
-std::optional<JointResult> gdf_edf4m(const PatternSample& sample, const Domain& domain, Report report,
-                                     bool print, const JointOptions& options) {
+namespace {
+
+/// The dimension in which each unit is censored; -1 for none. Fails for a unit censored in more than one.
+std::optional<Array<int>> censored_dimension_of(const PatternSample& sample) {
   const Index U = sample.U, K = sample.K;
-  if (print) print_dimension_table(sample);
   Array<int> censored_dim(U, -1);
   Index several = 0;
   for (Index u = 0; u < U; ++u) {
@@ -559,6 +560,56 @@ std::optional<JointResult> gdf_edf4m(const PatternSample& sample, const Domain& 
   if (several > 0) {
     return fail("Error: found %d observation(s) having more than a single censored dimension.\n", several);
   }
+  return censored_dim;
+}
+
+/// The neighbours of each unit censored in dimension `c`: the later units in the order `along` that are not
+/// censored in another dimension and lie within `half` of it in every other dimension, in that order. They
+/// are searched only within the window of one other dimension.
+void find_neighbours(const PatternSample& sample, Index c, const Order& along,
+                     std::span<const int> censored_dim, std::span<const double> half,
+                     Array<Array<int>>& neighbours) {
+  const Index U = sample.U, K = sample.K;
+  const auto near_in_other_dims = [&](Index a, Index b, Index skip) {
+    for (Index k = 0; k < K; ++k) {
+      if (k != c && k != skip && std::abs(sample.value(a, k) - sample.value(b, k)) > half[k]) return false;
+    }
+    return true;
+  };
+  Array<int> place(U);
+  for (Index i = 0; i < U; ++i) place[along[i]] = static_cast<int>(i);
+  const Index window = c == 0 ? 1 : 0;
+  Array<double> window_values(U);
+  for (Index u = 0; u < U; ++u) window_values[u] = sample.value(u, window);
+  const Order by_window = sortdp(window_values);
+  for (Index i = 0; i < U; ++i) window_values[i] = sample.value(by_window[i], window);
+  for (Index i = 0; i < U; ++i) {
+    const int unit = along[i];
+    if (censored_dim[unit] != c) continue;
+    const double centre = sample.value(unit, window);
+    const Index first =
+        std::ranges::lower_bound(window_values, centre - half[window]) - window_values.begin();
+    Array<int>& near = neighbours[unit];
+    for (Index j = first; j < U && window_values[j] <= centre + half[window]; ++j) {
+      const int other = by_window[j];
+      if (place[other] <= i) continue;
+      if (censored_dim[other] >= 0 && censored_dim[other] != c) continue;
+      if (std::abs(sample.value(unit, window) - sample.value(other, window)) > half[window]) continue;
+      if (near_in_other_dims(unit, other, window)) near.push_back(other);
+    }
+    std::ranges::sort(near, {}, [&](int u) { return place[u]; });
+  }
+}
+
+}  // namespace
+
+std::optional<JointResult> gdf_edf4m(const PatternSample& sample, const Domain& domain, Report report,
+                                     bool print, const JointOptions& options) {
+  const Index U = sample.U, K = sample.K;
+  if (print) print_dimension_table(sample);
+  const std::optional<Array<int>> censored_dimensions = censored_dimension_of(sample);
+  if (!censored_dimensions) return std::nullopt;
+  const Array<int>& censored_dim = *censored_dimensions;
   const Order sorted = lexicographic(sample, censored_dim);
   Array<int> rank(U);
   for (Index i = 0; i < U; ++i) rank[sorted[i]] = static_cast<int>(i);
@@ -567,12 +618,6 @@ std::optional<JointResult> gdf_edf4m(const PatternSample& sample, const Domain& 
   Array<double> mass(U, 1.0 / static_cast<double>(U));
   Order result_along;  // in one dimension: the order in which the mass was passed on
 
-  const auto near_in_other_dims = [&](Index a, Index b, Index c, Index skip) {
-    for (Index k = 0; k < K; ++k) {
-      if (k != c && k != skip && std::abs(sample.value(a, k) - sample.value(b, k)) > half[k]) return false;
-    }
-    return true;
-  };
   // The units censored in dimension c pass their mass on in the order of their values in c (exact before
   // censored among equals), so that it goes only to larger values of c. The neighbours are searched only
   // within the window of one other dimension; in one dimension all later units are neighbours, and one
@@ -594,29 +639,7 @@ std::optional<JointResult> gdf_edf4m(const PatternSample& sample, const Domain& 
       result_along = along;
       break;
     }
-    Array<int> place(U);
-    for (Index i = 0; i < U; ++i) place[along[i]] = static_cast<int>(i);
-    const Index window = c == 0 ? 1 : 0;
-    Array<double> window_values(U);
-    for (Index u = 0; u < U; ++u) window_values[u] = sample.value(u, window);
-    const Order by_window = sortdp(window_values);
-    for (Index i = 0; i < U; ++i) window_values[i] = sample.value(by_window[i], window);
-    for (Index i = 0; i < U; ++i) {
-      const int unit = along[i];
-      if (censored_dim[unit] != c) continue;
-      const double centre = sample.value(unit, window);
-      const Index first =
-          std::ranges::lower_bound(window_values, centre - half[window]) - window_values.begin();
-      Array<int>& near = neighbours[unit];
-      for (Index j = first; j < U && window_values[j] <= centre + half[window]; ++j) {
-        const int other = by_window[j];
-        if (place[other] <= i) continue;
-        if (censored_dim[other] >= 0 && censored_dim[other] != c) continue;
-        if (std::abs(sample.value(unit, window) - sample.value(other, window)) > half[window]) continue;
-        if (near_in_other_dims(unit, other, c, window)) near.push_back(other);
-      }
-      std::ranges::sort(near, {}, [&](int u) { return place[u]; });
-    }
+    find_neighbours(sample, c, along, censored_dim, half, neighbours);
     for (Index i = 0; i < U; ++i) {
       const int unit = along[i];
       const Array<int>& near = neighbours[unit];
