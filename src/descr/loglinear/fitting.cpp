@@ -141,29 +141,47 @@ Array<double> standardized_residuals(const Design& design, const Matrix& covaria
   return residuals;
 }
 
+/// The counts of the cells and the values that the iteration starts from.
+struct Cells {
+  Array<double> f;              ///< the counts
+  Array<double> m;              ///< the fitted values
+  Array<double> y;              ///< their logarithms, less those of the scale
+  Array<char> structural_zero;  ///< per cell: its scale is 0, so it is fitted as 0
+  Index structural_zeros = 0;
+};
+
+Cells starting_cells(const ContingencyTable& table) {
+  const Index N = table.NCTab();
+  Cells cells{Array<double>(N), Array<double>(N), Array<double>(N), Array<char>(N, 0)};
+  for (Index j = 0; j < N; ++j) {
+    cells.f[j] = static_cast<double>(table.CTFreq[j]);
+    cells.m[j] = cells.f[j] + 0.5;
+    cells.y[j] = std::log(cells.m[j]);
+    if (table.has_scale()) {
+      if (table.CTSCAL[j] > EPSI1) {
+        cells.y[j] -= std::log(table.CTSCAL[j]);
+      } else {
+        cells.structural_zero[j] = 1;
+        cells.m[j] = 0;
+        ++cells.structural_zeros;
+      }
+    }
+  }
+  return cells;
+}
+
 }  // namespace
 
 LoglinFit logl_fit(const ContingencyTable& table, const Design& design, const FitOptions& options) {
   const Index N = table.NCTab(), P = design.columns;
   const double tau = options.tolerance;
   LoglinFit fit;
-  fit.df = N - 1;
-  Array<double> f(N), m(N), y(N);
-  Array<char> structural_zero(N, 0);
-  for (Index j = 0; j < N; ++j) {
-    f[j] = static_cast<double>(table.CTFreq[j]);
-    m[j] = f[j] + 0.5;
-    y[j] = std::log(m[j]);
-    if (table.has_scale()) {
-      if (table.CTSCAL[j] > EPSI1) {
-        y[j] -= std::log(table.CTSCAL[j]);
-      } else {
-        structural_zero[j] = 1;
-        m[j] = 0;
-        --fit.df;
-      }
-    }
-  }
+  Cells cells = starting_cells(table);
+  const Array<double>& f = cells.f;
+  Array<double>& m = cells.m;
+  Array<double>& y = cells.y;
+  const Array<char>& structural_zero = cells.structural_zero;
+  fit.df = N - 1 - cells.structural_zeros;
   Array<double> unit_weights(N);
   for (Index j = 0; j < N; ++j) unit_weights[j] = structural_zero[j] ? 0 : 1;
   fit.aliased = aliased_columns(design, unit_weights);
