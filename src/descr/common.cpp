@@ -5,14 +5,6 @@
 
 namespace zub::descr {
 
-Status run_on_data(Command& command, const Opening& opening, Status (*work)(const ParameterStore&)) {
-  if (!command.check_cmd(opening.echo)) return Status::failed;
-  if (!data_matrix.DMDef) return ignored(Message::no_data_matrix);
-  print_title(opening.title);
-  const ParameterStore* pm = command.parm(opening.rhs, opening.need);
-  return pm ? work(*pm) : Status::failed;
-}
-
 VariableList listed_or_all(const ParameterStore& pm) {
   if (!pm.PMVIdx.empty()) return pm.PMVIdx;
   if (contains_type(variable_table.order, VariableType::episode)) p_warn(Warning::episode_variables_in_list);

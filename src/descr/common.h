@@ -7,19 +7,12 @@
 #include <string_view>
 
 #include "command/command.h"
+#include "command/opening.h"
 
 namespace zub::descr {
 
-/// How a command on the data matrix begins.
-struct Opening {
-  std::string_view title;
-  Need need = Need::required;  ///< of the right-hand side
-  Rhs rhs = Rhs::variables;
-  Echo echo = Echo::full;
-};
-
-/// Echoes the command, makes sure of a data matrix, prints the title, and hands the parameters to `work`.
-Status run_on_data(Command& command, const Opening& opening, Status (*work)(const ParameterStore&));
+using zub::Opening;
+using zub::run_on_data;
 
 /// The variables that the command names or else all, with a warning when these include episode variables.
 VariableList listed_or_all(const ParameterStore& pm);

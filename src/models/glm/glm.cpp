@@ -8,6 +8,7 @@
 #include "base/constants.h"
 #include "base/messages.h"
 #include "base/tables.h"
+#include "command/opening.h"
 #include "command/protocol.h"
 #include "command/start_values.h"
 #include "data/description.h"
@@ -524,11 +525,7 @@ Status fit_and_report(const ParameterStore& pm) {
 }  // namespace
 
 Status glm(Command& command) {
-  if (!command.check_cmd(Echo::full)) return Status::failed;
-  if (!data_matrix.DMDef) return ignored(Message::no_data_matrix);
-  print_title("Generalized linear models.");
-  const ParameterStore* pm = command.parm(Rhs::function, Need::optional);
-  return pm ? fit_and_report(*pm) : Status::failed;
+  return run_on_data(command, {"Generalized linear models.", Need::optional, Rhs::function}, fit_and_report);
 }
 
 }  // namespace zub

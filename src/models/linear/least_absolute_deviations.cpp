@@ -7,6 +7,7 @@
 
 #include "base/constants.h"
 #include "base/messages.h"
+#include "command/opening.h"
 #include "models/coefficient_table.h"
 #include "models/commands.h"
 #include "numeric/l1_regression.h"
@@ -141,12 +142,6 @@ Status fit_and_report(const ParameterStore& pm) {
 
 }  // namespace
 
-Status l1reg(Command& command) {
-  if (!command.check_cmd(Echo::full)) return Status::failed;
-  if (!data_matrix.DMDef) return ignored(Message::no_data_matrix);
-  print_title("L1-norm regression.");
-  const ParameterStore* pm = command.parm(Rhs::variables, Need::required);
-  return pm ? fit_and_report(*pm) : Status::failed;
-}
+Status l1reg(Command& command) { return run_on_data(command, {"L1-norm regression."}, fit_and_report); }
 
 }  // namespace zub

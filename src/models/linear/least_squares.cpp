@@ -5,6 +5,7 @@
 
 #include "base/constants.h"
 #include "base/messages.h"
+#include "command/opening.h"
 #include "data/description.h"
 #include "models/coefficient_table.h"
 #include "models/commands.h"
@@ -382,23 +383,20 @@ Status report(const ParameterStore& pm, const LeastSquaresProblem& problem, Leas
   return Status::ok;
 }
 
+Status fit_and_report(const ParameterStore& pm) {
+  const NumberFormat format = pm.PMFmt.or_default(10, 4);
+  newline();
+  const std::optional<LeastSquaresProblem> problem = read_problem(pm);
+  if (!problem) return Status::failed;
+  if (pm.PMF1d) lsreg_pdat(pm, *problem, format);
+  newline();
+  std::optional<LeastSquaresFit> fit = fit_least_squares(pm, *problem);
+  if (!fit) return Status::failed;
+  return report(pm, *problem, *fit);
+}
+
 }  // namespace
 
-Status lsreg(Command& command) {
-  if (!command.check_cmd(Echo::full)) return Status::failed;
-  if (!data_matrix.DMDef) return ignored(Message::no_data_matrix);
-  print_title("Least squares regression.");
-  const ParameterStore* pm = command.parm(Rhs::variables, Need::required);
-  if (!pm) return Status::failed;
-  const NumberFormat format = pm->PMFmt.or_default(10, 4);
-  newline();
-  const std::optional<LeastSquaresProblem> problem = read_problem(*pm);
-  if (!problem) return Status::failed;
-  if (pm->PMF1d) lsreg_pdat(*pm, *problem, format);
-  newline();
-  std::optional<LeastSquaresFit> fit = fit_least_squares(*pm, *problem);
-  if (!fit) return Status::failed;
-  return report(*pm, *problem, *fit);
-}
+Status lsreg(Command& command) { return run_on_data(command, {"Least squares regression."}, fit_and_report); }
 
 }  // namespace zub

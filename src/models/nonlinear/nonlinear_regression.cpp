@@ -7,6 +7,7 @@
 
 #include "base/constants.h"
 #include "base/output.h"
+#include "command/opening.h"
 #include "command/protocol.h"
 #include "command/start_values.h"
 #include "data/description.h"
@@ -393,28 +394,28 @@ bool report_result(const NonlinearProblem& problem, const OdrFit& fit) {
   return true;
 }
 
-}  // namespace
+Status fit_and_report(const ParameterStore& pm) {
+  const NumberFormat format = pm.PMFmt.or_default(10, 4);
 
-Status nlreg(Command& command) {
-  if (!command.check_cmd(Echo::word_only)) return Status::failed;
-  if (!data_matrix.DMDef) return ignored(Message::no_data_matrix);
-  print_title("Nonlinear regression.");
-  const ParameterStore* pm = command.parm(Rhs::function, Need::optional);
-  if (!pm) return Status::failed;
-  const NumberFormat format = pm->PMFmt.or_default(10, 4);
-
-  std::optional<NonlinearProblem> problem = read_problem(*pm);
+  std::optional<NonlinearProblem> problem = read_problem(pm);
   if (!problem) return Status::failed;
-  const Protocol protocol(*pm);
-  nlreg_prot(*pm, protocol, *problem);
+  const Protocol protocol(pm);
+  nlreg_prot(pm, protocol, *problem);
   NlregObserver observer(protocol, problem->orthogonal());
   const OdrFit fit = fit_model(*problem, observer);
 
   if (!report_result(*problem, fit)) return Status::failed;
-  nlreg_coeff(*pm, *problem, fit);
-  if (pm->PMCovFd && fit.covariance) nlreg_pcov(*pm, *fit.covariance);
-  if (pm->PMResFd) nlreg_res(*pm, *problem, fit, format);
+  nlreg_coeff(pm, *problem, fit);
+  if (pm.PMCovFd && fit.covariance) nlreg_pcov(pm, *fit.covariance);
+  if (pm.PMResFd) nlreg_res(pm, *problem, fit, format);
   return Status::ok;
+}
+
+}  // namespace
+
+Status nlreg(Command& command) {
+  return run_on_data(command, {"Nonlinear regression.", Need::optional, Rhs::function, Echo::word_only},
+                     fit_and_report);
 }
 
 }  // namespace zub
