@@ -8,6 +8,7 @@
 
 #include "base/array.h"
 #include "support/scratch.h"
+#include "zoo_maker.h"
 
 namespace zub::test {
 namespace {
@@ -268,6 +269,14 @@ TEST(ReadStata, WritesADataFileWithItsDescriptions) {
             "Name00          2     6   -2     first name, part 00\n"
             "Name01          2     8   -2     first name, part 01\n");
   EXPECT_TRUE(folder.file("a.arc").shows({"2 d.dat 1 12 2 5", "999 v.dat 2 0 10 0"}));
+
+  // Packed into an archive, the description gives the values back.
+  folder.write("a.zoo",
+               zoo_archive({{"d.dat", folder.file("d.dat").str()}, {"v.dat", folder.file("v.dat").str()}}));
+  folder.write("b.arc", "a.zoo\n" + folder.file("a.arc").str());
+  const Outcome back = folder.run("arcd=b.arc;\nnvar(G=A:Grade, S=A:Score, N=A:Name01);\npdata=back.dat;");
+  ASSERT_TRUE(back.succeeded()) << back.out.str();
+  EXPECT_EQ(folder.file("back.dat").str(), " 1  2 n  \n 2  1 rt \n");
 }
 
 TEST(ReadStata, RefusesFilesOfOtherKinds) {
