@@ -105,6 +105,21 @@ TEST(Qreg, SeparatedDataEndWithoutConvergence) {
   EXPECT_TRUE(run.out.lacks("Convergence reached"));
 }
 
+TEST(Qreg, WarnsOfSeparatedCategories) {
+  // 1, 2, 3 | 3, 4, 5: only the two cases at 3 overlap, so the likelihood of the four others grows
+  // towards 1 as the slope does. Where the categories overlap widely, no case is fitted with certainty.
+  const std::string warning = "Warning: 4 observations are fitted with a probability of almost 1";
+  for (const char* model : {"1", "2"}) {
+    const Outcome run =
+        run_script(std::string("nvar(noc=6, X=case-gt(case,3), Y=gt(case,3));\n qreg(m=") + model + ")=Y,X;");
+    EXPECT_TRUE(run.out.contains(warning)) << model;
+  }
+  const Outcome overlapping =
+      run_script("nvar(noc=8, X=case, Y=eq(case,2)+eq(case,5)+eq(case,7));\n qreg=Y,X;");
+  ASSERT_TRUE(overlapping.succeeded());
+  EXPECT_TRUE(overlapping.out.lacks("Warning"));
+}
+
 TEST(Qreg, CorrelatedProbitsGiveValuesAndTheirCorrelations) {
   const Scratch scratch;
   const Outcome run = scratch.run(

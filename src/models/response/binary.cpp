@@ -68,6 +68,21 @@ class BinaryLikelihood final : public ResponseLikelihood {
 
 }  // namespace
 
+Index certain_predictions(const ResponseData& data, std::span<const double> par) {
+  // Below this distance from 1 a probability counts as 1: a logit index beyond about 13.8, a probit
+  // index beyond about 4.8.
+  constexpr double certainty = 1e-6;
+  Index count = 0;
+  for (Index obs = 0; obs < data.observations(); ++obs) {
+    const double eta = ddot(data.x.row(obs), par);
+    const bool positive = data.k[obs] == 1;
+    const IndexTerms terms =
+        data.model == QuantalModel::binary_logit ? logit_terms(eta, positive) : probit_terms(eta, positive);
+    if (terms.value > -certainty) ++count;
+  }
+  return count;
+}
+
 std::unique_ptr<ResponseLikelihood> binary_likelihood(const ResponseData& data) {
   return std::make_unique<BinaryLikelihood>(data);
 }

@@ -120,4 +120,9 @@ class ResponseLikelihood : public ModelFunction {
 
 std::unique_ptr<ResponseLikelihood> make_likelihood(const ResponseData& data);
 
+/// How many observations of a binary model the parameters `par` fit with a probability of practically 1.
+/// Where the regressors separate the two categories, the likelihood grows without bound as the
+/// coefficients do, and these observations tell of it.
+Index certain_predictions(const ResponseData& data, std::span<const double> par);
+
 }  // namespace zub::models

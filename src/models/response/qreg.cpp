@@ -179,6 +179,16 @@ std::optional<Estimates> estimate(const ParameterStore& pm, QuantalSetup& setup,
   return run_estimation(pm, likelihood, estimation_options(pm, setup.model), steps);
 }
 
+/// Separated data have no finite estimates: the engine stops somewhere along the way to infinity.
+void warn_of_separation(const ResponseData& data, const Estimates& estimates) {
+  const Index certain = certain_predictions(data, estimates.Par);
+  if (certain == 0) return;
+  printf1(
+      "Warning: %d observations are fitted with a probability of almost 1; where the regressors\n"
+      "separate the categories, the estimates and their errors are not finite.\n\n",
+      certain);
+}
+
 }  // namespace
 
 Status qreg(Command& command) {
@@ -195,6 +205,7 @@ Status qreg(Command& command) {
   const std::optional<Estimates> estimates = estimate(*pm, *setup, *likelihood);
   if (!estimates) return Status::failed;
 
+  if (is_binary(setup->model)) warn_of_separation(setup->data, *estimates);
   const QuantalResult result{setup->list, setup->categories, setup->data, *estimates};
   if (pm->PMF1d) qr_pdata(result, *pm, pm->PMFmt.or_default(10, 4));
   if (setup->list.PMNW == 1 && is_binary(setup->model) &&
