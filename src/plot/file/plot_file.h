@@ -67,8 +67,6 @@ void drop_plot_file();
 const PlotCoordinates& plot_coordinates();
 
 /// The plot coordinates of user coordinates.
-inline double ps_2dx(double x) { return plot_coordinates().x.position(x); }
-inline double ps_2dy(double y) { return plot_coordinates().y.position(y); }
 inline Point to_plot(Point user) { return plot_coordinates().to_plot(user); }
 
 /// Widens the bounding box to hold a point in plot coordinates.
