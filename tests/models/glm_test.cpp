@@ -30,6 +30,17 @@ TEST(Glm, BinomialCountsWithBuiltInAndUserLinks) {
   EXPECT_TRUE(scratch.file("est.cf").contains("Eta     [10.4] = c4 ,\n"));
 }
 
+// R: glm(cbind(Reached, Total - Reached) ~ Age, binomial("cloglog")). At the estimates the oldest group
+// has a probability that rounds to 1; it carries no weight, as in the limit, instead of ending the fit.
+TEST(Glm, ProbabilitiesThatRoundToOne) {
+  const Outcome run = run_script(menarche + "glm(v=Reached,Age, d=2, yw=Total, link=6);");
+  ASSERT_TRUE(run.succeeded());
+  EXPECT_TRUE(
+      run.out.shows({"Link function: complementary log-log",
+                     "Warning: cases fitted with a probability of numerically 0 or 1, without weight: 1",
+                     "Deviance 118.8208", "Intercept -12.9851 0.4263", "Age 0.9530 0.0313"}));
+}
+
 TEST(Glm, NormalPoissonGammaAndInverseGaussian) {
   const Scratch scratch;
   const Outcome run = scratch.run(looms +
@@ -109,7 +120,8 @@ TEST(Glm, RefusesWhatItCannotFit) {
 
 TEST(Glm, SeparatedAndConstantData) {
   const std::string data = "nvar(noc=20, X=case, Y=gt(case,10), C=3);\n";
-  EXPECT_TRUE(run_script(data + "glm(v=Y,X, d=2);").failed_with("Error: cannot evaluate link function"));
+  // The coefficients grow without bound; the cases reach a probability of 0 or 1 one after another.
+  EXPECT_TRUE(run_script(data + "glm(v=Y,X, d=2);").failed_with("Exceeded maximum number of iterations."));
   // A constant count is fitted exactly: there is no residual variance and hence no error.
   const Outcome constant = run_script(data + "glm(v=C,X, d=3);");
   EXPECT_TRUE(constant.succeeded());

@@ -108,7 +108,7 @@ TEST(Qreg, SeparatedDataEndWithoutConvergence) {
 TEST(Qreg, WarnsOfSeparatedCategories) {
   // 1, 2, 3 | 3, 4, 5: only the two cases at 3 overlap, so the likelihood of the four others grows
   // towards 1 as the slope does. Where the categories overlap widely, no case is fitted with certainty.
-  const std::string warning = "Warning: 4 observations are fitted with a probability of almost 1";
+  const std::string warning = "Warning: observations fitted with a probability of almost 1: 4";
   for (const char* model : {"1", "2"}) {
     const Outcome run =
         run_script(std::string("nvar(noc=6, X=case-gt(case,3), Y=gt(case,3));\n qreg(m=") + model + ")=Y,X;");

@@ -89,6 +89,24 @@ bool admissible_mean(const GlmModel& model, double mu, double n) {
          variance_function(model.distribution, n * mu, n) > 0;
 }
 
+/// Whether `mu` of a binomial model with a link onto 0..1 is a probability of numerically 0 or 1.
+bool at_probability_bound(const GlmModel& model, double mu) {
+  const LinkCode link = model.link.code();
+  return model.distribution == Distribution::binomial &&
+         (link == LinkCode::logit || link == LinkCode::probit || link == LinkCode::complementary_log_log) &&
+         (mu <= 0 || mu >= 1);
+}
+
+/// The cases that the coefficients `b` fit with a probability of numerically 0 or 1.
+Index cases_at_probability_bound(const GlmModel& model, const GlmData& data, std::span<const double> b) {
+  Index count = 0;
+  for (Index i = 0; i < data.noc(); ++i) {
+    const LinkValue mean = model.link.mean(linear_predictor(data, i, b));
+    if (mean.ok && at_probability_bound(model, mean.value)) ++count;
+  }
+  return count;
+}
+
 Failure response_error(Index i, double y, double n) {
   return fail("Error in case %d: y = %lg, count = %lg\n", i + 1, y, n);
 }
@@ -128,6 +146,9 @@ std::optional<CaseTerms> case_terms(const GlmModel& model, const GlmData& data, 
   const double n = data.trials_of(i);
   t.eta = eta;
   t.m = n * mu;
+  // Where a probability rounds to 0 or 1, the weight d²V of its case has gone to infinity: the case
+  // carries no weight, as in the limit, and its row stays zero.
+  if (!given_mean && at_probability_bound(model, mu)) return t;
   const LinkValue d = model.link.derivative(mu);
   if (!d.ok) {
     printf1("Error: cannot evaluate link function, or derivative, with mue = %lg (case %d)\n", mu, i + 1);
@@ -505,6 +526,9 @@ Status fit_and_report(const ParameterStore& pm) {
 
   printf1("Convergence reached in %d iterations.\n", fit.GLMIT);
   printf1("Final scaled parameter change: %lg\n", fit.GLMPC);
+  if (const Index certain = cases_at_probability_bound(model, data, fit.b); certain > 0) {
+    printf1("Warning: cases fitted with a probability of numerically 0 or 1, without weight: %d\n", certain);
+  }
   Index dof = std::max<Index>(0, data.noc() - fit.GLMRK);
   if (failed(glm_dev(pm, model, data, fit, dof))) return Status::failed;
   Array<double> variances;

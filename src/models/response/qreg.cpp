@@ -184,7 +184,7 @@ void warn_of_separation(const ResponseData& data, const Estimates& estimates) {
   const Index certain = certain_predictions(data, estimates.Par);
   if (certain == 0) return;
   printf1(
-      "Warning: %d observations are fitted with a probability of almost 1; where the regressors\n"
+      "Warning: observations fitted with a probability of almost 1: %d. Where the regressors\n"
       "separate the categories, the estimates and their errors are not finite.\n\n",
       certain);
 }
