@@ -1,8 +1,19 @@
 #include "models/regression_data.h"
 
+#include "base/output.h"
 #include "store/data_access.h"
 
 namespace zub {
+
+Intercept read_intercept(const ParameterStore& pm, const ModelVariableList& list) {
+  const Intercept intercept = pm.PMNI ? Intercept::no : Intercept::yes;
+  if (intercept == Intercept::no) {
+    printf1("Model without intercept.\n");
+  } else if (list.NPX == 0) {
+    printf1("Model without independent variables.\n");
+  }
+  return intercept;
+}
 
 RegressionDataBlock getdxy(const ModelVariableList& list, Intercept intercept, const CaseSelection& selection,
                            bool report) {

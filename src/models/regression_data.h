@@ -28,6 +28,9 @@ inline Index coefficient_count(const ModelVariableList& list, Intercept intercep
   return list.NPX + (intercept == Intercept::yes ? 1 : 0);
 }
 
+/// The intercept that ni= leaves the model; says when there is none, or when it stands alone.
+Intercept read_intercept(const ParameterStore& pm, const ModelVariableList& list);
+
 /// Gathers the cases that `selection` lets take part. With `report` it prints their number when there is a
 /// selection, and an error when there are none.
 RegressionDataBlock getdxy(const ModelVariableList& list, Intercept intercept, const CaseSelection& selection,

@@ -449,12 +449,7 @@ std::optional<GlmModel> read_model(const ParameterStore& pm) {
   if (!list) return std::nullopt;
   model.list = std::move(*list);
   prn_nwvar(model.list, false);
-  model.intercept = pm.PMNI ? Intercept::no : Intercept::yes;
-  if (model.intercept == Intercept::no) {
-    printf1("Model without intercept.\n");
-  } else if (model.list.NPX == 0) {
-    printf1("Model without independent variables.\n");
-  }
+  model.intercept = read_intercept(pm, model.list);
   const Index p = coefficient_count(model.list, model.intercept);
   if (p == 0) return fail("Error: no model parameters.\n");
 

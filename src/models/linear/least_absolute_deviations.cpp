@@ -68,12 +68,7 @@ Status fit_and_report(const ParameterStore& pm) {
   const std::optional<ModelVariableList> list = check_nvar(pm, false);
   if (!list) return Status::failed;
   prn_nwvar(*list, false);
-  const Intercept intercept = pm.PMNI ? Intercept::no : Intercept::yes;
-  if (intercept == Intercept::no) {
-    printf1("Model without intercept.\n");
-  } else if (list->NPX == 0) {
-    printf1("Model without independent variables.\n");
-  }
+  const Intercept intercept = read_intercept(pm, *list);
   const Index p = coefficient_count(*list, intercept);
   if (p == 0) return fail("Error: no model parameters.\n");
 

@@ -127,12 +127,7 @@ std::optional<LeastSquaresProblem> read_problem(const ParameterStore& pm) {
   std::optional<ModelVariableList> list = check_nvar(pm, false);
   if (!list) return std::nullopt;
   prn_nwvar(*list, false);
-  LeastSquaresProblem problem{*list, pm.PMNI ? Intercept::no : Intercept::yes};
-  if (problem.intercept == Intercept::no) {
-    printf1("Model without intercept.\n");
-  } else if (list->NPX == 0) {
-    printf1("Model without independent variables.\n");
-  }
+  LeastSquaresProblem problem{*list, read_intercept(pm, *list)};
   const Index p = coefficient_count(*list, problem.intercept);
   if (p == 0) return fail("Error: no model parameters.\n");
 
