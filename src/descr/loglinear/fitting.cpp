@@ -170,6 +170,34 @@ Cells starting_cells(const ContingencyTable& table) {
   return cells;
 }
 
+/// The columns that are not aliased, in order.
+struct KeptColumns {
+  Array<int> place;  ///< per column: its place among the kept ones; -1 for an aliased one
+  Array<Index> columns;
+};
+
+KeptColumns kept_columns_of(std::span<const char> aliased) {
+  KeptColumns kept{Array<int>(aliased.size(), -1), {}};
+  for (Index a = 0; a < std::ssize(aliased); ++a) {
+    if (aliased[a]) continue;
+    kept.place[a] = static_cast<int>(std::ssize(kept.columns));
+    kept.columns.push_back(a);
+  }
+  return kept;
+}
+
+/// Scales the fitted values so that, over the cells that are not structural zeros, they sum to the counts.
+void scale_to_counts(Cells& cells, double tau) {
+  double F = 0, fitted_total = 0;
+  for (Index j = 0; j < std::ssize(cells.f); ++j) {
+    if (cells.structural_zero[j]) continue;
+    F += cells.f[j];
+    fitted_total += cells.m[j];
+  }
+  const double factor = fitted_total > tau ? F / fitted_total : 0;
+  for (double& value : cells.m) value *= factor;
+}
+
 }  // namespace
 
 LoglinFit logl_fit(const ContingencyTable& table, const Design& design, const FitOptions& options) {
@@ -185,13 +213,9 @@ LoglinFit logl_fit(const ContingencyTable& table, const Design& design, const Fi
   Array<double> unit_weights(N);
   for (Index j = 0; j < N; ++j) unit_weights[j] = structural_zero[j] ? 0 : 1;
   fit.aliased = aliased_columns(design, unit_weights);
-  Array<int> kept_of(P, -1);
-  Array<Index> kept_columns;
-  for (Index a = 0; a < P; ++a) {
-    if (fit.aliased[a]) continue;
-    kept_of[a] = static_cast<int>(std::ssize(kept_columns));
-    kept_columns.push_back(a);
-  }
+  const KeptColumns kept = kept_columns_of(fit.aliased);
+  const Array<int>& kept_of = kept.place;
+  const Array<Index>& kept_columns = kept.columns;
   const Index K = std::ssize(kept_columns);
 
   double M = 0, my = 0;
@@ -243,14 +267,7 @@ LoglinFit logl_fit(const ContingencyTable& table, const Design& design, const Fi
       y[j] = eta;
       m[j] = structural_zero[j] ? 0 : rexp(eta) * (table.has_scale() ? table.CTSCAL[j] : 1.0);
     }
-    double F = 0, fitted_total = 0;
-    for (Index j = 0; j < N; ++j) {
-      if (structural_zero[j]) continue;
-      F += f[j];
-      fitted_total += m[j];
-    }
-    const double factor = fitted_total > tau ? F / fitted_total : 0;
-    for (double& value : m) value *= factor;
+    scale_to_counts(cells, tau);
     if (P == 0) {
       fit.iterations = t;
       break;
