@@ -106,6 +106,17 @@ TEST(ReadPortable, LeavesNothingOfADamagedFile) {
   const Outcome run = folder.run("ierr;\nrspss=bad.por;\ndata;");
   EXPECT_TRUE(run.out.contains("Error: can't read a numerical value.\nFound: x.F/43DL3A0/C/Anna"));
   EXPECT_TRUE(run.out.contains("No data matrix defined"));
+
+  // A string wider than the format holds would claim gigabytes for the few characters in the file.
+  std::string stream;
+  for (std::size_t line = 0; line < whole.size(); line += 82) stream += whole.substr(line, 80);
+  stream.replace(stream.find("7C/4/NAME"), 3, "71+6/");
+  std::string wide;
+  for (std::size_t line = 0; line < stream.size(); line += 80) wide += stream.substr(line, 80) + "\r\n";
+  folder.write("wide.por", wide);
+  const Outcome wide_run = folder.run("ierr;\nrspss=wide.por;\ndata;");
+  EXPECT_TRUE(
+      wide_run.out.shows({"Number of variables 4", "Error in reading SPSS file.", "No data matrix defined"}));
 }
 
 TEST(ReadPortable, RefusesWhileADataMatrixExists) {

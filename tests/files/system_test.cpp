@@ -88,6 +88,17 @@ TEST(ReadSystem, LeavesNothingOfADamagedFile) {
       }
     }
   }
+  // The string NAME, 12 characters in two elements, made wider than its elements or the format hold.
+  const Scratch folder;
+  folder.fetch("spss-small.sav");
+  const std::string whole = folder.file("spss-small.sav").str();
+  for (const std::string& width : {std::string("\x11\0\0\0", 4), std::string("\0\x01\0\0", 4)}) {
+    std::string wide = whole;
+    wide.replace(wide.find("NAME    ") - 20, 4, width);
+    folder.write("wide.sav", wide);
+    const Outcome run = folder.run("ierr;\nrspss1=wide.sav;\ndata;");
+    EXPECT_TRUE(run.out.shows({"Error: can't read next dictionary entry.", "No data matrix defined"}));
+  }
 }
 
 /// The bytes of a written file from the end of its dictionary on: the record type 999, its filler, then

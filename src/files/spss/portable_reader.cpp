@@ -5,6 +5,7 @@
 #include "base/constants.h"
 #include "base/messages.h"
 #include "files/foreign/names.h"
+#include "files/spss/limits.h"
 
 namespace zub {
 namespace {
@@ -221,6 +222,7 @@ Status PortableReader::read_variable(Index number, PortableDictionary& dictionar
   }
   const std::optional<int> width = integer_field();
   if (!width) return Status::failed;
+  if (*width > widest_spss_string) return damaged();  // the format holds no wider string
   const std::optional<std::string_view> name = text_field();
   if (!name) return Status::failed;
   ForeignVariable entry{.name = foreign_name(*name), .width = std::max(*width, 0)};

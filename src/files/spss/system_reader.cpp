@@ -6,6 +6,7 @@
 #include "base/constants.h"
 #include "base/messages.h"
 #include "files/foreign/names.h"
+#include "files/spss/limits.h"
 
 namespace zub {
 namespace {
@@ -224,6 +225,12 @@ std::optional<SystemDictionary> SystemReader::read_dictionary() {
   std::vector<Index> variable_of_element;
   for (Index i = 0; i < elements_; ++i) {
     if (failed(read_variable(dictionary, variable_of_element))) return std::nullopt;
+  }
+  // A string of width w takes (w + 7) / 8 elements; a width that they cannot hold would make room for
+  // characters that are not in the file.
+  for (const Layout& layout : layouts_) {
+    if (layout.width > widest_spss_string || (layout.width > 0 && layout.elements != (layout.width + 7) / 8))
+      return fail("Error: can't read next dictionary entry.\n");
   }
   while (true) {
     const std::optional<std::int32_t> record = sav_geti();
