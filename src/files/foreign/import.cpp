@@ -3,9 +3,11 @@
 #include <cmath>
 
 #include "base/constants.h"
+#include "base/memory.h"
 #include "base/messages.h"
 #include "base/output.h"
 #include "data/definition.h"
+#include "expr/compiler.h"
 #include "store/data_access.h"
 
 namespace zub {
@@ -160,6 +162,29 @@ std::optional<Transfer> transfer_cases(CaseSource& source, const VariableList& i
     transfer.missing += missing;
   }
   return transfer;
+}
+
+std::optional<std::optional<Evaluator>> compile_vsel(const ParameterStore& pm) {
+  if (!pm.vsel) return std::optional<Evaluator>();
+  if (pm.PMF1d) {
+    printf1("Warning: vsel option will be ignored.\n");
+    return std::optional<Evaluator>();
+  }
+  ParseResult parsed = v_parse(*pm.vsel);
+  if (!parsed.ok() || parsed.code.items.empty()) {
+    printf1("Syntax error (%d) in vsel expression.\n", parsed.number());
+    if (!parsed.ok()) parsed.explain();
+    return std::nullopt;
+  }
+  return std::optional<Evaluator>(Evaluator(std::move(parsed.code)));
+}
+
+Status allocate_cases(NewVariables& variables, Index cases) {
+  const std::int64_t before = memory_account().MemReq;
+  if (!variables.allocate(cases))
+    return fail("Error: insufficient memory for data matrix (%d cases).\n", cases);
+  printf1("Allocated %d bytes for data matrix.\n\n", memory_account().MemReq - before);
+  return Status::ok;
 }
 
 Index record_length(const VariableList& ids) {

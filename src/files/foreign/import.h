@@ -10,6 +10,7 @@
 #include "base/constants.h"
 #include "base/files.h"
 #include "command/parameters.h"
+#include "data/new_variables.h"
 #include "expr/evaluator.h"
 #include "files/foreign/case_source.h"
 
@@ -73,6 +74,12 @@ struct Transfer {
 /// selection.
 std::optional<Transfer> transfer_cases(CaseSource& source, const VariableList& ids,
                                        const ImportSettings& settings, const ImportTarget& target);
+
+/// vsel=, compiled for the new variables; without df= only. Nothing after a syntax error.
+std::optional<std::optional<Evaluator>> compile_vsel(const ParameterStore& pm);
+
+/// Makes room for `cases` cases of the new variables and says how much it took.
+Status allocate_cases(NewVariables& variables, Index cases);
 
 /// The length of a record of the df= file without its line end.
 Index record_length(const VariableList& ids);

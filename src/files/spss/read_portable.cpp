@@ -1,8 +1,6 @@
 // rspss: an SPSS portable file into the data matrix, or into a text file with df=.
 
-#include "base/memory.h"
 #include "data/new_variables.h"
-#include "expr/compiler.h"
 #include "files/commands.h"
 #include "files/foreign/import.h"
 #include "files/foreign/variable_description.h"
@@ -17,22 +15,6 @@ void print_options(const ParameterStore& pm) {
   if (pm.PMLEN >= 80 && pm.PMLEN <= 82) printf1("Assuming fixed record length: %d bytes.\n", pm.PMLEN);
   if (pm.PMNOCFlg) printf1("Maximum number of cases: %d\n", pm.PMNOC);
   if (pm.vsel && !pm.PMF1d) printf1("Record selection (vsel): %s\n", *pm.vsel);
-}
-
-/// vsel=, compiled for the new variables; without df= only.
-std::optional<std::optional<Evaluator>> compile_vsel(const ParameterStore& pm) {
-  if (!pm.vsel) return std::optional<Evaluator>();
-  if (pm.PMF1d) {
-    printf1("Warning: vsel option will be ignored.\n");
-    return std::optional<Evaluator>();
-  }
-  ParseResult parsed = v_parse(*pm.vsel);
-  if (!parsed.ok() || parsed.code.items.empty()) {
-    printf1("Syntax error (%d) in vsel expression.\n", parsed.number());
-    if (!parsed.ok()) parsed.explain();
-    return std::nullopt;
-  }
-  return std::optional<Evaluator>(Evaluator(std::move(parsed.code)));
 }
 
 Status read_portable(const ParameterStore& pm) {
@@ -83,11 +65,7 @@ Status read_portable(const ParameterStore& pm) {
   }
   if (survey->system_missing > 0) printf1("System missing values will be substituted by: %lg\n", pm.PMMSYS);
   if (!pm.PMF1d) {
-    const std::int64_t before = memory_account().MemReq;
-    if (!variables.allocate(settings.limit)) {
-      return fail("Error: insufficient memory for data matrix (%d cases).\n", settings.limit);
-    }
-    printf1("Allocated %d bytes for data matrix.\n\n", memory_account().MemReq - before);
+    if (failed(allocate_cases(variables, settings.limit))) return Status::failed;
   }
 
   const ImportTarget target{.data_file = pm.PMF1d.file, .selection = *selection ? &**selection : nullptr};

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "base/memory.h"
 #include "data/new_variables.h"
 #include "files/commands.h"
 #include "files/foreign/import.h"
@@ -83,11 +82,7 @@ Status read_system(const ParameterStore& pm) {
     settings.limit = survey->records;
     printf1("Reading data again to create internal data matrix.\nMaximum number of cases: %d\n",
             settings.limit);
-    const std::int64_t before = memory_account().MemReq;
-    if (!variables.allocate(settings.limit)) {
-      return fail("Error: insufficient memory for data matrix (%d cases).\n", settings.limit);
-    }
-    printf1("Allocated %d bytes for data matrix.\n\n", memory_account().MemReq - before);
+    if (failed(allocate_cases(variables, settings.limit))) return Status::failed;
   }
 
   const std::optional<Transfer> transfer =

@@ -1,8 +1,7 @@
 // wspss1: the current cases as an SPSS system file.
 
-#include "data/output/choice.h"
 #include "files/commands.h"
-#include "files/spss/limits.h"
+#include "files/spss/export.h"
 #include "files/spss/names.h"
 #include "files/spss/system_writer.h"
 #include "store/data_access.h"
@@ -36,19 +35,14 @@ Status wr_spss1(Command& command) {
   if (!data_matrix.DMDef) return ignored(Message::no_data_matrix);
   const ParameterStore* pm = command.parm(Rhs::output_file, Need::required);
   if (!pm) return Status::failed;
-  OutputFile& file = *pm->PMFd;
-  printf1("Writing SPSS sav file: %s\n", file.name());
-  const std::optional<VariableList> ids = chosen_variables(*pm);
-  if (!ids || failed(check_string_widths(*ids))) return Status::failed;
-  const std::optional<Order> order = chosen_case_order(*pm);
-  if (!order) return Status::failed;
+  const std::optional<SpssExport> chosen = choose_export(*pm, "sav");
+  if (!chosen) return Status::failed;
 
-  SystemWriter out(file, *ids, spss_names(*ids, NameCase::kept), std::ssize(*order));
-  if (shows_progress()) printfe("Writing: %s\n", file.name());
-  write_cases(out, *ids, *order);
-  if (failed(file.check())) return Status::failed;
-  printf1("%d records with %d variables written to: %s\n", std::ssize(*order), std::ssize(*ids), file.name());
-  return Status::ok;
+  SystemWriter out(*chosen->file, chosen->ids, spss_names(chosen->ids, NameCase::kept),
+                   std::ssize(chosen->order));
+  if (shows_progress()) printfe("Writing: %s\n", chosen->file->name());
+  write_cases(out, chosen->ids, chosen->order);
+  return finish_export(*chosen);
 }
 
 }  // namespace zub

@@ -5,11 +5,9 @@
 #include <cmath>
 #include <limits>
 
-#include "base/memory.h"
 #include "base/scanner.h"
 #include "data/definition.h"
 #include "data/new_variables.h"
-#include "expr/compiler.h"
 #include "files/commands.h"
 #include "files/foreign/import.h"
 #include "files/foreign/names.h"
@@ -107,21 +105,6 @@ void set_print_formats(const VariableList& ids, const Dictionary& dictionary, co
   }
 }
 
-std::optional<std::optional<Evaluator>> compile_vsel(const ParameterStore& pm) {
-  if (!pm.vsel) return std::optional<Evaluator>();
-  if (pm.PMF1d) {
-    printf1("Warning: vsel option will be ignored.\n");
-    return std::optional<Evaluator>();
-  }
-  ParseResult parsed = v_parse(*pm.vsel);
-  if (!parsed.ok()) {
-    printf1("Syntax error (%d) in vsel expression.\n", parsed.number());
-    parsed.explain();
-    return std::nullopt;
-  }
-  return std::optional<Evaluator>(Evaluator(std::move(parsed.code)));
-}
-
 std::vector<ForeignVariable> imported_variables(const Dictionary& dictionary, const ParameterStore& pm) {
   std::vector<ForeignVariable> imported;
   for (const FileVariable& entry : dictionary.variables) {
@@ -173,11 +156,7 @@ Status read_stata(const ParameterStore& pm) {
     printf1("Reading data to create internal data matrix.\n");
     printf1("Maximum number of cases: %d\n", settings.limit);
     printf1("Record length: %d\n", dictionary->record_length);
-    const std::int64_t before = memory_account().MemReq;
-    if (!variables.allocate(settings.limit)) {
-      return fail("Error: insufficient memory for data matrix (%d cases).\n", settings.limit);
-    }
-    printf1("Allocated %d bytes for data matrix.\n\n", memory_account().MemReq - before);
+    if (failed(allocate_cases(variables, settings.limit))) return Status::failed;
   }
   const ImportTarget target{.data_file = pm.PMF1d.file, .selection = *selection ? &**selection : nullptr};
   const std::optional<Transfer> transfer = transfer_cases(cases, ids, settings, target);
