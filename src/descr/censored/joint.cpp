@@ -405,51 +405,76 @@ void expect_censored(Array<GridEntry>& entries, const ExactMeans& exact_means, s
   }
 }
 
+/// The units grouped by box and censoring pattern.
+struct UnitEntries {
+  Array<GridEntry> entries;
+  Array<Index> unit_entry;  ///< per unit: its entry
+};
+
+UnitEntries group_units(const PatternSample& sample, const Placement& placement, const BoxGrid& grid) {
+  const Index U = sample.U, K = sample.K;
+  const double w = 1.0 / static_cast<double>(U);
+  std::map<std::pair<Index, std::string>, Index> entry_of;
+  UnitEntries grouped{{}, Array<Index>(U)};
+  for (Index u = 0; u < U; ++u) {
+    const Index box = placement.box_of[u];
+    const auto [place, is_new] =
+        entry_of.try_emplace({box, placement.mask_of[u]}, std::ssize(grouped.entries));
+    if (is_new) {
+      GridEntry entry{box, placement.mask_of[u], 0, {}, {}};
+      if (entry.exact()) {
+        entry.reachable = {box};
+      } else {
+        entry.reachable = reachable_boxes(std::span(placement.indices).subspan(u * K, K),
+                                          std::span(sample.censored).subspan(u * K, K), grid);
+      }
+      grouped.entries.push_back(std::move(entry));
+    }
+    grouped.entries[place->second].weight += w;
+    grouped.unit_entry[u] = place->second;
+  }
+  return grouped;
+}
+
+/// The reduced grid: only the boxes that some unit reaches, in box order.
+struct ReducedGrid {
+  Array<Index> used;        ///< per place: the box
+  Array<char> holds_exact;  ///< per place: an exact unit lies in the box
+};
+
+/// From here on the entries name their boxes by their place in the reduced grid.
+ReducedGrid reduce_grid(Array<GridEntry>& entries) {
+  ReducedGrid reduced;
+  Array<Index>& used = reduced.used;
+  for (const GridEntry& entry : entries)
+    used.insert(used.end(), entry.reachable.begin(), entry.reachable.end());
+  std::ranges::sort(used);
+  used.erase(std::unique(used.begin(), used.end()), used.end());
+  const auto place_of = [&](Index box) { return std::ranges::lower_bound(used, box) - used.begin(); };
+  reduced.holds_exact.assign(used.size(), 0);
+  for (GridEntry& entry : entries) {
+    for (Index& b : entry.reachable) b = place_of(b);
+    if (entry.exact()) reduced.holds_exact[entry.reachable[0]] = 1;
+  }
+  return reduced;
+}
+
 }  // namespace
 
 JointResult gdf_edf3m(const PatternSample& sample, const Domain& domain, const BoxGrid& grid, Report report,
                       bool print, int mxit, double tolerance, const JointOptions& options) {
   const Index U = sample.U, K = sample.K;
-  const double w = 1.0 / static_cast<double>(U);
   if (print) print_dimension_table(sample);
 
   const Placement placement = place_units(sample, domain, grid);
-  const Array<int>& indices = placement.indices;
   const Array<Index>& box_of = placement.box_of;
-  const Array<std::string>& mask_of = placement.mask_of;
-
-  std::map<std::pair<Index, std::string>, Index> entry_of;
-  Array<GridEntry> entries;
-  Array<Index> unit_entry(U);
-  for (Index u = 0; u < U; ++u) {
-    const auto [place, is_new] = entry_of.try_emplace({box_of[u], mask_of[u]}, std::ssize(entries));
-    if (is_new) {
-      GridEntry entry{box_of[u], mask_of[u], 0, {}, {}};
-      if (entry.exact()) {
-        entry.reachable = {box_of[u]};
-      } else {
-        entry.reachable = reachable_boxes(std::span(indices).subspan(u * K, K),
-                                          std::span(sample.censored).subspan(u * K, K), grid);
-      }
-      entries.push_back(std::move(entry));
-    }
-    entries[place->second].weight += w;
-    unit_entry[u] = place->second;
-  }
-  // The reduced grid: only the boxes that some unit reaches, in box order. From here on the entries name
-  // their boxes by their place in it.
-  Array<Index> used;
-  for (const GridEntry& entry : entries)
-    used.insert(used.end(), entry.reachable.begin(), entry.reachable.end());
-  std::ranges::sort(used);
-  used.erase(std::unique(used.begin(), used.end()), used.end());
+  UnitEntries grouped = group_units(sample, placement, grid);
+  Array<GridEntry>& entries = grouped.entries;
+  const Array<Index>& unit_entry = grouped.unit_entry;
+  const ReducedGrid reduced = reduce_grid(entries);
+  const Array<Index>& used = reduced.used;
+  const Array<char>& holds_exact = reduced.holds_exact;
   const Index R = std::ssize(used);
-  const auto reduced = [&](Index box) { return std::ranges::lower_bound(used, box) - used.begin(); };
-  Array<char> holds_exact(R, 0);
-  for (GridEntry& entry : entries) {
-    for (Index& b : entry.reachable) b = reduced(b);
-    if (entry.exact()) holds_exact[entry.reachable[0]] = 1;
-  }
   const Index exact_boxes = std::ranges::count(holds_exact, char{1});
 
   Array<double> p(R, 0);
