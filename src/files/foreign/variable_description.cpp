@@ -13,6 +13,61 @@ std::string_view without_trailing_blanks(std::string_view text) {
   return text.substr(0, text.find_last_not_of(' ') + 1);
 }
 
+/// The place and width fields of a line, which the two layouts space differently.
+struct Fields {
+  OutputFile& out;
+  bool stata;
+  int file_number;
+
+  void place(int start) const {
+    if (stata) {
+      out.print(" %3d %5d ", file_number, start);
+    } else {
+      out.print(" %3d %4d ", file_number, start);
+    }
+  }
+  void string_width(int width) const {
+    if (stata) {
+      out.print("%4d     ", width);
+    } else {
+      out.print("%4d    ", width);
+    }
+  }
+};
+
+/// One line for each value label of a variable; returns their number.
+Index write_value_labels(OutputFile& out, std::span<const ValueLabel> labels, bool is_string, bool stata) {
+  for (const ValueLabel& value_label : labels) {
+    if (is_string) {
+      out.print(" %s ", without_trailing_blanks(value_label.text));
+    } else if (stata) {
+      out.print(" %6d  ", static_cast<int>(value_label.number));
+    } else {
+      out.print(" %4lg ", value_label.number);
+    }
+    out.print("%s\n", without_trailing_blanks(value_label.label));
+  }
+  return std::ssize(labels);
+}
+
+/// One line for each part of a string variable of `width` bytes from `column` on; returns their number.
+Index write_parts(const Fields& fields, const Variable& entry, const StringParts& parts, int width,
+                  int column, Index part_name_width) {
+  OutputFile& out = fields.out;
+  Index written = 0;
+  for (int part = 0, start = 0; start < width; ++part, start += parts.length) {
+    const int length = std::min(parts.length, width - start);
+    out.print("%s%02d ", entry.VName, part);
+    out.repeat(' ', part_name_width - std::ssize(entry.VName));
+    fields.place(column + start);
+    fields.string_width(parts.kind == PartKind::strings ? -length : length);
+    if (!entry.VLabel.empty()) out.print("%s, part %02d", entry.VLabel, part);
+    out.newline();
+    ++written;
+  }
+  return written;
+}
+
 }  // namespace
 
 StringParts get_dvarp(const VariableDescriptionOptions& options, std::string_view name) {
@@ -36,22 +91,8 @@ DescribedLines write_variable_description(OutputFile& out, std::string_view sour
   } else {
     out.print("# variable description file based on: %s\n", source);
   }
-  const int file_number = options.PMDVARFN;
+  const Fields fields{out, stata, options.PMDVARFN};
   const Index name_width = stata ? stata_name_width : variable_table.VNameLen;
-  const auto place = [&](int start) {
-    if (stata) {
-      out.print(" %3d %5d ", file_number, start);
-    } else {
-      out.print(" %3d %4d ", file_number, start);
-    }
-  };
-  const auto string_width_field = [&](int width) {
-    if (stata) {
-      out.print("%4d     ", width);
-    } else {
-      out.print("%4d    ", width);
-    }
-  };
   DescribedLines described{.lines = 1};
   Index printed_lines = 2;
   Index column = 0;
@@ -59,10 +100,10 @@ DescribedLines write_variable_description(OutputFile& out, std::string_view sour
     const Variable& entry = variable(ids[i]);
     out.print("%s ", entry.VName);
     out.repeat(' ', name_width - std::ssize(entry.VName));
-    place(static_cast<int>(column));
+    fields.place(static_cast<int>(column));
     const int width = entry.is_string() ? static_cast<int>(string_width(entry.VSLen)) : entry.VPFmt.width;
     if (entry.is_string()) {
-      string_width_field(-width);
+      fields.string_width(-width);
     } else if (stata) {
       out.print("%4d.%-2d  ", width, entry.VPFmt.decimals);
     } else if (entry.VPFmt.decimals > 0) {
@@ -75,34 +116,18 @@ DescribedLines write_variable_description(OutputFile& out, std::string_view sour
     ++described.variables;
     ++printed_lines;
 
-    for (const ValueLabel& value_label : dictionary[i].value_labels) {
-      if (entry.is_string()) {
-        out.print(" %s ", without_trailing_blanks(value_label.text));
-      } else if (stata) {
-        out.print(" %6d  ", static_cast<int>(value_label.number));
-      } else {
-        out.print(" %4lg ", value_label.number);
-      }
-      out.print("%s\n", without_trailing_blanks(value_label.label));
-      ++described.lines;
-      ++printed_lines;
-    }
+    const Index labels = write_value_labels(out, dictionary[i].value_labels, entry.is_string(), stata);
+    described.lines += labels;
+    printed_lines += labels;
 
     const StringParts parts = entry.is_string() ? get_dvarp(options, entry.VName) : StringParts{};
     if (parts.kind != PartKind::none && parts.length > 0 &&
         (parts.length < width || parts.kind == PartKind::numbers)) {
       const Index part_name_width = stata ? stata_part_name_width : name_width - 2;
-      for (int part = 0, start = 0; start < width; ++part, start += parts.length) {
-        const int length = std::min(parts.length, width - start);
-        out.print("%s%02d ", entry.VName, part);
-        out.repeat(' ', part_name_width - std::ssize(entry.VName));
-        place(static_cast<int>(column) + start);
-        string_width_field(parts.kind == PartKind::strings ? -length : length);
-        if (!entry.VLabel.empty()) out.print("%s, part %02d", entry.VLabel, part);
-        out.newline();
-        ++described.lines;
-        ++described.variables;
-      }
+      const Index written =
+          write_parts(fields, entry, parts, width, static_cast<int>(column), part_name_width);
+      described.lines += written;
+      described.variables += written;
     }
     column += width + 1;
   }
