@@ -459,6 +459,60 @@ ReducedGrid reduce_grid(Array<GridEntry>& entries) {
   return reduced;
 }
 
+/// The distribution function (`upward`: the survivor function) of the grid at each unit's box.
+Array<double> function_at_units(UnitEntries& grouped, std::span<const Index> box_of,
+                                std::span<const Index> used, std::span<const double> p, const BoxGrid& grid,
+                                bool upward) {
+  const Index U = std::ssize(box_of), R = std::ssize(used);
+  const Index K = std::ssize(grid.GDFBLen);
+  Array<double> function(U, 0);
+  if (grid.GDFTBOX <= dense_grid_limit) {
+    Array<double> dense(grid.GDFTBOX, 0);
+    for (Index r = 0; r < R; ++r) dense[used[r]] = p[r];
+    const Array<double> cumulative = cumulative_over_grid(std::move(dense), grid, K, upward);
+    for (Index u = 0; u < U; ++u) function[u] = cumulative[box_of[u]];
+    return function;
+  }
+  for (GridEntry& entry : grouped.entries) {
+    double sum = 0;
+    for (Index r = 0; r < R; ++r) {
+      if (box_within(used[r], entry.box, grid, K, upward)) sum += p[r];
+    }
+    entry.expected.assign(1, sum);
+  }
+  for (Index u = 0; u < U; ++u) function[u] = grouped.entries[grouped.unit_entry[u]].expected[0];
+  return function;
+}
+
+/// The protocol of the expected values: which places hold exact units, their means, and each unit.
+void write_expectations(OutputFile& prot, const JointOptions& options, const PatternSample& sample,
+                        const UnitEntries& grouped, std::span<const char> holds_exact,
+                        const ExactMeans& exact_means, const JointResult& result) {
+  const Index U = sample.U, K = sample.K;
+  prot.print("Pointer for mapping exact observations\n");
+  Index entry = 0;
+  for (Index r = 0; r < std::ssize(holds_exact); ++r) {
+    const bool has_exact = holds_exact[r] != 0;
+    prot.print("%6d %6d\n", r + 1, has_exact ? ++entry : Index{0});
+  }
+  prot.print("Array with mean exact observations\n");
+  for (const auto& [box, mean] : exact_means) {
+    prot.print("%6d %6d ", box, mean.first);
+    prot.numbers(options.table_format, mean.second);
+    prot.newline();
+  }
+  prot.print("\nUnit  status  values  expectation\n");
+  for (Index u = 0; u < U; ++u) {
+    prot.print("%4d  ", u + 1);
+    for (Index k = 0; k < K; ++k) prot.print("%2d ", sample.is_censored(u, k) ? 3 : 1);
+    prot.numbers(options.format, std::span(sample.values).subspan(u * K, K));
+    if (!grouped.entries[grouped.unit_entry[u]].exact())
+      prot.numbers(options.format, std::span(result.values).subspan(u * K, K));
+    prot.newline();
+  }
+  prot.newline();
+}
+
 }  // namespace
 
 JointResult gdf_edf3m(const PatternSample& sample, const Domain& domain, const BoxGrid& grid, Report report,
@@ -508,22 +562,7 @@ JointResult gdf_edf3m(const PatternSample& sample, const Domain& domain, const B
 
   JointResult result{sample.values, Array<double>(U, 0)};
   if (report != Report::expected) {
-    const bool upward = report == Report::survivor;
-    if (grid.GDFTBOX <= dense_grid_limit) {
-      Array<double> dense(grid.GDFTBOX, 0);
-      for (Index r = 0; r < R; ++r) dense[used[r]] = p[r];
-      const Array<double> cumulative = cumulative_over_grid(std::move(dense), grid, K, upward);
-      for (Index u = 0; u < U; ++u) result.function[u] = cumulative[box_of[u]];
-      return result;
-    }
-    for (GridEntry& entry : entries) {
-      double sum = 0;
-      for (Index r = 0; r < R; ++r) {
-        if (box_within(used[r], entry.box, grid, K, upward)) sum += p[r];
-      }
-      entry.expected.assign(1, sum);
-    }
-    for (Index u = 0; u < U; ++u) result.function[u] = entries[unit_entry[u]].expected[0];
+    result.function = function_at_units(grouped, box_of, used, p, grid, report == Report::survivor);
     return result;
   }
 
@@ -539,30 +578,7 @@ JointResult gdf_edf3m(const PatternSample& sample, const Domain& domain, const B
       }
     }
   }
-  if (prot) {
-    prot->print("Pointer for mapping exact observations\n");
-    Index entry = 0;
-    for (Index r = 0; r < std::ssize(used); ++r) {
-      const bool has_exact = holds_exact[r] != 0;
-      prot->print("%6d %6d\n", r + 1, has_exact ? ++entry : Index{0});
-    }
-    prot->print("Array with mean exact observations\n");
-    for (const auto& [box, mean] : exact_means) {
-      prot->print("%6d %6d ", box, mean.first);
-      prot->numbers(options.table_format, mean.second);
-      prot->newline();
-    }
-    prot->print("\nUnit  status  values  expectation\n");
-    for (Index u = 0; u < U; ++u) {
-      prot->print("%4d  ", u + 1);
-      for (Index k = 0; k < K; ++k) prot->print("%2d ", sample.is_censored(u, k) ? 3 : 1);
-      prot->numbers(options.format, std::span(sample.values).subspan(u * K, K));
-      if (!entries[unit_entry[u]].exact())
-        prot->numbers(options.format, std::span(result.values).subspan(u * K, K));
-      prot->newline();
-    }
-    prot->newline();
-  }
+  if (prot) write_expectations(*prot, options, sample, grouped, holds_exact, exact_means, result);
   return result;
 }
 
