@@ -54,6 +54,35 @@ QrDecomposition factor(const OdrLinearisation& lin, double alpha, std::span<cons
   return qr_of_columns(std::move(columns), ColumnPivoting::none);
 }
 
+/// The errors in x that follow from the parameter step, and the two lengths of the whole step.
+void complete_step(const OdrLinearisation& lin, std::span<const Elimination> eliminated, OdrStep& step) {
+  const Index n = lin.fjb.rows();
+  const Index p = lin.fjb.cols();
+  const Index m = lin.fjd ? lin.fjd->cols() : 0;
+  const double alpha = step.alpha;
+  double scaled_sq = 0;
+  for (Index k = 0; k < p; ++k) scaled_sq += std::pow(lin.ssf[k] * step.s[k], 2);
+  double linear_sq = 0;
+  for (Index i = 0; i < n; ++i) {
+    const double wsq = lin.wsq[i];
+    double change = ddot(lin.fjb.row(i), step.s);
+    if (lin.fjd) {
+      const double q = (lin.eps[i] + change - eliminated[i].h) / eliminated[i].m;
+      for (Index j = 0; j < m; ++j) {
+        const double tt = (*lin.tt)(i, j);
+        const double t = -didts(wsq, alpha, tt, wsq * ((*lin.delta)(i, j) + (*lin.fjd)(i, j) * q));
+        step.t(i, j) = t;
+        change += (*lin.fjd)(i, j) * t;
+        scaled_sq += std::pow(tt * t, 2);
+        linear_sq += wsq * t * t;
+      }
+    }
+    linear_sq += wsq * change * change;
+  }
+  step.pnorm = std::sqrt(scaled_sq);
+  step.linear_norm = std::sqrt(linear_sq);
+}
+
 }  // namespace
 
 OdrStep dodstp(const OdrLinearisation& lin, double alpha) {
@@ -95,28 +124,7 @@ OdrStep dodstp(const OdrLinearisation& lin, double alpha) {
     }
   }
 
-  // The errors in x from the parameter step, and the lengths of the step.
-  double scaled_sq = 0;
-  for (Index k = 0; k < p; ++k) scaled_sq += std::pow(lin.ssf[k] * step.s[k], 2);
-  double linear_sq = 0;
-  for (Index i = 0; i < n; ++i) {
-    const double wsq = lin.wsq[i];
-    double change = ddot(lin.fjb.row(i), step.s);
-    if (lin.fjd) {
-      const double q = (lin.eps[i] + change - eliminated[i].h) / eliminated[i].m;
-      for (Index j = 0; j < m; ++j) {
-        const double tt = (*lin.tt)(i, j);
-        const double t = -didts(wsq, alpha, tt, wsq * ((*lin.delta)(i, j) + (*lin.fjd)(i, j) * q));
-        step.t(i, j) = t;
-        change += (*lin.fjd)(i, j) * t;
-        scaled_sq += std::pow(tt * t, 2);
-        linear_sq += wsq * t * t;
-      }
-    }
-    linear_sq += wsq * change * change;
-  }
-  step.pnorm = std::sqrt(scaled_sq);
-  step.linear_norm = std::sqrt(linear_sq);
+  complete_step(lin, eliminated, step);
   if (step.pnorm == 0) return step;
 
   // d|Dz|/d alpha = -v'H^-1 v / |Dz| for v = D^2 z and H = J'J + alpha D^2. The block of delta in H is
