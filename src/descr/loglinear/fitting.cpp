@@ -198,6 +198,31 @@ void scale_to_counts(Cells& cells, double tau) {
   for (double& value : cells.m) value *= factor;
 }
 
+/// Sets the linear predictors and fitted values of the cells from `beta`; returns the largest change of a
+/// linear predictor.
+double update_cells(Cells& cells, const ContingencyTable& table, const Design& design,
+                    std::span<const double> beta) {
+  double change = 0;
+  for (Index j = 0; j < std::ssize(cells.y); ++j) {
+    const double eta = linear_predictor(design, beta, j);
+    change = std::max(change, std::abs(eta - cells.y[j]));
+    cells.y[j] = eta;
+    cells.m[j] = cells.structural_zero[j] ? 0 : rexp(eta) * (table.has_scale() ? table.CTSCAL[j] : 1.0);
+  }
+  return change;
+}
+
+/// g = X'(f - m) over the cells with a fitted value above `tau`.
+void residual_gradient(const Cells& cells, const Design& design, double tau, std::span<double> g) {
+  std::ranges::fill(g, 0);
+  for (Index j = 0; j < std::ssize(cells.f); ++j) {
+    if (!(cells.m[j] > tau)) continue;
+    for (Index e = design.row_start[j]; e < design.row_start[j + 1]; ++e) {
+      g[design.entry_column[e]] += design.entry_value[e] * (cells.f[j] - cells.m[j]);
+    }
+  }
+}
+
 }  // namespace
 
 LoglinFit logl_fit(const ContingencyTable& table, const Design& design, const FitOptions& options) {
@@ -260,25 +285,14 @@ LoglinFit logl_fit(const ContingencyTable& table, const Design& design, const Fi
       for (Index b = 0; b < K; ++b) step += inverse(a, b) * g[kept_columns[b]];
       fit.beta[kept_columns[a]] += step;
     }
-    if (t >= 2) delta = 0;
-    for (Index j = 0; j < N; ++j) {
-      const double eta = linear_predictor(design, fit.beta, j);
-      if (t >= 2) delta = std::max(delta, std::abs(eta - y[j]));
-      y[j] = eta;
-      m[j] = structural_zero[j] ? 0 : rexp(eta) * (table.has_scale() ? table.CTSCAL[j] : 1.0);
-    }
+    const double change = update_cells(cells, table, design, fit.beta);
+    if (t >= 2) delta = change;
     scale_to_counts(cells, tau);
     if (P == 0) {
       fit.iterations = t;
       break;
     }
-    std::ranges::fill(g, 0);
-    for (Index j = 0; j < N; ++j) {
-      if (!(m[j] > tau)) continue;
-      for (Index e = design.row_start[j]; e < design.row_start[j + 1]; ++e) {
-        g[design.entry_column[e]] += design.entry_value[e] * (f[j] - m[j]);
-      }
-    }
+    residual_gradient(cells, design, tau, g);
   }
   fit.fitted = m;
   fit.covariance = Matrix(P, P);
