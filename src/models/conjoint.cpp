@@ -199,15 +199,41 @@ void conj_upd(const ConjointDesign& design, bool preserve_ties, std::span<double
   rescale_to_ranks(design, target);
 }
 
+/// Without a constant, the part-worths of each dimension sum to 0: one equality per dimension.
+Index sums_to_zero(const ConjointDesign& design) {
+  return design.constant ? 0 : std::ssize(design.dimensions);
+}
+
+/// The least-squares fit of the coefficients to `target`, the part-worths of each dimension summing to 0
+/// when there is no constant.
+std::optional<ConjointFit> fit_to(const ConjointDesign& design, std::span<const double> target) {
+  const Index N = design.N(), M = design.M(), me = sums_to_zero(design);
+  LseiSystem system{Matrix(me + N, M + 1), me, 0};
+  for (Index j = 0; j < std::ssize(design.AcR) && me > 0; ++j) system.w(design.AcR[j], j) = 1;
+  for (Index i = 0; i < N; ++i) {
+    for (Index j = 0; j < M; ++j) system.w(me + i, j) = design.CJDMat(i, j);
+    system.w(me + i, M) = target[i];
+  }
+  return solve(system);
+}
+
+/// Whether the profiles fix every part-worth; they do not where the indicators of one dimension are sums
+/// of those of others, as when two dimensions always agree. Says so where not.
+Status check_determined(const ConjointDesign& design) {
+  const std::optional<ConjointFit> fit = fit_to(design, design.CJR);
+  if (!fit) return Status::failed;
+  if (fit->rank < design.M() - sums_to_zero(design)) {
+    printf1("Warning: design matrix is rank deficient; the part-worths are not determined.\n\n");
+  }
+  return Status::ok;
+}
+
 /// Algorithm 2: alternates the least-squares fit of the coefficients to a target with the update of the
 /// target from the fitted values.
 std::optional<IterationOutcome> conj_it(const ConjointDesign& design, const ParameterStore& pm, int mxit,
                                         double tolf, double tolsp, Array<double>& target,
                                         Array<double>& fitted) {
   const Index N = design.N(), M = design.M();
-  const Index D = std::ssize(design.dimensions);
-  const bool sum_to_zero = !design.constant;
-  const Index me = sum_to_zero ? D : 0;
   const bool trace = output_level() <= OutputLevel::progress_only;
   if (trace) printfe("\n  Iter    Function Value        Par Change    Norm of Residuals\n");
 
@@ -215,13 +241,7 @@ std::optional<IterationOutcome> conj_it(const ConjointDesign& design, const Para
   Array<double> previous(M, 0.0);
   IterationOutcome outcome;
   for (int k = 0;; ++k) {
-    LseiSystem system{Matrix(me + N, M + 1), me, 0};
-    for (Index j = 0; j < std::ssize(design.AcR) && sum_to_zero; ++j) system.w(design.AcR[j], j) = 1;
-    for (Index i = 0; i < N; ++i) {
-      for (Index j = 0; j < M; ++j) system.w(me + i, j) = design.CJDMat(i, j);
-      system.w(me + i, M) = target[i];
-    }
-    std::optional<ConjointFit> fit = solve(system);
+    std::optional<ConjointFit> fit = fit_to(design, target);
     if (!fit) return std::nullopt;
 
     fitted.resize(N);
@@ -310,6 +330,7 @@ Status conj(Command& command) {
   const std::optional<ConjointDesign> design = conj_dmat(*pm, integer);
   if (!design) return Status::failed;
   if (pm->PMTabFd) write_design(*pm->PMTabFd, *design, integer);
+  if (failed(check_determined(*design))) return Status::failed;
 
   if (pm->PMALG != 2) {
     printf1("Algorithm 1.\n");

@@ -233,6 +233,19 @@ TEST(Conj, TakesItsOwnIterationLimit) {
                              "Max number of iterations: 50"}));
 }
 
+TEST(Conj, WarnsWhereThePartWorthsAreNotDetermined) {
+  // A second copy of an attribute: only the sum of the two copies' part-worths is fixed.
+  const std::string twice = "nvar(dfile=profiles.dat, Rank=c1, Litter=c2, Mother=c3, Again=c3);\n";
+  const std::string warning = "Warning: design matrix is rank deficient; the part-worths are not determined.";
+  for (const char* command : {"conj=Rank,Mother,Again;", "conj(alg=2, ni=1)=Rank,Litter,Mother,Again;"}) {
+    const Outcome run = run_script(twice + command);
+    ASSERT_TRUE(run.succeeded()) << command;
+    EXPECT_TRUE(run.out.contains(warning)) << command;
+  }
+  for (const char* command : {"conj=Rank,Litter,Mother;", "conj(alg=2, ni=1)=Rank,Litter,Mother;"})
+    EXPECT_TRUE(run_script(profiles + command).out.lacks("Warning")) << command;
+}
+
 TEST(Conj, NeedsAnAttribute) {
   EXPECT_TRUE(run_script(profiles + "conj=Rank;")
                   .failed_with("Error: need at least two variables on right-hand side."));
