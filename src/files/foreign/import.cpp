@@ -179,6 +179,18 @@ std::optional<std::optional<Evaluator>> compile_vsel(const ParameterStore& pm) {
   return std::optional<Evaluator>(Evaluator(std::move(parsed.code)));
 }
 
+Status keep_transfer(const ParameterStore& pm, NewVariables& variables, const Transfer& transfer,
+                     Index variable_count) {
+  if (pm.PMF1d) {
+    printf1("%d records written to: %s\n", transfer.kept, pm.PMF1d->name());
+    return transfer.kept > 0 ? Status::ok : Status::failed;
+  }
+  if (transfer.kept == 0) return fail("Error: no data matrix created.\n");
+  variables.create_data_matrix(static_cast<int>(transfer.kept));
+  printf1("Created a data matrix with %d variables and %d cases.\n", variable_count, transfer.kept);
+  return Status::ok;
+}
+
 Status allocate_cases(NewVariables& variables, Index cases) {
   const std::int64_t before = memory_account().MemReq;
   if (!variables.allocate(cases))

@@ -75,6 +75,11 @@ struct Transfer {
 std::optional<Transfer> transfer_cases(CaseSource& source, const VariableList& ids,
                                        const ImportSettings& settings, const ImportTarget& target);
 
+/// Ends a transfer: says how many records went to df=, or makes the data matrix of the cases kept. Fails
+/// when none was.
+Status keep_transfer(const ParameterStore& pm, NewVariables& variables, const Transfer& transfer,
+                     Index variable_count);
+
 /// vsel=, compiled for the new variables; without df= only. Nothing after a syntax error.
 std::optional<std::optional<Evaluator>> compile_vsel(const ParameterStore& pm);
 

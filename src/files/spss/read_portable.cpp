@@ -75,17 +75,11 @@ Status read_portable(const ParameterStore& pm) {
   printf1("Read %d records. ", transfer->read);
   if (target.selection) printf1("Selected: %d", transfer->kept);
   printf1("\n");
+  if (failed(keep_transfer(pm, variables, *transfer, variable_table.NVAR()))) return Status::failed;
   if (pm.PMF1d) {
-    printf1("%d records written to: %s\n", transfer->kept, pm.PMF1d->name());
-    if (transfer->kept == 0) return Status::failed;
     if (pm.PMDVARFd) printf1("Record length without EOL characters: %d bytes.\n", record_length(ids));
-  } else {
-    if (transfer->kept == 0) return fail("Error: no data matrix created.\n");
-    variables.create_data_matrix(static_cast<int>(transfer->kept));
-    printf1("Created a data matrix with %d variables and %d cases.\n", variable_table.NVAR(), transfer->kept);
-    if (!target.selection && transfer->kept < survey->records) {
-      printf1("Warning: file contains more than %d records.\n", transfer->kept);
-    }
+  } else if (!target.selection && transfer->kept < survey->records) {
+    printf1("Warning: file contains more than %d records.\n", transfer->kept);
   }
   printf1("Number of system missing values: %d\n", transfer->missing);
   if (pm.PMARCFd && pm.PMDVARFd && pm.PMF1d) {

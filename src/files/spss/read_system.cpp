@@ -90,14 +90,7 @@ Status read_system(const ParameterStore& pm) {
   if (!transfer) return Status::failed;
   prn_message(transfer->read, true, Progress::reading);
   printf1("Read %d records.\n", transfer->read);
-  if (pm.PMF1d) {
-    printf1("%d records written to: %s\n", transfer->kept, pm.PMF1d->name());
-    return transfer->kept > 0 ? Status::ok : Status::failed;
-  }
-  if (transfer->kept == 0) return fail("Error: no data matrix created.\n");
-  variables.create_data_matrix(static_cast<int>(transfer->kept));
-  printf1("Created a data matrix with %d variables and %d cases.\n", variable_table.NVAR(), transfer->kept);
-  return Status::ok;
+  return keep_transfer(pm, variables, *transfer, variable_table.NVAR());
 }
 
 }  // namespace

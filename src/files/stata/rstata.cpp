@@ -166,14 +166,7 @@ Status read_stata(const ParameterStore& pm) {
   if (target.selection) printf1("Selected: %d.", transfer->kept);
   newline();
 
-  if (pm.PMF1d) {
-    printf1("%d records written to: %s\n", transfer->kept, pm.PMF1d->name());
-    if (transfer->kept == 0) return Status::failed;
-  } else {
-    if (transfer->kept == 0) return fail("Error: no data matrix created.\n");
-    variables.create_data_matrix(static_cast<int>(transfer->kept));
-    printf1("Created a data matrix with %d variables and %d cases.\n", ids.size(), transfer->kept);
-  }
+  if (failed(keep_transfer(pm, variables, *transfer, std::ssize(ids)))) return Status::failed;
   if (transfer->read < dictionary->cases)
     printf1("Warning: file contains more than %d records.\n", transfer->read);
   printf1("Number of system missing values (substituted by %lg): %d\n", pm.PMMSYS, transfer->missing);
