@@ -54,7 +54,8 @@ std::vector<Entry> entries_of(const std::string& subject) {
 
 void expect_clean_run(const Outcome& run) {
   EXPECT_TRUE(run.succeeded());
-  for (const char* sign_of_trouble : {"Error:", "Error in", "yntax error", "command ignored"}) {
+  for (const char* sign_of_trouble :
+       {"Error:", "Error in", "yntax error", "command ignored", "shell returned error"}) {
     EXPECT_TRUE(run.out.lacks(sign_of_trouble));
   }
 }
