@@ -79,10 +79,10 @@ TEST(IntervalStatistics, SayWhatIsWrong) {
 TEST(IntervalDistributions, IdfGivesBoundsAndTheSelfConsistentEstimate) {
   const Table spans("L=c1, U=c2", "0 2\n1 3\n");
   const Outcome run = spans.with("idf(opt=2)=L,U;");
-  EXPECT_TRUE(
-      run.out.shows({"Idx Partition Lower Bound Upper Bound Mean DF", "1 0.000000 0.000000 0.500000 0.000000",
-                     "2 1.000000 0.000000 1.000000 0.250000", "3 2.000000 0.500000 1.000000 0.750000",
-                     "4 3.000000 1.000000 1.000000 1.000000", "Convergence reached after"}));
+  EXPECT_TRUE(run.out.shows({"Idx Partition Lower Bound Upper Bound Mean DF",
+                             "1 0.000000 0.000000 0.500000 0.000000", "2 1.000000 0.000000 1.000000 0.250000",
+                             "3 2.000000 0.500000 1.000000 0.750000", "4 3.000000 1.000000 1.000000 1.000000",
+                             "Tolerance for convergence: 0.001", "Convergence reached after"}));
   const Rows estimate = run.out.after("Value  Distribution").rows();
   ASSERT_EQ(estimate.size(), 4U);
   EXPECT_EQ(estimate.back()[1], 1);
