@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "support/scratch.h"
 
 namespace zub::test {
@@ -84,13 +86,48 @@ TEST_F(Nvar, ReportsFaults) {
   }
 }
 
+TEST_F(Nvar, HoldsEveryRecordUnlessNocSaysFewer) {
+  std::string records;  // a digit as a string, the record number, and a block for every hundred records
+  for (int i = 1; i <= 2500; ++i) {
+    records +=
+        "s" + std::to_string(i % 10) + " " + std::to_string(i) + " " + std::to_string((i + 99) / 100) + "\n";
+  }
+  const struct {
+    std::string list;
+    std::size_t cases;
+    std::string last;  ///< the last case, as pdata writes it
+    std::vector<std::string> shown;
+  } cases[] = {
+      {"dfile=in.dat, S=str(1,2), X=c1", 2500, "s0 2500 ", {"Read records 2500", "Number of cases 2500"}},
+      {"dfile=in.dat, noc=1200, X=c2",
+       1200,
+       "1200 ",
+       {"Maximum number of cases 1200", "Number of cases 1200"}},
+      {"dfile=in.dat, isel=c2%2, X=c2", 1250, "2499 ", {"Read records 2500", "Number of cases 1250"}},
+      {"dfile=in.dat, X=c2, B=c3, M=mean(X), dblock=B",
+       2500,
+       "2500 25 2450.5 ",
+       {"Number of cases 2500", "Number of blocks 25", "Max number of cases per block 100"}},
+      {"X=case", 1000, "1000 ", {"Maximum number of cases 1000", "Number of cases 1000"}},
+      {"dfile=in.dat, X=case", 1000, "1000 ", {"will be ignored", "Maximum number of cases 1000"}},
+  };
+  for (const auto& [list, count, last, shown] : cases) {
+    const Outcome run = read(records, "nvar(" + list + ");");
+    EXPECT_TRUE(run.out.shows(shown)) << list;
+    EXPECT_TRUE(run.out.lacks("Warning: file")) << list;
+    const auto bounds = [](const std::string& line) { return line.starts_with("Maximum"); };
+    if (std::ranges::none_of(shown, bounds)) {
+      EXPECT_TRUE(run.out.lacks("Maximum number")) << list;
+    }
+    const std::vector<std::string> lines = folder.file("out.dat").lines();
+    EXPECT_EQ(lines.size(), count) << list;
+    EXPECT_EQ(lines.back(), last) << list;
+  }
+  read(records, "nvar(dfile=in.dat, X=c2);\nnvar(dfile=in.dat, Y=2*X, N=nocdm, S=str(1,2));");
+  EXPECT_EQ(folder.file("out.dat").lines().back(), "2500 5000 2500 s0 ");
+}
+
 TEST_F(Nvar, WarnsOfRecordsThatAreNotRead) {
-  std::string thousand;
-  for (int i = 0; i < 1000; ++i) thousand += "1\n";
-  const std::string warning = "Read records: 1000 \nWarning: file contains more than 1000 records.\n";
-  EXPECT_TRUE(read(thousand + "x\n", "nvar(dfile=in.dat, X=c1);").out.contains(warning));
-  EXPECT_TRUE(read(thousand + "# end\n", "nvar(dfile=in.dat, X=c1);").out.lacks("Warning"));
-  EXPECT_TRUE(read(thousand, "nvar(dfile=in.dat, noc=10, X=c1);").out.lacks("Warning"));
   EXPECT_TRUE(read("1\n2\n3\n", "nvar(dfile=in.dat, nmrec=2, X=c2);")
                   .out.shows({"Warning multiple of 2 records", "Read records 1 2 physical"}));
   EXPECT_TRUE(

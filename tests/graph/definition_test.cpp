@@ -21,6 +21,17 @@ TEST(Gdd, ReadsTheCellsOfEachTable) {
   }
 }
 
+TEST(Gdd, ReadsATableOfMoreThanAThousandCellsFromAFile) {
+  std::string cells;  // a cycle through 32 nodes
+  for (int i = 0; i < 32; ++i) {
+    for (int j = 0; j < 32; ++j) cells += j == (i + 1) % 32 ? "1\n" : "-1\n";
+  }
+  const Scratch scratch;
+  scratch.write("cells.dat", cells);
+  const Outcome run = scratch.run("nvar(dfile=cells.dat, V=c1);\ngdd(opt=7)=V;");
+  EXPECT_TRUE(run.out.shows({"Number of nodes 32", "1 32 0 1.000000"}));
+}
+
 TEST(Gdd, CombinesTheDirectionsOfAPairByType) {
   const std::pair<std::string, std::string> cases[] = {
       {"gt=1", "1 5 1 1; 2 90 1 -1"},    {"gt=2", "1 5 4 3; 2 90 3 -1"}, {"gt(2)=2", "1 5 4 5; 2 90 5 -1"},

@@ -64,6 +64,10 @@ Status NewColumns::put_t4var(CaseRange range) {
   return Status::ok;
 }
 
+void NewColumns::resize(Index rows) {
+  for (const VariableId id : variables_) modify_variable(id).VDPtr.resize(rows);
+}
+
 void NewColumns::cpy_dmrow(Index from, Index to) {
   if (from == to) return;
   for (const VariableId id : variables_) put_data(get_data(id, from), id, to);

@@ -28,6 +28,9 @@ class NewColumns {
   /// Computes the whole-column variables over a range of rows.
   Status put_t4var(CaseRange range);
 
+  /// Gives every column room for exactly `rows` rows; those that are new are zero.
+  void resize(Index rows);
+
   /// Copies one row of all the columns.
   void cpy_dmrow(Index from, Index to);
 

@@ -84,6 +84,9 @@ Status prepare_direct_writing(NvarPlan& plan, CommandFiles& files) {
   return Status::ok;
 }
 
+/// What bounds the rows of a new data matrix; nothing does while it grows with the records.
+void print_capacity(const NvarPlan& plan) { printf1("Maximum number of cases: %d\n", plan.capacity); }
+
 Status choose_destination(NvarPlan& plan, CommandFiles& files) {
   if (plan.options.writes_directly()) return prepare_direct_writing(plan, files);
   if (data_matrix.DMDef) {
@@ -92,7 +95,9 @@ Status choose_destination(NvarPlan& plan, CommandFiles& files) {
   }
   const std::optional<int> known_records = plan.source ? plan.source->record_count() : std::nullopt;
   plan.capacity = plan.options.VTNOC.value_or(known_records.value_or(default_nvar_cases));
-  printf1("\nCreating a new data matrix.\nMaximum number of cases: %d\n", plan.capacity);
+  plan.grows = !plan.options.VTNOC && !known_records && !plan.options.files.DFILFN.empty();
+  printf1("\nCreating a new data matrix.\n");
+  if (!plan.grows) print_capacity(plan);
   return Status::ok;
 }
 
@@ -190,6 +195,8 @@ Status prepare_data_files(NvarPlan& plan) {
   if (fields.columns.empty() && fields.strings.empty()) {
     if (!options.files.DFILFN.empty()) printf1("\nWarning: dfile parameter(s) will be ignored.\n");
     plan.options.files.DFILFN.clear();
+    if (plan.grows) print_capacity(plan);
+    plan.grows = false;
     return Status::ok;
   }
   if (plan.source) {

@@ -12,12 +12,15 @@
 
 namespace zub {
 
-inline constexpr int default_nvar_cases = 1000;  ///< what noc= and bsize= are when they are not given
+/// What bsize= is when it is not given, the cases that the definitions alone make without noc=, and the
+/// first room of a data matrix that grows with its records.
+inline constexpr int default_nvar_cases = 1000;
 
 struct NvarPlan {
   NvarOptions options;
   VariableList variables;  ///< the new ones
-  int capacity = 0;        ///< the most rows to fill; writing directly, the most cases of a block
+  int capacity = 0;        ///< rows the columns have room for; writing directly, the most cases of a block
+  bool grows = false;      ///< without noc=, the columns grow until they hold every record of the data files
 
   std::unique_ptr<RecordSource> source;  ///< null when the definitions alone make the cases
   int VCJMax = 0;                        ///< the highest column that an expression refers to

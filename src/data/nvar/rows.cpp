@@ -1,6 +1,8 @@
 #include "data/nvar/rows.h"
 
 #include <algorithm>
+#include <limits>
+#include <new>
 
 #include "data/nvar/record_keys.h"
 #include "store/data_access.h"
@@ -8,9 +10,26 @@
 namespace zub {
 namespace {
 
+/// The most rows that a growing data matrix may reach: as many as its cases can count.
+constexpr int most_rows = std::numeric_limits<int>::max();
+
 /// Whether the rows are all taken. With noc= that saves reading the record that would be one too many.
 bool is_full(const NvarPlan& plan, Index rows) {
-  return rows == plan.options.VTNOC || (rows == plan.capacity && !plan.writer);
+  const bool can_grow = plan.grows && plan.capacity < most_rows;
+  return rows == plan.options.VTNOC || (rows == plan.capacity && !plan.writer && !can_grow);
+}
+
+/// Gives a growing data matrix room for `row`, once a record for it has come. A quarter more rows at a time
+/// keeps the peak of memory close to what the columns need in the end, when they shrink to the rows stored.
+Status make_room(NvarPlan& plan, NewColumns& columns, Index row) {
+  if (!plan.grows || row < plan.capacity) return Status::ok;
+  plan.capacity = static_cast<int>(std::min<Index>(most_rows, plan.capacity + plan.capacity / 4 + 1));
+  try {
+    columns.resize(plan.capacity);
+  } catch (const std::bad_alloc&) {
+    return fail("Insufficient memory for new variables.\n");
+  }
+  return Status::ok;
 }
 
 /// Writes the first `count` rows to the file.
@@ -48,6 +67,7 @@ std::optional<bool> tst_vsel(NvarPlan& plan, const RecordFeed& feed, Index row) 
 RecordStatus store_next(NvarPlan& plan, RecordFeed& feed, NewColumns& columns, Index row) {
   for (std::optional<bool> selected = false; !*selected;) {
     if (const RecordStatus status = feed.next(row); status != RecordStatus::ready) return status;
+    if (failed(make_room(plan, columns, row))) return RecordStatus::failed;
     if (failed(columns.store_or_report(row))) return RecordStatus::failed;
     selected = tst_vsel(plan, feed, row);
     if (!selected) return RecordStatus::failed;
