@@ -122,15 +122,20 @@ bool Command::check_cmd(Echo echo) const {
   return well_formed;
 }
 
-const ParameterStore* Command::parm(std::string_view text, Rhs kind, Need need) {
+const ParameterStore* Command::parm(std::string_view text, Rhs kind, Need need, Sel sel) {
   ParameterStore& pm = *stores_.emplace_back(std::make_unique<ParameterStore>());
   Scanner scan(text);
   if (failed(read_parameter_list(scan, pm, files_))) return nullptr;
   pm.PMRHSFlg = !scan.at_end();
-  if (pm.PMRHSFlg) return failed(read_right_side(scan, kind, pm, files_)) ? nullptr : &pm;
-  if (need == Need::optional) return &pm;
-  printf1("Error: need right-hand side of command.\n");
-  return nullptr;
+  if (pm.PMRHSFlg) {
+    if (failed(read_right_side(scan, kind, pm, files_))) return nullptr;
+  } else if (need == Need::required) {
+    printf1("Error: need right-hand side of command.\n");
+    return nullptr;
+  }
+  // Otherwise the results would look as if they were those of the selected cases.
+  if (sel == Sel::ignored && pm.selection.SVEFlg()) p_warn(Warning::selection_ignored);
+  return &pm;
 }
 
 Status Command::decline() {

@@ -38,6 +38,13 @@ enum class Rhs {
 /// Whether a command must have a right-hand side.
 enum class Need { optional, required };
 
+/// What a command does with the case selection of sel=.
+enum class Sel {
+  ignored,        ///< every case takes part, and `parm` warns that sel= is ignored
+  applied,        ///< only the selected cases take part
+  handler_warns,  ///< every case takes part, and the handler warns where its header lists the options
+};
+
 /// The running command: word(parameter list)=right-hand side. It owns its text, its parameters and its
 /// files. The dispatcher makes one for each command, hands it to the handler and finishes it afterwards.
 class Command {
@@ -59,10 +66,13 @@ class Command {
 
   /// Parses the parameter list and the right-hand side, and opens the files that they name. Null after an
   /// error; otherwise valid until the command is finished.
-  [[nodiscard]] const ParameterStore* parm(Rhs kind, Need need) { return parm(arguments(), kind, need); }
+  [[nodiscard]] const ParameterStore* parm(Rhs kind, Need need, Sel sel = Sel::ignored) {
+    return parm(arguments(), kind, need, sel);
+  }
 
   /// The same for any text of the shape (list)=right-hand side, into a store of its own.
-  [[nodiscard]] const ParameterStore* parm(std::string_view text, Rhs kind, Need need);
+  [[nodiscard]] const ParameterStore* parm(std::string_view text, Rhs kind, Need need,
+                                           Sel sel = Sel::ignored);
 
   /// For the files that a handler opens itself; they are treated like those of the parameters.
   CommandFiles& files() { return files_; }

@@ -10,7 +10,7 @@ Status run_on_data(Command& command, const Opening& opening, Status (*work)(cons
   if (!command.check_cmd(opening.echo)) return Status::failed;
   if (!data_matrix.DMDef) return ignored(Message::no_data_matrix);
   print_title(opening.title);
-  const ParameterStore* pm = command.parm(opening.rhs, opening.need);
+  const ParameterStore* pm = command.parm(opening.rhs, opening.need, opening.sel);
   return pm ? work(*pm) : Status::failed;
 }
 

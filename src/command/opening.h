@@ -14,6 +14,7 @@ struct Opening {
   Need need = Need::required;  ///< of the right-hand side
   Rhs rhs = Rhs::variables;
   Echo echo = Echo::full;
+  Sel sel = Sel::ignored;
 };
 
 /// Echoes the command, makes sure of a data matrix, prints the title, and hands the parameters to `work`.

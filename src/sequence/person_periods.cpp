@@ -245,7 +245,7 @@ Status write_records(const ParameterStore& pm, const Target& target, const Order
 Status seqmd(Command& command) {
   if (!command.check_cmd(Echo::short_form)) return Status::failed;
   print_title("Creating data for model estimation.");
-  const ParameterStore* pm = command.parm(Rhs::output_file, Need::optional);
+  const ParameterStore* pm = command.parm(Rhs::output_file, Need::optional, Sel::applied);
   if (!pm) return Status::failed;
   if (pm->PMEVSN < 1) return fail("Error: need the definition of an event.\n");
   const Event event{pm->PMEV1, pm->PMEV2};

@@ -10,7 +10,7 @@ namespace zub::sequence {
 std::optional<Request> read_request(Command& command, std::string_view title, Need file) {
   if (!command.check_cmd(Echo::short_form)) return std::nullopt;
   printf1("%s\n", title);
-  const ParameterStore* pm = command.parm(Rhs::output_file, file);
+  const ParameterStore* pm = command.parm(Rhs::output_file, file, Sel::applied);
   const SequenceStructure* structure = pm ? seq_getsn(pm->PMSN) : nullptr;
   if (!structure) return std::nullopt;
   return Request{*pm, *structure, pm->selection.cases()};

@@ -160,7 +160,7 @@ Status seqpd(Command& command) {
   if (!command.check_cmd(Echo::short_form)) return Status::failed;
   printf1("Printing sequence data.\n");
   if (defined_structures().empty()) return fail(Message::no_sequence_data);
-  const ParameterStore* pm = command.parm(Rhs::output_file, Need::required);
+  const ParameterStore* pm = command.parm(Rhs::output_file, Need::required, Sel::applied);
   if (!pm || failed(refresh_structures())) return Status::failed;
 
   const Order cases = pm->selection.cases();

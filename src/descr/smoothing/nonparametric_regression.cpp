@@ -130,7 +130,7 @@ Status regress(const ParameterStore& pm, const Scatter& sorted) {
 Status npreg(Command& command) {
   if (!command.check_cmd(Echo::word_only)) return Status::failed;
   print_title("Nonparametric regression.");
-  const ParameterStore* pm = command.parm(Rhs::variables, Need::required);
+  const ParameterStore* pm = command.parm(Rhs::variables, Need::required, Sel::applied);
   if (!pm) return Status::failed;
   if (pm->PMVIdx.size() != 2) return fail(Message::syntax);
   if (pm->PMTP.empty()) return fail("Error: need points defined with x parameter.\n");

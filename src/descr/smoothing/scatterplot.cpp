@@ -157,7 +157,7 @@ Status scplot(Command& command) {
   print_title("Scatterplot.");
   if (failed(check_ps())) return Status::failed;
   if (data_matrix.NOC < 2) return fail(Message::need_two_points);
-  const ParameterStore* pm = command.parm(Rhs::variables, Need::required);
+  const ParameterStore* pm = command.parm(Rhs::variables, Need::required, Sel::applied);
   if (!pm) return Status::failed;
   if (pm->PMVIdx.size() != 2) return fail(Message::syntax);
 

@@ -74,8 +74,12 @@ Status running_medians(const ParameterStore& pm) {
 
 }  // namespace
 
-Status sma(Command& command) { return run_on_data(command, {"Moving averages."}, moving_averages); }
+Status sma(Command& command) {
+  return run_on_data(command, {.title = "Moving averages.", .sel = Sel::applied}, moving_averages);
+}
 
-Status smd(Command& command) { return run_on_data(command, {"Running Median Smoother."}, running_medians); }
+Status smd(Command& command) {
+  return run_on_data(command, {.title = "Running Median Smoother.", .sel = Sel::applied}, running_medians);
+}
 
 }  // namespace zub

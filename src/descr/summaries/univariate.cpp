@@ -127,9 +127,12 @@ Status list_quantiles(const ParameterStore& pm) {
 }  // namespace
 
 Status dstat(Command& command) {
-  return run_on_data(command, {"Descriptive statistics.", Need::optional}, describe);
+  return run_on_data(
+      command, {.title = "Descriptive statistics.", .need = Need::optional, .sel = Sel::applied}, describe);
 }
 
-Status quant(Command& command) { return run_on_data(command, {"Quantiles."}, list_quantiles); }
+Status quant(Command& command) {
+  return run_on_data(command, {.title = "Quantiles.", .sel = Sel::applied}, list_quantiles);
+}
 
 }  // namespace zub

@@ -137,6 +137,8 @@ Status fit_and_report(const ParameterStore& pm) {
 
 }  // namespace
 
-Status l1reg(Command& command) { return run_on_data(command, {"L1-norm regression."}, fit_and_report); }
+Status l1reg(Command& command) {
+  return run_on_data(command, {.title = "L1-norm regression.", .sel = Sel::applied}, fit_and_report);
+}
 
 }  // namespace zub

@@ -392,6 +392,9 @@ Status fit_and_report(const ParameterStore& pm) {
 
 }  // namespace
 
-Status lsreg(Command& command) { return run_on_data(command, {"Least squares regression."}, fit_and_report); }
+Status lsreg(Command& command) {
+  return run_on_data(command, {.title = "Least squares regression.", .sel = Sel::handler_warns},
+                     fit_and_report);
+}
 
 }  // namespace zub

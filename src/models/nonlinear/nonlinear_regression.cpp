@@ -414,8 +414,9 @@ Status fit_and_report(const ParameterStore& pm) {
 }  // namespace
 
 Status nlreg(Command& command) {
-  return run_on_data(command, {"Nonlinear regression.", Need::optional, Rhs::function, Echo::word_only},
-                     fit_and_report);
+  return run_on_data(
+      command, {"Nonlinear regression.", Need::optional, Rhs::function, Echo::word_only, Sel::handler_warns},
+      fit_and_report);
 }
 
 }  // namespace zub

@@ -6,8 +6,8 @@ namespace zub {
 
 bool check_pcmd(const Command& command, Echo echo) { return command.check_cmd(echo) && !failed(check_ps()); }
 
-const ParameterStore* read_plot_command(Command& command, Rhs kind, Need need) {
-  return check_pcmd(command, Echo::short_form) ? command.parm(kind, need) : nullptr;
+const ParameterStore* read_plot_command(Command& command, Rhs kind, Need need, Sel sel) {
+  return check_pcmd(command, Echo::short_form) ? command.parm(kind, need, sel) : nullptr;
 }
 
 std::optional<Array<Point>> listed_points(const ParameterStore& pm) {

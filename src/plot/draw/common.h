@@ -15,7 +15,8 @@ namespace zub {
 [[nodiscard]] bool check_pcmd(const Command& command, Echo echo);
 
 /// `check_pcmd` and then `parm`.
-[[nodiscard]] const ParameterStore* read_plot_command(Command& command, Rhs kind, Need need = Need::required);
+[[nodiscard]] const ParameterStore* read_plot_command(Command& command, Rhs kind, Need need = Need::required,
+                                                      Sel sel = Sel::ignored);
 
 /// The points of a right-hand side x1,y1,x2,y2,..., of which there must be two or more.
 std::optional<Array<Point>> listed_points(const ParameterStore& pm);

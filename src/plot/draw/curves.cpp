@@ -96,7 +96,7 @@ Status plot_smooth_curve(const Command& command, std::optional<Array<Point>> kno
 }  // namespace
 
 Status pl_plotch(Command& command) {
-  const ParameterStore* pm = read_plot_command(command, Rhs::variables);
+  const ParameterStore* pm = read_plot_command(command, Rhs::variables, Need::required, Sel::applied);
   auto points = pm ? selected_points(*pm) : std::nullopt;
   if (!points) return Status::failed;
   const Array<Point> hull = convex(*points);
@@ -113,7 +113,7 @@ Status pl_plotch(Command& command) {
 }
 
 Status pl_plots(Command& command) {
-  const ParameterStore* pm = read_plot_command(command, Rhs::variables);
+  const ParameterStore* pm = read_plot_command(command, Rhs::variables, Need::required, Sel::applied);
   return pm ? plot_smooth_curve(command, selected_points(*pm), *pm) : Status::failed;
 }
 

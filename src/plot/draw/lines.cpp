@@ -90,7 +90,7 @@ Status plot_points(const Command& command, std::optional<Array<Point>> points, c
 }  // namespace
 
 Status pl_plot(Command& command) {
-  const ParameterStore* pm = read_plot_command(command, Rhs::variables);
+  const ParameterStore* pm = read_plot_command(command, Rhs::variables, Need::required, Sel::applied);
   return pm ? plot_points(command, selected_points(*pm), *pm) : Status::failed;
 }
 
