@@ -143,7 +143,8 @@ std::string_view Scanner::skip_xa() {
   take(2);
   skip_blev();
   if (!accept('=')) return since(start);
-  if (rest_.starts_with("1,")) {
+  // "1" switches the term on without covariates, as the last item of the list or before others.
+  if (peek() == '1' && (peek(1) == ',' || peek(1) == ')')) {
     take(1);
     return since(start);
   }

@@ -114,7 +114,7 @@ class Scanner {
   /// Up to the next ',' or ')'.
   std::string_view skip_com() { return take_until(",)"); }
 
-  /// A covariate term of a rate model: xa(0,1)=A,B,C or xa(0,1)=1.
+  /// A covariate term of a rate model: xa(0,1)=A,B,C or xa(0,1)=1, up to the ',' or ')' behind it.
   std::string_view skip_xa();
 
  private:

@@ -28,9 +28,19 @@ void ModelResultMatrices::request(ResultKind kind, std::string_view name, Variab
 void ModelResultMatrices::create(ResultKind kind, Matrix values) {
   if (values.empty()) return;
   Request& request = requests_[static_cast<int>(kind)];
-  for (Request& replaced : requests_) replaced.created = replaced.created && replaced.name != request.name;
-  const std::string definition = definition_text(keywords[static_cast<int>(kind)], request.extra);
-  request.created = mat_newmat(request.name, std::move(values), definition).has_value();
+  request.rows = values.rows();
+  request.cols = values.cols();
+  request.definition = definition_text(keywords[static_cast<int>(kind)], request.extra);
+  if (!mat_newmat(request.name, std::move(values), request.definition)) {
+    request.outcome = Outcome::failed;
+    return;
+  }
+  request.outcome = Outcome::created;
+  for (Request& earlier : requests_) {
+    if (&earlier == &request || earlier.name != request.name || earlier.outcome != Outcome::created) continue;
+    earlier.outcome = Outcome::replaced;
+    earlier.replaced_by = kind;
+  }
 }
 
 void ModelResultMatrices::mp_putlog(double log_likelihood) {
@@ -59,13 +69,20 @@ void ModelResultMatrices::mp_info() const {
     const Request& request = requests_[kind];
     if (request.name.empty()) continue;
     any = true;
-    const auto id = request.created ? mat_getidx(request.name) : std::nullopt;
-    printf1("%s matrix (%-6s): %s", id ? "Created" : "Could not create", keywords[kind], request.name);
-    if (id) {
-      const MatrixSlot& slot = matrix_slot(*id);
-      printf1(" [%d,%d]", slot.MatVal.rows(), slot.MatVal.cols());
-      if (!request.extra.empty()) printf1(" %s", slot.MatDef);
+    switch (request.outcome) {
+      case Outcome::not_made:
+        printf1("Matrix (%-6s) not available in this command: %s\n", keywords[kind], request.name);
+        continue;
+      case Outcome::failed:
+        printf1("Could not create matrix (%-6s): %s\n", keywords[kind], request.name);
+        continue;
+      case Outcome::created:
+      case Outcome::replaced: break;
     }
+    printf1("Created matrix (%-6s): %s [%d,%d]", keywords[kind], request.name, request.rows, request.cols);
+    if (!request.extra.empty()) printf1(" %s", request.definition);
+    if (request.outcome == Outcome::replaced)
+      printf1(", replaced by %s", keywords[static_cast<int>(request.replaced_by)]);
     newline();
   }
   if (any) newline();

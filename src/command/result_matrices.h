@@ -13,7 +13,8 @@ namespace zub {
 enum class ResultKind { mplog, mppar, mpcov, mpgrad, mpres };
 
 /// The matrices that the user asked a command for, as in mppar=B. Putting a result that was not asked for
-/// does nothing; one that cannot be created is reported, and the command goes on.
+/// does nothing; one that cannot be created is reported, and the command goes on. A later result under the
+/// same name replaces an earlier one.
 class ModelResultMatrices {
  public:
   /// `extra` are the variables of mpgrad(v=...), which follow the gradient in each row.
@@ -30,14 +31,20 @@ class ModelResultMatrices {
   /// One row per unit, with columns for the extra variables, which `mp_putvar` fills.
   void mp_putgrad(Matrix gradients);
 
-  /// Reports, for each request, whether the matrix was created.
+  /// Reports, for each request, whether the matrix was created, replaced by a later result of the same
+  /// name, could not be created, or is not one that the command makes.
   void mp_info() const;
 
  private:
+  enum class Outcome { not_made, created, replaced, failed };
+
   struct Request {
     std::string name;  ///< empty when the result was not asked for
     VariableList extra;
-    bool created = false;
+    Outcome outcome = Outcome::not_made;
+    Index rows = 0, cols = 0;                    ///< of the matrix as it was created
+    std::string definition;                      ///< its definition text
+    ResultKind replaced_by = ResultKind::mplog;  ///< the result that took over the name, once replaced
   };
 
   void create(ResultKind kind, Matrix values);

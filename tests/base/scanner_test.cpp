@@ -21,6 +21,9 @@ TEST(Scanner, SkipsToTheEndOfArgumentsAndGroups) {
       {&Scanner::skip_int, "-12x", "-12"},
       {&Scanner::skip_xa, "xa(0,1)=A,B,xb(0,1)=C)", "xa(0,1)=A,B"},
       {&Scanner::skip_xa, "xb(0,1)=1,A", "xb(0,1)=1"},
+      {&Scanner::skip_xa, "xa(0,1)=1)=2", "xa(0,1)=1"},
+      {&Scanner::skip_xa, "xd(0,1,2)=1),X", "xd(0,1,2)=1"},
+      {&Scanner::skip_xa, "xc(0,1)=A)", "xc(0,1)=A"},
   };
   for (const auto& [skip, text, passed] : cases) EXPECT_EQ((Scanner(text).*skip)(), passed) << text;
 }

@@ -100,6 +100,22 @@ TEST(Freg, ScalesTheErrorsByTheResidualVariance) {
   EXPECT_TRUE(near(cases.front(), {1, 646.89, 76}, 1e-4));
 }
 
+TEST(Freg, ReportsEachResultMatrixAsItFaredInTheCommand) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"mpgrad=G,mppar=G",
+       "Created matrix (mppar ): G [2,1]\nCreated matrix (mpgrad): G [12,2], replaced by mppar\n"},
+      {"mpgrad(v=X)=G,mplog=G",
+       "Created matrix (mplog ): G [1,1], replaced by mpgrad\nCreated matrix (mpgrad): G [12,3] mpgrad(X)\n"},
+      {"mppar=G,mpgrad=H", "Created matrix (mppar ): G [2,1]\nCreated matrix (mpgrad): H [12,2]\n"},
+      {"mpres=R", "Matrix (mpres ) not available in this command: R\n"},
+      {"mppar=X", "Could not create matrix (mppar ): X\n"},
+  };
+  for (const auto& [requests, report] : cases) {
+    const Outcome run = run_script(reactions + "freg(xp=200,0.05," + requests + ")=r=Y-a*X/(k+X), fn=r*r;");
+    EXPECT_TRUE(run.out.contains(report)) << requests;
+  }
+}
+
 TEST(Fmin, ReportsEstimatesWithoutErrorsWhenTheFunctionHasNoDerivatives) {
   const Outcome run = run_script("nvar(noc=5, X=case*case);\n fmin(mina=1)=fn=max(X-m,m-X);");
   EXPECT_TRUE(run.succeeded());

@@ -78,6 +78,7 @@ TEST(Rate, RefusesWhatAModelCannotDo) {
       {"rate=11", "11 not defined."},
       {"rate=1", "requires covariates."},
       {"rate(xa(0,1)=1,)=1", "number of model parameters is 0."},
+      {"rate(xa(0,1)=1)=1", "number of model parameters is 0."},
       {"rate=3", "need time points/periods."},
       {"rate(tp=1,5)=16", "must begin with zero."},
       {"rate(xa(0)=Ecog)=2", "Syntax error: xa(0)=Ecog\n"},
@@ -119,11 +120,13 @@ TEST(RateTables, FollowTheFormulasAtTheReportedParameters) {
       {"xp=0,0)=6", 1, 1, 2},
       {"xp=0,0,0.5, ni=1)=6", 2, 1 + e, 2 * e},
       {"xp=1, xa(0,1)=1,)=6", e, e, 2 * e},
+      {"xp=1, xa(0,1)=1)=6", e, e, 2 * e},
       {"xp=0,1)=7", 0, e * std::pow(2, e - 1), std::pow(2, e)},
       {"xp=0,0)=8", 0, 2 / e / e, 1 - 3 / e / e},
       {"xp=0,0)=9", 0, 1.0 / 3, std::log(3)},
       {"xp=0,0,1)=10", 0, e / 3, e * std::log(3)},
       {"xp=0,0,0, ni=1)=12", 0, 0.7978845608, std::log(2)},
+      {"xp=0,0,0, xc(0,1)=1)=12", 0, 0.7978845608, std::log(2)},
       {"xp=0,0)=13", 0, 1, 2},
   };
   for (const auto& [model, rate_at_0, rate, cumulated] : cases) {

@@ -109,9 +109,16 @@ TEST(Gev, PutsThePositiveOfTwoEqualMagnitudesFirst) {
   EXPECT_TRUE(script.run("gev(n=2)=out;").out.shows({"1 1.414214", "2 -1.414214"}));
   EXPECT_TRUE(near(script.file("out").rows(), rows_of("1 0.5 -0.5; 2 0.707107 0.707107; 3 0.5 -0.5")));
   EXPECT_TRUE(script.run("gev(n=3)=out;").failed_with("n=3 exceeds maximum"));
-  const Outcome run = run_script("nvar(noc=99, I=case, J=case+1, V=1);\ngdd(gt=1)=I,J,V;\ngev(mxit=3)=out;");
-  EXPECT_TRUE(run.succeeded());
-  EXPECT_TRUE(run.out.shows({"Iterations performed 3", "No success"}));
+}
+
+TEST(Gev, FailsAndKeepsItsFilesWhenNoPairIsAccepted) {
+  const Scratch folder;
+  for (const std::string name : {"out", "prot"}) folder.write(name, "old\n");
+  const Outcome run =
+      folder.run("nvar(noc=99, I=case, J=case+1, V=1);\ngdd(gt=1)=I,J,V;\ngev(mxit=3, prot=prot)=out;");
+  EXPECT_TRUE(run.failed_with("No success"));
+  EXPECT_TRUE(run.out.shows({"Iterations performed 3"}));
+  for (const std::string name : {"out", "prot"}) EXPECT_EQ(folder.file(name).str(), "old\n");
 }
 
 TEST(Gpro, ReproducesDistancesThatFitThePlane) {

@@ -10,6 +10,13 @@ const std::string mtcars =
     "nvar(dfile=mtcars.dat, Mpg<8>=c1, Wt<8>=c2, Hp=c3, Four=eq(c4,4), Six=eq(c4,6), Eight=eq(c4,8));\n";
 const std::string cars = "nvar(dfile=cars.dat, Speed=c1, Dist=c2, W<8>=1/(c1*c1), Z=0*c1);\n";
 
+TEST(Lsreg, ReportsReplacedAndUnavailableResultMatrices) {
+  const Outcome run = run_script(cars + "lsreg(mpgrad=G, mpcov=C, mppar=C)=Dist,Speed;");
+  EXPECT_TRUE(
+      run.out.contains("Created matrix (mppar ): C [2,1], replaced by mpcov\nCreated matrix (mpcov ): C "
+                       "[2,2]\nMatrix (mpgrad) not available in this command: G\n"));
+}
+
 TEST(Lsreg, FitStatisticsTableResidualsAndCovariance) {
   const Scratch scratch;
   const Outcome run =

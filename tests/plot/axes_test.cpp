@@ -1,5 +1,7 @@
 // Axes, grids and texts.
 
+#include <cmath>
+
 #include "pictures.h"
 #include "plot/draw/ticks.h"
 #include "plot/file/text.h"
@@ -26,6 +28,33 @@ TEST(Ticks, ReachTheEndAndHitZeroAtAnyScale) {
   EXPECT_FALSE(axis_ticks(0, 1, {1, 1000000}));
 }
 
+// The counts beyond the cap were worked by hand.
+TEST(Ticks, AreCountedAsTheyWouldBeMade) {
+  const std::tuple<double, double, TickRule> cases[] = {
+      {0, 13, {10, 5}},
+      {0, 10, {1, 3}},
+      {-0.3, 0.3, {0.1}},
+      {0, 1e-11, {1e-12}},
+      {1, 40, {10, 9, true}},
+      {1, 1e6, {10, 4, true}},
+      {1e-12, 1e-9, {10, 0, true}},
+      {2, 50, {3, 7, true}},
+      {0, 0, {1, 4}},
+      {5, 1, {1}},
+      {1, 10, {1, 0, true}},
+      {0, 99999, {1}},
+      {0, 9999.9, {0.1}},
+      {1, 1e2, {1.0001, 2, true}},
+  };
+  for (const auto& [start, end, rule] : cases) {
+    const auto ticks = axis_ticks(start, end, rule);
+    EXPECT_EQ(tick_count(start, end, rule), static_cast<double>(ticks.value().size())) << start << " " << end;
+  }
+  EXPECT_EQ(tick_count(0, 10, {1e-6}), 10000001);
+  EXPECT_EQ(tick_count(0, 1, {1, 1000000}), 1000001);
+  EXPECT_TRUE(std::isinf(tick_count(0, 10, {1e-320})));
+}
+
 TEST(Axes, CarryTicksAndLabelsInsideTheBox) {
   const Plotted plot(ten_by_ten + R"(
       plxa(sc=5,ic=2);
@@ -49,10 +78,20 @@ TEST(Axes, CarryTicksAndLabelsInsideTheBox) {
   EXPECT_TRUE(same_box(plot.ink(), {123, 435, 438, 761}, 1));
 }
 
+// 1 + 1e9 ticks on 0..1; on 1..10 the factor 1.00001 gives 230259 major ticks after the first, as
+// log(10) / log(1.00001) = 230259.7, each followed by one minor tick that ends below 10.
 TEST(Axes, ImpossibleOnesLeaveNoObject) {
-  for (const std::string axis : {"plxa=1,2,3", "plxa(sc=1e-9)", "plya(sc=10)=0,0,0,10", "pltext=nowhere"}) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"plxa=1,2,3", "Syntax error."},
+      {"plxa(sc=1e-9)", "Error: too many ticks on the axis: 1000000001 (at most 100000).\n"},
+      {"plxa(sc=1e-320)", "Error: too many ticks on the axis (at most 100000).\n"},
+      {"plya(sc=1.00001, ic=2)", "Error: too many ticks on the axis: 460520 (at most 100000).\n"},
+      {"plya(sc=10)=0,0,0,10", "Syntax error."},
+      {"pltext=nowhere", "Syntax error."},
+  };
+  for (const auto& [axis, message] : cases) {
     const Plotted plot("psfile=p.ps;\npsetup(pxa=0,1,pya(log=1)=1,10);\n" + axis + ";");
-    EXPECT_TRUE(plot.outcome.failed_with("Syntax error."));
+    EXPECT_TRUE(plot.outcome.failed_with(message)) << axis;
     EXPECT_TRUE(plot.file().lacks("%#1"));
   }
 }

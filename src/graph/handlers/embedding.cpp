@@ -114,9 +114,10 @@ Status gev(Command& command) {
   if (shows_progress()) printfe("\n  Iter  Eigenvalues  Eigenvectors  Criterion\n");
   const Eigenpairs result = simitz(task->graph(), options);
   printf1("Iterations performed: %d\n", result.iterations);
-  if (!result.accepted.empty()) return report_eigenpairs(pm, result.accepted);
-  printf1("No success.\n");
-  return Status::ok;
+  // Without an accepted pair nothing is written, and the command fails so that a command file stops
+  // before it reads vectors that are not there.
+  if (result.accepted.empty()) return fail("No success.\n");
+  return report_eigenpairs(pm, result.accepted);
 }
 
 Status gpro(Command& command) {

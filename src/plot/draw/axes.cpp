@@ -3,6 +3,7 @@
 #include "plot/draw/axes.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "base/conversion.h"
 #include "plot/commands.h"
@@ -124,8 +125,13 @@ Status draw_axis(const Axis& axis, std::string_view title) {
   const double start = axis.is_x() ? axis.from.x : axis.from.y;
   const double end = axis.is_x() ? axis.to.x : axis.to.y;
   if (logarithmic && start <= 0) return fail(Message::syntax);
-  const auto ticks = axis_ticks(start, end, {style.spacing, style.intervals, logarithmic});
-  if (!ticks) return fail(Message::syntax);
+  const TickRule rule{style.spacing, style.intervals, logarithmic};
+  const auto ticks = axis_ticks(start, end, rule);
+  if (!ticks) {
+    const double count = tick_count(start, end, rule);
+    if (!std::isfinite(count)) return fail("Error: too many ticks on the axis (at most %d).\n", max_ticks);
+    return fail("Error: too many ticks on the axis: %.15g (at most %d).\n", count, max_ticks);
+  }
 
   PlotObject object(title);
   object.print("%%#%c-axis\n", axis.is_x() ? 'x' : 'y');

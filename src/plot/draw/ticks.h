@@ -19,7 +19,15 @@ struct Tick {
   bool major;
 };
 
-/// The ticks from `start`, which is a major one, up to `end`. Nothing when there would be more than 100000.
+/// The most ticks that one axis may have.
+inline constexpr Index max_ticks = 100000;
+
+/// The ticks from `start`, which is a major one, up to `end`. Nothing when there would be more than
+/// `max_ticks`.
 std::optional<Array<Tick>> axis_ticks(double start, double end, const TickRule& rule);
+
+/// How many ticks there are from `start` up to `end`, without making them: infinite when they cannot be
+/// counted.
+double tick_count(double start, double end, const TickRule& rule);
 
 }  // namespace zub
