@@ -99,6 +99,18 @@ TEST(ArchiveVariables, MustAllBeFoundInOneDataFile) {
   EXPECT_TRUE(run_script("nvar(X=A:ID);").failed_with("Error: no data archive defined."));
 }
 
+TEST(ArchiveVariables, RefuseAWidthThatNoFieldHas) {
+  const Scratch folder;
+  for (const std::string width : {"0", "-2147483648"}) {
+    folder.write("t.zoo", zoo_archive({{"a.dat", "1\n"}, {"v.txt", "X 1 0 " + width + "\n"}}));
+    folder.write("t.arc", "t.zoo\n1 a.dat 1 0 1 1\n2 v.txt 2 0 1 0\n");
+    const Outcome run = folder.run("arcd=t.arc;\nierr;\nnvar(X=A:X);\narcv;\ndata;");
+    EXPECT_TRUE(run.out.shows({"Incorrect entries for at least one variable.",
+                               "Error in record 1 of variable description file.", "No data matrix defined"}))
+        << width;
+  }
+}
+
 TEST(ArchiveVariables, ReadLinesWithEveryLineEnd) {
   const Scratch folder;
   write_archive(folder, "1  2.5  ab\r\n2  *    c\r3\n", "123456");
@@ -186,6 +198,7 @@ TEST(Arcvc, CountsNamesAndMakesThemUnique) {
         std::pair{"X 1 -1 2", "Offset must not be negative."},
         std::pair{"X 1 1 0", "Width must be at least one column."},
         std::pair{"X 1 1 3.3", "Error in format specification."},
+        std::pair{"X 1 1 -2147483648", "Error in format specification."},
         std::pair{"X 1 1", "Need file number, offset and a correct format."}}) {
     folder.write("v.txt", std::string("A 1 0 2\n") + record + "\n");
     const Outcome bad = folder.run("arcvc=v.txt;");

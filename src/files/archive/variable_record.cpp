@@ -1,6 +1,7 @@
 #include "files/archive/variable_record.h"
 
 #include <cstdlib>
+#include <limits>
 
 #include "base/scanner.h"
 
@@ -22,7 +23,9 @@ DescriptionRecord kind_of(std::string_view record) {
 }
 
 bool VariableRecord::is_correct() const {
-  return file >= 0 && offset >= 0 && width != 0 && decimals >= 0 && decimals < std::abs(width);
+  // The smallest int has no magnitude among the ints.
+  if (width == 0 || width == std::numeric_limits<int>::min()) return false;
+  return file >= 0 && offset >= 0 && decimals >= 0 && decimals < std::abs(width);
 }
 
 std::optional<VariableRecord> read_variable_record(std::string_view record) {
