@@ -7,6 +7,8 @@
 namespace zub::test {
 namespace {
 
+using namespace std::string_literals;
+
 const std::string variables_member =
     "# name file offset format label\n"
     "N  1 0 2 Number\n"
@@ -99,15 +101,18 @@ TEST(ArchiveVariables, MustAllBeFoundInOneDataFile) {
   EXPECT_TRUE(run_script("nvar(X=A:ID);").failed_with("Error: no data archive defined."));
 }
 
-TEST(ArchiveVariables, RefuseAWidthThatNoFieldHas) {
+TEST(ArchiveVariables, CheckWidthsToTheLimitsOfAnInt) {
   const Scratch folder;
-  for (const std::string width : {"0", "-2147483648"}) {
-    folder.write("t.zoo", zoo_archive({{"a.dat", "1\n"}, {"v.txt", "X 1 0 " + width + "\n"}}));
+  for (const auto& [format, skeleton] :
+       {std::pair{"0", "Error in record 1 of variable description file."},
+        std::pair{"-2147483648", "Error in record 1 of variable description file."},
+        std::pair{"2147483647.2147483646", "X<8>[2147483647.2147483646] = A:X"}}) {
+    folder.write("t.zoo", zoo_archive({{"a.dat", "1\n"}, {"v.txt", "X 1 0 "s + format + "\n"}}));
     folder.write("t.arc", "t.zoo\n1 a.dat 1 0 1 1\n2 v.txt 2 0 1 0\n");
     const Outcome run = folder.run("arcd=t.arc;\nierr;\nnvar(X=A:X);\narcv;\ndata;");
-    EXPECT_TRUE(run.out.shows({"Incorrect entries for at least one variable.",
-                               "Error in record 1 of variable description file.", "No data matrix defined"}))
-        << width;
+    EXPECT_TRUE(
+        run.out.shows({"Incorrect entries for at least one variable.", skeleton, "No data matrix defined"}))
+        << format;
   }
 }
 

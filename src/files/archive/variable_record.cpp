@@ -1,5 +1,7 @@
 #include "files/archive/variable_record.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 
@@ -61,7 +63,9 @@ StorageCode get_afmt(int& w, int d) {
            : w > 9 ? StorageCode::float64
                    : StorageCode::int32;
   }
-  if (d > 0 && w < d + 3) w = d + 3;
+  // Room for a digit, the point and a sign, as far as an int reaches.
+  if (d > 0 && w - 3 < d)
+    w = static_cast<int>(std::min<std::int64_t>(std::int64_t{d} + 3, std::numeric_limits<int>::max()));
   return code;
 }
 
