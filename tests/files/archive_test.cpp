@@ -7,6 +7,8 @@
 namespace zub::test {
 namespace {
 
+using namespace std::string_literals;
+
 const std::string variables_member =
     "# name file offset format label\n"
     "N  1 0 2 Number\n"
@@ -99,6 +101,21 @@ TEST(ArchiveVariables, MustAllBeFoundInOneDataFile) {
   EXPECT_TRUE(run_script("nvar(X=A:ID);").failed_with("Error: no data archive defined."));
 }
 
+TEST(ArchiveVariables, CheckWidthsToTheLimitsOfAnInt) {
+  const Scratch folder;
+  for (const auto& [format, skeleton] :
+       {std::pair{"0", "Error in record 1 of variable description file."},
+        std::pair{"-2147483648", "Error in record 1 of variable description file."},
+        std::pair{"2147483647.2147483646", "X<8>[2147483647.2147483646] = A:X"}}) {
+    folder.write("t.zoo", zoo_archive({{"a.dat", "1\n"}, {"v.txt", "X 1 0 "s + format + "\n"}}));
+    folder.write("t.arc", "t.zoo\n1 a.dat 1 0 1 1\n2 v.txt 2 0 1 0\n");
+    const Outcome run = folder.run("arcd=t.arc;\nierr;\nnvar(X=A:X);\narcv;\ndata;");
+    EXPECT_TRUE(
+        run.out.shows({"Incorrect entries for at least one variable.", skeleton, "No data matrix defined"}))
+        << format;
+  }
+}
+
 TEST(ArchiveVariables, ReadLinesWithEveryLineEnd) {
   const Scratch folder;
   write_archive(folder, "1  2.5  ab\r\n2  *    c\r3\n", "123456");
@@ -186,6 +203,7 @@ TEST(Arcvc, CountsNamesAndMakesThemUnique) {
         std::pair{"X 1 -1 2", "Offset must not be negative."},
         std::pair{"X 1 1 0", "Width must be at least one column."},
         std::pair{"X 1 1 3.3", "Error in format specification."},
+        std::pair{"X 1 1 -2147483648", "Error in format specification."},
         std::pair{"X 1 1", "Need file number, offset and a correct format."}}) {
     folder.write("v.txt", std::string("A 1 0 2\n") + record + "\n");
     const Outcome bad = folder.run("arcvc=v.txt;");

@@ -119,6 +119,42 @@ TEST(ReadPortable, LeavesNothingOfADamagedFile) {
       wide_run.out.shows({"Number of variables 4", "Error in reading SPSS file.", "No data matrix defined"}));
 }
 
+TEST(ReadPortable, DropsARecordThatTheFileCutsOff) {
+  const Scratch folder;
+  folder.fetch("spss-small.por");
+  const std::string whole = folder.file("spss-small.por").str();
+  struct Cut {
+    std::string_view end;  ///< the last characters that remain
+    int whole_records;
+    bool inside;  ///< whether the file then ends inside a record
+  };
+  const Cut cuts[] = {
+      {"3/*.5JAF", 2, true},       // inside a number
+      {"C/Chri", 2, true},         // inside a string
+      {"3/*.5JAFNK0C/", 2, true},  // between the fields of a record
+      {"4/DLFKB3A/0", 3, true},    // at the end of a line
+      {"Christopher ", 3, false},  // behind a whole record
+  };
+  const char* const last_names[] = {"Anna", "Bob", "Christopher"};
+  for (const Cut& cut : cuts) {
+    folder.write("cut.por", whole.substr(0, whole.find(cut.end) + cut.end.size()));
+    const std::string records = std::to_string(cut.whole_records);
+    const std::string warning = "the file ends inside record " + std::to_string(cut.whole_records + 1) + ";";
+    const Outcome run = folder.run("rspss=cut.por;\npdata=rows.dat;\nclear;\nrspss(df=d.dat)=cut.por;");
+    ASSERT_TRUE(run.succeeded()) << cut.end;
+    EXPECT_EQ(run.out.contains(warning), cut.inside) << cut.end;
+    EXPECT_TRUE(run.out.shows({"Read " + records + " records", "can't find end of file",
+                               "and " + records + " cases", records + " records written to d.dat"}))
+        << cut.end;
+    for (const std::string file : {"rows.dat", "d.dat"}) {
+      const std::vector<std::string> rows = folder.file(file).lines();
+      ASSERT_EQ(std::ssize(rows), cut.whole_records) << cut.end << " " << file;
+      EXPECT_NE(rows.back().find(" "s + last_names[cut.whole_records - 1] + " "), std::string::npos)
+          << cut.end << " " << file;
+    }
+  }
+}
+
 TEST(ReadPortable, RefusesWhileADataMatrixExists) {
   const Outcome run = run_script("nvar(noc=2, A=case);\nrspss=spss-small.por;\npdata=rows.dat;");
   EXPECT_TRUE(run.failed_with("Error: a data matrix already exists."));

@@ -211,12 +211,13 @@ void VariableSearch::take(ArchiveVariable& variable, std::string_view record) {
     prnchar(' ', data_archive.FDefLen - 4);
   }
   // A field must lie within the longest record, which also bounds the storage that a string takes.
-  const bool within_records =
-      std::int64_t{read->offset} + std::abs(std::int64_t{read->width}) <= data_archive.ZABLen;
-  if (!read->is_correct() || !within_records) incorrect_ = true;
+  const std::int64_t field_width = std::abs(std::int64_t{read->width});
+  const bool within_records = std::int64_t{read->offset} + field_width <= data_archive.ZABLen;
+  const bool correct = read->is_correct() && within_records;
+  if (!correct) incorrect_ = true;
   int print_width = read->width;
   int decimals = read->decimals;
-  if (read->width != 0) define(variable, *read, print_width);
+  if (correct) define(variable, *read, print_width);
   if (read->width < 0) {
     print_width = 0;
     decimals = 0;
@@ -224,7 +225,7 @@ void VariableSearch::take(ArchiveVariable& variable, std::string_view record) {
     print_width = std::max(read->width, 2);
     get_afmt(print_width, decimals);
   }
-  printf1("%3d %5d %4d %4d.%-3d ", read->file, read->offset, std::abs(read->width), print_width, decimals);
+  printf1("%3d %5d %4d %4d.%-3d ", read->file, read->offset, field_width, print_width, decimals);
   printf1("%s\n", read->label);
 }
 

@@ -1,6 +1,9 @@
 #include "files/archive/variable_record.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 
 #include "base/scanner.h"
 
@@ -22,7 +25,9 @@ DescriptionRecord kind_of(std::string_view record) {
 }
 
 bool VariableRecord::is_correct() const {
-  return file >= 0 && offset >= 0 && width != 0 && decimals >= 0 && decimals < std::abs(width);
+  // The smallest int has no magnitude among the ints.
+  if (width == 0 || width == std::numeric_limits<int>::min()) return false;
+  return file >= 0 && offset >= 0 && decimals >= 0 && decimals < std::abs(width);
 }
 
 std::optional<VariableRecord> read_variable_record(std::string_view record) {
@@ -58,7 +63,9 @@ StorageCode get_afmt(int& w, int d) {
            : w > 9 ? StorageCode::float64
                    : StorageCode::int32;
   }
-  if (d > 0 && w < d + 3) w = d + 3;
+  // Room for a digit, the point and a sign, as far as an int reaches.
+  if (d > 0 && w - 3 < d)
+    w = static_cast<int>(std::min<std::int64_t>(std::int64_t{d} + 3, std::numeric_limits<int>::max()));
   return code;
 }
 

@@ -46,8 +46,9 @@ struct ForeignValue {
 /// How reading a case ended.
 enum class NextCase {
   read,
-  end,     ///< there are no more cases
-  failed,  ///< the file is damaged; the message has been printed
+  end,      ///< there are no more cases
+  cut_off,  ///< the file ends inside the next case, which is not read; there are no more cases
+  failed,   ///< the file is damaged; the message has been printed
 };
 
 /// The cases of a foreign file, from the first to the last, as often as the import needs them.

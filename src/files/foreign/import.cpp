@@ -68,7 +68,10 @@ std::optional<CaseSurvey> survey_cases(CaseSource& source, std::span<const Forei
   while (survey.records < settings.limit) {
     const NextCase next = source.next(values);
     if (next == NextCase::failed) return std::nullopt;
-    if (next == NextCase::end) return survey;
+    if (next == NextCase::cut_off) {
+      printf1("Warning: the file ends inside record %d; the record is not used.\n", survey.records + 1);
+    }
+    if (next != NextCase::read) return survey;
     ++survey.records;
     for (Index i = 0; i < std::ssize(values); ++i) {
       if (variables[i].is_string()) {
@@ -120,7 +123,7 @@ std::optional<Transfer> transfer_cases(CaseSource& source, const VariableList& i
   while (transfer.read < settings.limit) {
     const NextCase next = source.next(values);
     if (next == NextCase::failed) return std::nullopt;
-    if (next == NextCase::end) break;
+    if (next != NextCase::read) break;  // a case that is cut off was reported by the survey
     ++transfer.read;
     Index missing = 0;
     record.clear();

@@ -47,7 +47,8 @@ struct CaseSurvey {
   bool complete = true;            ///< the cases ended before the limit
 };
 
-/// Reads the cases as far as the limit. Nothing for a damaged file.
+/// Reads the cases as far as the limit, and warns of a case that the end of the file cuts off. Nothing for a
+/// damaged file.
 std::optional<CaseSurvey> survey_cases(CaseSource& source, std::span<const ForeignVariable> variables,
                                        const ImportSettings& settings);
 

@@ -47,11 +47,7 @@ void prstr(std::string_view text) {
 
 std::string portable_stream(std::string_view contents, int record_length) {
   std::string stream;
-  const auto append_line = [&](std::string_view line) {
-    line = line.substr(0, line_width);
-    stream += line;
-    stream.append(line_width - std::ssize(line), ' ');
-  };
+  Index text_end = 0;  // behind the last character that the file holds
   const bool fixed = record_length >= 80 && record_length <= 82;
   while (!contents.empty()) {
     const std::size_t line_end = fixed ? std::min<std::size_t>(record_length, contents.size())
@@ -59,8 +55,13 @@ std::string portable_stream(std::string_view contents, int record_length) {
     std::string_view line = contents.substr(0, line_end);
     contents.remove_prefix(fixed ? line_end : std::min(line_end + 1, contents.size()));
     if (!fixed && line.ends_with('\r')) line.remove_suffix(1);
-    append_line(line);
+    line = line.substr(0, line_width);
+    stream += line;
+    if (!line.empty()) text_end = std::ssize(stream);
+    stream.append(line_width - std::ssize(line), ' ');
   }
+  // The blanks after the last character are not the file's: a field that needs them is cut off.
+  stream.resize(text_end);
   return stream;
 }
 
@@ -337,7 +338,7 @@ std::optional<PortableDictionary> PortableReader::read_dictionary() {
 }
 
 NextCase PortableReader::next(std::span<ForeignValue> values) {
-  const auto stop = [this] { return truncated_ ? NextCase::end : NextCase::failed; };
+  const auto stop = [this] { return truncated_ ? NextCase::cut_off : NextCase::failed; };
   while (!at_end() && stream_[at_] == ' ') ++at_;
   if (at_end() || peek() == 'Z') return NextCase::end;
   for (Index i = 0; i < std::ssize(values); ++i) {

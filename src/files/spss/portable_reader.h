@@ -15,7 +15,8 @@
 namespace zub {
 
 /// The lines of a file's contents, each cut or padded with blanks to 80 characters and without its line
-/// end. With a record length of 80, 81 or 82 the file is read in fixed records of that many bytes instead.
+/// end; the stream ends with the file's last character. With a record length of 80, 81 or 82 the file is
+/// read in fixed records of that many bytes instead.
 std::string portable_stream(std::string_view contents, int record_length);
 
 struct PortableDictionary {
@@ -46,7 +47,8 @@ class PortableReader final : public CaseSource {
   char peek() const { return at_end() ? '\0' : stream_[at_]; }
   bool accept(char tag);
 
-  // A field that runs into the end of the stream sets `truncated_` and gives nothing, without a message.
+  // A field that runs into the end of the stream sets `truncated_` and gives nothing, without a message;
+  // in the data, the case that it belongs to is cut off.
   std::optional<int> inum();
   struct Real {
     double value;
