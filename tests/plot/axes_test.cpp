@@ -86,7 +86,7 @@ TEST(Axes, ImpossibleOnesLeaveNoObject) {
       {"plxa(sc=1e-9)", "Error: too many ticks on the axis: 1000000001 (at most 100000).\n"},
       {"plxa(sc=1e-320)", "Error: too many ticks on the axis (at most 100000).\n"},
       {"plya(sc=1.00001, ic=2)", "Error: too many ticks on the axis: 460520 (at most 100000).\n"},
-      {"plya(sc=10)=0,0,0,10", "Syntax error."},
+      {"plya(sc=10)=0,0,0,10", "Error: a logarithmic axis must begin above 0.\n"},
       {"pltext=nowhere", "Syntax error."},
   };
   for (const auto& [axis, message] : cases) {

@@ -124,7 +124,8 @@ Status draw_axis(const Axis& axis, std::string_view title) {
   const bool logarithmic = (axis.is_x() ? plot_coordinates().x : plot_coordinates().y).PSLog;
   const double start = axis.is_x() ? axis.from.x : axis.from.y;
   const double end = axis.is_x() ? axis.to.x : axis.to.y;
-  if (logarithmic && start <= 0) return fail(Message::syntax);
+  // Its ticks are multiples of the start, so from 0 or below they would never reach the end.
+  if (logarithmic && start <= 0) return fail("Error: a logarithmic axis must begin above 0.\n");
   const TickRule rule{style.spacing, style.intervals, logarithmic};
   const auto ticks = axis_ticks(start, end, rule);
   if (!ticks) {
