@@ -78,6 +78,14 @@ std::optional<int> Scanner::integer() {
 
 std::optional<double> Scanner::real() {
   Scanner ahead = *this;
+  const std::optional<double> value = ahead.unbounded_real();
+  if (!value || std::isinf(*value)) return std::nullopt;
+  *this = ahead;
+  return value;
+}
+
+std::optional<double> Scanner::unbounded_real() {
+  Scanner ahead = *this;
   if (!reach_number(ahead)) return std::nullopt;
   const std::string_view text = ahead.rest();
   double value = 0;
@@ -85,7 +93,6 @@ std::optional<double> Scanner::real() {
   if (error == std::errc::invalid_argument) return std::nullopt;
   if (error == std::errc::result_out_of_range) {
     value = std::strtod(std::string(text.data(), end).c_str(), nullptr);  // tells underflow from overflow
-    if (std::isinf(value)) return std::nullopt;
   }
   rest_ = text.substr(end - text.data());
   return value;

@@ -83,6 +83,9 @@ class Scanner {
   /// overflows is not read.
   std::optional<double> real();
 
+  /// The same, but one that overflows is read as an infinity of its sign.
+  std::optional<double> unbounded_real();
+
   /// Blanks and tabs.
   std::string_view skip_b() { return take_while(is_blank); }
 

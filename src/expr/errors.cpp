@@ -81,6 +81,7 @@ std::string_view meaning(EvalError error) {
     case rdp1_range: return "argument for rdp1 out of range.";
     case string_expected: return "need reference to a string variable.";
     case string_range: return "error in range of arguments.";
+    case negative_base: return "negative base with a fractional or differentiated exponent.";
     case missing_operator: return "syntax error (missing operator?).";
     case derivative_stack_full: return "insufficient stack space for derivatives.";
     case insufficient_memory: return "insufficient memory.";

@@ -77,6 +77,7 @@ enum class [[nodiscard]] EvalError{
     rdp1_range = 46,
     string_expected = 47,
     string_range = 48,
+    negative_base = 49,  ///< a negative number to a fractional power, or to one that is differentiated
     missing_operator = 90,
     derivative_stack_full = 92,
     insufficient_memory = 95,

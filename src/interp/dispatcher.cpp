@@ -3,6 +3,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "expr/compiler.h"
 #include "interp/command_sources.h"
 #include "interp/command_table.h"
 #include "interp/conditions.h"
@@ -41,7 +42,11 @@ void report_silent_failure(std::string_view text) {
   if (!interpreter.IERRFlg) set_output_level(OutputLevel::normal);
 }
 
-Execution execution_of(Status status) { return failed(status) ? Execution::failed : Execution::ok; }
+Execution execution_of(Status status, std::string_view text) {
+  if (!failed(status)) return Execution::ok;
+  explain_comparison_signs(text);
+  return Execution::failed;
+}
 
 Status run_handler(Handler handler, Command& command) {
   try {
@@ -55,14 +60,14 @@ Status run_handler(Handler handler, Command& command) {
 
 /// Hands a command to the handler of its word.
 Execution z_execute(std::string_view text) {
-  if (const auto filtered = filter_command(text)) return execution_of(*filtered);
+  if (const auto filtered = filter_command(text)) return execution_of(*filtered, text);
   const CommandWord* row = find_command(text);
   if (!row) return Execution::unknown;
 
   Command command(std::string(text), row->length());
   const Status status = command.p_clean(run_handler(row->handler, command));
   if (command.declined()) return Execution::unknown;
-  const Execution result = failed(status) ? Execution::failed : replay_if_due(z_exec);
+  const Execution result = failed(status) ? execution_of(status, text) : replay_if_due(z_exec);
   if (result != Execution::ok) rep_free();
 
   const bool rule_is_due = row->rule == Rule::always || (row->rule == Rule::when_tracing && shows_trace());

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "expr/compiler.h"
 #include "interp/conditions.h"
 #include "store/matrices.h"
 
@@ -198,7 +199,10 @@ Execution exec_macro(std::string_view text, Executor execute) {
   printf2("Macro: %s\nExecution level: %d\n", call, MacroExLevel());
   if (shows_trace()) print_rule();
   const auto arguments = read_arguments(scan, call);
-  if (!arguments) return Execution::failed;
+  if (!arguments) {
+    explain_comparison_signs(call);
+    return Execution::failed;
+  }
   if (std::ssize(*arguments) > macro.MacroNP) {
     printf1("Warning: macro %s has %d argument(s).\n", macro.MacroName, macro.MacroNP);
   }

@@ -21,12 +21,15 @@ Failure unreadable_entry(Index row, Index col) {
   return mat_err("Error: can't read entry (%d,%d).\n", row + 1, col + 1);
 }
 
-/// The field that comes next, if all of it is a number.
-std::optional<double> read_entry(Scanner& scan) {
+/// The field that comes next.
+std::string_view next_field(Scanner& scan) {
   static const Separators separators;
   scan.skip_b();
-  return whole_field_as_number(separators.skip_dval(scan));
+  return separators.skip_dval(scan);
 }
+
+/// The field that comes next, if all of it is a number.
+std::optional<double> read_entry(Scanner& scan) { return whole_field_as_number(next_field(scan)); }
 
 /// A text file with one row of a matrix to a record.
 class MatrixFile {
@@ -115,30 +118,67 @@ FileContents read_to_end(MatrixFile& file, Index cols) {
   return {Matrix(rows, cols, std::move(values)), fault};
 }
 
-Status fill_from_list(Matrix& a, Scanner scan) {
-  for (Index i = 0; i < a.rows(); ++i) {
-    for (Index j = 0; j < a.cols(); ++j) {
-      if (i + j > 0 && !scan.accept(',')) return mat_err("Syntax error in entry (%d,%d).\n", i + 1, j + 1);
-      const std::optional<double> value = read_entry(scan);
-      if (!value) return unreadable_entry(i, j);
-      a(i, j) = *value;
+/// The part of mdef before the right-hand side.
+struct Heading {
+  std::string_view name;
+  std::optional<Size> size;
+};
+
+/// The numbers of a list of values, up to the first entry that is not one or the last that is wanted.
+struct ValueList {
+  enum class End { complete, no_comma, unreadable, out_of_range };
+
+  Array<double> values;
+  End end = End::complete;
+  bool has_more = false;  ///< text follows the last entry that was wanted
+};
+
+ValueList read_value_list(Scanner scan, Index wanted) {
+  using enum ValueList::End;
+  ValueList list;
+  for (Index k = 0; k < wanted; ++k) {
+    if (k > 0 && !scan.accept(',')) {
+      list.end = no_comma;
+      return list;
     }
+    const std::string_view field = next_field(scan);
+    const std::optional<double> value = whole_field_as_number(field);
+    if (!value) {
+      list.end = is_number_out_of_range(field) ? out_of_range : unreadable;
+      return list;
+    }
+    list.values.push_back(*value);
   }
-  if (!scan.at_end()) printf1("Warning: data list contains more than %d entries.\n", a.size());
+  list.has_more = !scan.at_end();
+  return list;
+}
+
+/// The matrix of a list of values, row by row. A number too large for a double leaves no matrix behind; after
+/// any other fault, the matrix keeps what was read before it.
+Status define_from_list(Call& call, const Heading& heading, Scanner scan) {
+  using enum ValueList::End;
+  const Size size = *heading.size;
+  const ValueList list = read_value_list(scan, size.rows * size.cols);
+  const Index fault = std::ssize(list.values);
+  const Index row = fault / size.cols;
+  const Index col = fault % size.cols;
+  if (list.end == out_of_range)
+    return mat_err("Error: number out of range in entry (%d,%d).\n", row + 1, col + 1);
+
+  Matrix* a = call.create(heading.name, size);
+  if (!a) return Status::failed;
+  std::ranges::copy(list.values, a->values().begin());
+  if (list.end == no_comma) return mat_err("Syntax error in entry (%d,%d).\n", row + 1, col + 1);
+  if (list.end == unreadable) return unreadable_entry(row, col);
+  if (list.has_more) printf1("Warning: data list contains more than %d entries.\n", a->size());
   return Status::ok;
 }
 
 /// Whether the right-hand side of mdef lists numbers rather than names a file, such as 2020.dat.
 bool is_value_list(std::string_view text) {
   Scanner scan(text);
-  return scan.real() && (scan.at_end() || text.find(',') != std::string_view::npos);
+  return scan.unbounded_real() && (scan.at_end() || text.find(',') != std::string_view::npos);
 }
-
-/// The part of mdef before the right-hand side.
-struct Heading {
-  std::string_view name;
-  std::optional<Size> size;
-};
 
 std::optional<Heading> read_heading(Scanner& scan) {
   Heading heading{scan.name()};
@@ -195,9 +235,10 @@ Status mdef(Call& call) {
   if (scan.at_end()) return mat_err(MatrixError::syntax);
   if (!heading->size) return mat_err(MatrixError::dimensions);
 
+  if (is_value_list(scan.rest())) return define_from_list(call, *heading, scan);
   Matrix* a = call.create(heading->name, *heading->size);
   if (!a) return Status::failed;
-  return is_value_list(scan.rest()) ? fill_from_list(*a, scan) : fill_from_file(*a, scan.rest());
+  return fill_from_file(*a, scan.rest());
 }
 
 Status mdeff(Call& call) {

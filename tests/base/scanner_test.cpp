@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace zub {
 namespace {
 
@@ -34,6 +36,9 @@ TEST(Scanner, ReadsOnlyNumbersThatFit) {
   EXPECT_EQ(Scanner("1e-999").real(), 0);
   for (const char* text : {"2147483648", "+-1", "-", ".5", ""}) EXPECT_FALSE(Scanner(text).integer()) << text;
   for (const char* text : {"1e999", "inf", "nan", ".", "e5"}) EXPECT_FALSE(Scanner(text).real()) << text;
+  Scanner overflowing("-1e999,2");
+  EXPECT_EQ(overflowing.unbounded_real(), -HUGE_VAL);
+  EXPECT_EQ(overflowing.rest(), ",2");
 }
 
 }  // namespace

@@ -73,6 +73,8 @@ TEST_F(Nvar, ReportsFaults) {
       {"X=c1,dblock=X,bsel=c1", "bsel expressions must not refer to c terms."},
       {"S=str(1,1),dblock=S", "Error: cannot use string variables for dblock."},
       {"X=log(3-c1)", "for case 2.\nEvaluation based on data file record 2."},
+      {"X=(1-c1)^0.5", "record 2.\nError type: negative base with a fractional or differentiated exponent."},
+      {"X=c1,Y=(1-mean(X))^0.5", "Error type: negative base with a fractional or differentiated exponent."},
       {"X=c1,vsel=0", "No data matrix created."},
       {"X=c1,M=mean(X),df=x.dat", "df option allows only variable types 1,2,3."},
       {"X=c1,df=x.dat,drop=X", "Error: all variables dropped."},

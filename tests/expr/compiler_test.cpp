@@ -13,6 +13,23 @@ std::string repeated(std::string_view part, int times) {
   return text;
 }
 
+TEST(Compiler, TellsComparisonSignsFromBrackets) {
+  const std::pair<const char*, bool> texts[] = {
+      {"nvar(noc=3,Y=ifX>2then1else0)", true},
+      {"tsel=X<2", true},
+      {"recode(X>=1)=X", true},
+      {"if(X<Y&Y>3)", true},
+      {"mexpr(<2,2,0>,X>1,R)", true},
+      {"nvar(X<8>=c1,S<-8>=c2,N{1,9}<1>[3.0](label)=c3)", false},
+      {"mexpr(<*,-1,0>,log(A-1),R)", false},
+      {"repsel=<2,0,1>", false},
+      {"mmul(A,<1,0,-1>',R)", false},
+      {"$\"echo a > b\"", false},
+      {"print(`<`,\">\")", false},
+  };
+  for (const auto& [text, expected] : texts) EXPECT_EQ(has_comparison_sign(text), expected) << text;
+}
+
 TEST(Compiler, NamesTheFault) {
   const std::pair<const char*, int> faults[] = {
       {"1--2", -2},

@@ -85,7 +85,7 @@ TEST(Evaluator, NamesTheError) {
   const std::pair<std::string, int> errors[] = {
       {"c5", -1},          {"5/0", 2},           {"7%0", 2},
       {"7.5%2", 3},        {"eexp(351)", 4},     {"log(0)", 5},
-      {"-8^(1/3)", 5},     {"sqrt(-1)", 6},      {"lgam(0)", 7},
+      {"-8^(1/3)", 49},    {"sqrt(-1)", 6},      {"lgam(0)", 7},
       {"icg(0,1)", 8},     {"icb(2,1,1)", 9},    {"tr(0.5,1,0)", 10},
       {"ndi(1)", 11},      {"td(1,0.9)", 12},    {"chd(-1,1)", 13},
       {"fd(1,1,0)", 14},   {"int(1,1,t)", 27},   {"int(-1,1,log(t))", 28},
@@ -209,6 +209,7 @@ TEST(Evaluator, ColumnModeIsStricter) {
       {"sum(X)+0/0", 2},
       {"sum(X)+exp(400)", 4},
       {"sum(X)+if(gt(X,0),log(X),0)", 5},
+      {"sum(X)+(X-2)^0.5", 49},
       {"quant(X,1)", 15},
       {"sma[gss=1,1](X)", 26},
       {"mean(X)2", 90},

@@ -92,13 +92,22 @@ TEST(DerivativeRules, AtZero) {
 
 TEST(DerivativeRules, RefuseWhatDoesNotExist) {
   const std::pair<const char*, int> errors[] = {
-      {"sqrt(x)", 2},       {"log(x)", 2},         {"-2^x", 5},        {"lgam(x)", 7},
+      {"sqrt(x)", 2},       {"log(x)", 2},         {"-2^x", 49},       {"lgam(x)", 7},
       {"x+3%2", 24},        {"max(x,1)", 24},      {"x[1]", 24},       {"bivn(x,0,1)", 34},
       {"poisson(1,x)", 42}, {"negbin(1,1,x)", 43}, {"ndi(x+0.5)", 44},
   };
   for (const auto& [text, number] : errors) {
     const FunctionValue at = FunctionEvaluator(defined(text)).get_flval(Numbers{0}, DerivativeOrder::second);
     EXPECT_EQ(static_cast<int>(at.error), number) << text;
+  }
+}
+
+TEST(DerivativeRules, BlameANegativeBaseNotALogarithm) {
+  for (const DerivativeOrder order : {DerivativeOrder::first, DerivativeOrder::second}) {
+    for (const char* text : {"(x-1)^0.5", "(x-1)^x", "y*(x-1)^(y/4)"}) {
+      const FunctionValue at = FunctionEvaluator(defined(text)).get_flval(Numbers{0, 2}, order);
+      EXPECT_EQ(at.error, EvalError::negative_base) << text;
+    }
   }
 }
 

@@ -62,6 +62,8 @@ TEST(Evalf, SaysWhatIsWrong) {
       {"evalf=level(1=X),fn1=1,fn=1", "multilevel function requires reference to data matrix."},
       {"evalf=level(1=X,2=X),fn1=X,fn2=X,fn=1", "Need: fn2, fn1, and fn expression."},
       {"evalf=log(2-X)", "Can't evaluate function or derivatives.\nError type: argument of log"},
+      {"evalf=(1-X)^0.5", "Error type: negative base with a fractional or differentiated exponent."},
+      {"evalf2(x=2)=(1-x)^0.5", "Error type: negative base with a fractional or differentiated exponent."},
       {"evalfi2=x", "cannot calculate inclusion functions for second derivatives."},
       {"evalfi(x=2,1)=x", "Error in argument intervals."},
       {"evalfi=x^2", "not allowed in interval expression."},

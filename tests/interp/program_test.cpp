@@ -30,6 +30,37 @@ TEST(Program, ExitStatusTellsWhetherTheRunWasCutShort) {
   }
 }
 
+TEST(FailingCommand, SaysOnceHowComparisonsAreWritten) {
+  const std::string hint =
+      "Comparisons are written as functions: gt(X,Y), ge(X,Y), lt(X,Y), le(X,Y), eq(X,Y), ne(X,Y).\n";
+  const std::pair<const char*, const char*> cases[] = {
+      {"nvar(Y = if X>2 then 1 else 0)", "Syntax error.\n"},
+      {"tsel=X<2", "Error: can't evaluate the tsel expression.\n"},
+      {"dstat(sel=X>1)", "Syntax error.\n"},
+      {"recode(X>1)=X", "Syntax error.\n"},
+      {"mexpr(<2,1,0>,X>1,R)", "Syntax error (or unknown strings in matrix expression).\n"},
+      {"if(X>1)", "Error: if(X>1)\n"},
+      {"while(X<1)", "Error: while(X<1)\n"},
+      {"macrodef(M)={if(X<1);endif}", "Error in macro definition: macrodef(M)={if(X<1);endif}\n"},
+      {"macrodef(M)={$1}|M(tsel=X>1)", "Syntax error: M(tsel=X>1)\n"},
+      {"macrodef(M)={$1}|M(tsel=gt(X,1)&lt(X,3)>0)", "Syntax error: M(tsel=gt(X,1)&lt(X,3)>0)\n"},
+      {"macrodef(M)={cf=inner.cf}|M", "Error: can't evaluate the tsel expression.\n"},
+  };
+  const Scratch scratch;
+  scratch.write("inner.cf", "tsel=X>1;\n");
+  scratch.write("in.dat", "1\n2\n");
+  for (const auto& [command, message] : cases) {
+    std::string script = "nvar(noc=3, X=case);\n" + std::string(command) + ";";
+    for (std::size_t at; (at = script.find('|')) != std::string::npos;) script.replace(at, 1, ";\n");
+    const Outcome run = scratch.run(script);
+    EXPECT_TRUE(run.failed_with(message + hint)) << command;
+    EXPECT_EQ(run.out.str().find(hint), run.out.str().rfind(hint)) << command;
+  }
+  for (const char* command : {"nvar(noc=3, X<8>=case, S<-8>=c1)", "mexpr(<2,1,0>,Nothing,R)"})
+    EXPECT_TRUE(run_script(std::string(command) + ";").out.lacks("Comparisons")) << command;
+  EXPECT_TRUE(scratch.run("nvar(dfile=in.dat, X<8>=c1, N<1>=X);\n mdef(M)=X;\n msort(M,<1>,R);").succeeded());
+}
+
 TEST(CommandFile, DropsBlanksCommentsAndTheRestOfTheLine) {
   const Outcome run =
       run_script("# it's \"a comment\n print( a b # c\r\n \"d #;`\" `\"e`); print(lost);\n;\nprint(z);");

@@ -32,6 +32,26 @@ TEST(Mdef, NamesTheEntryThatAFileLacks) {
   EXPECT_TRUE(scratch.run("mdeff(A)=absent;").failed_with("Error: can't open data file: absent"));
 }
 
+TEST(Mdef, RefusesANumberOutOfRangeAndLeavesTheMatricesAsTheyWere) {
+  const std::pair<const char*, const char*> lists[] = {
+      {"1,1)=1e400", "(1,1)"},
+      {"1,1)=-1e400", "(1,1)"},
+      {"1,2)=1,1e400", "(1,2)"},
+      {"2,2)=1,2,3,-1e999,5", "(2,2)"},
+  };
+  for (const auto& [list, entry] : lists) {
+    const Scratch scratch;
+    const std::string rest = list;
+    const Outcome run = scratch.run("ierr;\n mdef(Z,1,1)=7;\n mdef(Z," + rest + ";\n mdef(N," + rest +
+                                    ";\n mpr(Z)=z;\n mdef;");
+    EXPECT_TRUE(run.out.contains("Error: number out of range in entry " + std::string(entry) + ".\n"))
+        << list;
+    EXPECT_FALSE(run.out.contains("can't open")) << list;
+    EXPECT_TRUE(near(scratch.file("z").rows(), {{7}})) << list;
+    EXPECT_FALSE(run.out.contains("\nN ")) << list;
+  }
+}
+
 TEST(Mdef, CopiesTheCurrentCases) {
   const Scratch scratch;
   const Outcome run = scratch.run(

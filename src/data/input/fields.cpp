@@ -1,5 +1,7 @@
 #include "data/input/fields.h"
 
+#include <cmath>
+
 namespace zub {
 namespace {
 
@@ -52,6 +54,13 @@ std::optional<double> whole_field_as_number(std::string_view field) {
   const std::optional<double> number = scan.real();
   if (!number || !scan.at_end()) return std::nullopt;
   return *number == 0 ? 0.0 : *number;  // "-0" is plain zero
+}
+
+bool is_number_out_of_range(std::string_view field) {
+  Scanner scan(field);
+  if (is_blank(scan.peek())) return false;
+  const std::optional<double> number = scan.unbounded_real();
+  return number && std::isinf(*number) && scan.at_end();
 }
 
 FieldValue dscan(std::string_view text, const Separators& separators, const MissingValueCodes& codes) {

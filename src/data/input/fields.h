@@ -77,6 +77,9 @@ struct FieldValue {
 /// The value of a text that is one decimal number and nothing else, correctly rounded.
 std::optional<double> whole_field_as_number(std::string_view field);
 
+/// Whether a text is one decimal number and nothing else, but one too large for a double.
+bool is_number_out_of_range(std::string_view field);
+
 /// Converts the field that begins `text`, after any blanks, and ends at the first separator. It is a number
 /// only when all of it, blanks apart, is one.
 FieldValue dscan(std::string_view text, const Separators& separators = {},

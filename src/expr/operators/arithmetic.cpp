@@ -60,7 +60,7 @@ double raised(double base, double exponent) {
 }
 
 EvalResult power(double base, double exponent) {
-  if (base < 0 && !is_whole(exponent)) return EvalError::log_range;
+  if (base < 0 && !is_whole(exponent)) return EvalError::negative_base;
   return raised(base, exponent);
 }
 
@@ -105,7 +105,7 @@ constexpr Operator rows[] = {
     {.name = "/", .code = 5, .arity = 2, .value = each_case<quotient>,
      .derivative = {partials_of<2, quotient_partials>, EvalError::division_by_zero},
      .interval = {quotient_range, quotient_slope}, .column = each_case<strict_quotient>},
-    {"^", 6, 2, each_case<power>, {partials_of<2, power_partials>, EvalError::log_range}},
+    {"^", 6, 2, each_case<power>, {partials_of<2, power_partials>, EvalError::negative_base}},
     {"%", 7, 2, each_case<modulus>},
     {"iv", 119, 2, each_case<midpoint>, {partials_of<2, midpoint_partials>}, {hull, midpoint_slope},
      no_column_form},
