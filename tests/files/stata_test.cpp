@@ -320,11 +320,20 @@ TEST(ReadStata, KeepsTheRecordsBeforeACut) {
   const std::string bytes = every_type(0x6c, false).bytes();
   const Scratch folder;
   folder.write("t.dta", bytes.substr(0, bytes.size() - 25 - 10));
-  const Outcome run = folder.run("rstata=t.dta;");
-  ASSERT_TRUE(run.succeeded());
-  EXPECT_TRUE(run.out.shows({"Warning: break with reading 15 instead of 25 bytes.",
-                             "Created a data matrix with 6 variables and 1 cases",
-                             "Warning: file contains more than 1 records."}));
+  for (const auto& [command, kept] : {std::pair{"rstata=t.dta;", "6 variables and 1 cases"},
+                                      std::pair{"rstata(df=rows.dat)=t.dta;", "1 records written to"}}) {
+    const Outcome run = folder.run(command);
+    ASSERT_TRUE(run.succeeded()) << command;
+    EXPECT_TRUE(run.out.shows({"Warning: break with reading 15 instead of 25 bytes.", kept,
+                               "Warning: the file holds only 1 of the 3 records that its header announces."}))
+        << command;
+    EXPECT_TRUE(run.out.lacks("more than")) << command;
+  }
+  folder.write("t.dta", bytes.substr(0, bytes.size() - 25));  // ends between two records
+  EXPECT_TRUE(folder.run("rstata=t.dta;").out.shows({"2 cases", "holds only 2 of the 3 records"}));
+  folder.write("t.dta", bytes);
+  EXPECT_TRUE(
+      folder.run("rstata(noc=2)=t.dta;").out.shows({"2 cases", "file contains more than 2 records."}));
 }
 
 TEST(ReadStata, SelectsRecordsAndRefusesASecondDataMatrix) {

@@ -167,8 +167,13 @@ Status read_stata(const ParameterStore& pm) {
   newline();
 
   if (failed(keep_transfer(pm, variables, *transfer, std::ssize(ids)))) return Status::failed;
-  if (transfer->read < dictionary->cases)
+  if (cases.ended_early()) {
+    // The file is shorter than its header says: it does not hold more records, it lacks some.
+    printf1("Warning: the file holds only %d of the %d records that its header announces.\n", transfer->read,
+            dictionary->cases);
+  } else if (transfer->read < dictionary->cases) {
     printf1("Warning: file contains more than %d records.\n", transfer->read);
+  }
   printf1("Number of system missing values (substituted by %lg): %d\n", pm.PMMSYS, transfer->missing);
 
   if (pm.PMDVARFd) {
