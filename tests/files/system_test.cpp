@@ -101,6 +101,21 @@ TEST(ReadSystem, LeavesNothingOfADamagedFile) {
   }
 }
 
+TEST(ReadSystem, WarnsWhenTheFileHoldsFewerCasesThanItsHeaderAnnounces) {
+  const Scratch folder;
+  folder.fetch("spss-small-plain.sav");
+  const std::string whole = folder.file("spss-small-plain.sav").str();
+  const std::string warning = "Warning: the file holds only 3 of the 4 records that its header announces.";
+  folder.write("cut.sav", whole.substr(0, whole.size() - 5 * 8));  // without the last case of 5 elements
+  for (const std::string options : {"", "(df=rows.dat)"}) {
+    const Outcome run = folder.run("rspss1" + options + "=cut.sav;");
+    ASSERT_TRUE(run.succeeded()) << options;
+    EXPECT_TRUE(run.out.shows({"Number of cases 4", "Read 3 records.", warning})) << options;
+  }
+  for (const std::string command : {"rspss1=spss-small-plain.sav;", "rspss1(noc=3)=spss-small-plain.sav;"})
+    EXPECT_TRUE(folder.run(command).out.lacks("Warning: the file holds")) << command;
+}
+
 /// The bytes of a written file from the end of its dictionary on: the record type 999, its filler, then
 /// the data.
 std::string data_of(const std::string& file) {

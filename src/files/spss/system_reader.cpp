@@ -108,6 +108,7 @@ Status SystemReader::read_header() {
   printf1("File label: %s\n\n", shown(texts->substr(17, 64)));
   if (numbers[0] < 1) return fail("Error: need at least one variable description.\n");
   elements_ = numbers[0];
+  announced_cases_ = numbers[3];
   compressed_ = numbers[1] != 0;
   bias_ = *bias;
   return Status::ok;
@@ -221,7 +222,7 @@ Status SystemReader::skip_extension() {
 
 std::optional<SystemDictionary> SystemReader::read_dictionary() {
   if (failed(read_header())) return std::nullopt;
-  SystemDictionary dictionary{.compressed = compressed_};
+  SystemDictionary dictionary{.compressed = compressed_, .announced_cases = announced_cases_};
   std::vector<Index> variable_of_element;
   for (Index i = 0; i < elements_; ++i) {
     if (failed(read_variable(dictionary, variable_of_element))) return std::nullopt;

@@ -8,6 +8,7 @@
 //   ... reader.next(values) until it answers NextCase::end ...
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -25,6 +26,7 @@ struct SystemDictionary {
   std::vector<ForeignVariable> variables;
   std::vector<LabelSet> label_sets;
   bool compressed = false;
+  std::int32_t announced_cases = -1;  ///< the number of cases that the header gives, negative for none
 };
 
 class SystemReader final : public CaseSource {
@@ -73,6 +75,7 @@ class SystemReader final : public CaseSource {
   double bias_ = 100;
   bool compressed_ = false;
   Index elements_ = 0;  ///< 8-byte elements of a case
+  std::int32_t announced_cases_ = -1;
   Index data_start_ = 0;
   std::vector<Layout> layouts_;
   std::array<unsigned char, 8> codes_{};
