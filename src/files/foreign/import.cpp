@@ -88,6 +88,10 @@ std::optional<CaseSurvey> survey_cases(CaseSource& source, std::span<const Forei
   return survey;
 }
 
+void warn_of_lacking_cases(Index held, Index announced) {
+  printf1("Warning: the file holds only %d of the %d records that its header announces.\n", held, announced);
+}
+
 Status define_variables(std::span<const ForeignVariable> variables, std::string_view kind) {
   for (const ForeignVariable& entry : variables) {
     std::string definition = entry.name + "<4>[0.0]";

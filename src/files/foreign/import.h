@@ -52,6 +52,9 @@ struct CaseSurvey {
 std::optional<CaseSurvey> survey_cases(CaseSource& source, std::span<const ForeignVariable> variables,
                                        const ImportSettings& settings);
 
+/// Warns that the file ended before the number of cases that its header gives: it lacks cases.
+void warn_of_lacking_cases(Index held, Index announced);
+
 /// Defines a variable for each of the dictionary, as an import of `kind` ("spss" or "stata"), with the
 /// label cut to the length that labels may have.
 Status define_variables(std::span<const ForeignVariable> variables, std::string_view kind);

@@ -72,8 +72,7 @@ Status read_system(const ParameterStore& pm) {
   if (survey->records == 0) return fail("Error.\n");
   // A file that ends on the boundary of a case before the cases that it announces has lost some.
   if (survey->complete && survey->records < dictionary->announced_cases) {
-    printf1("Warning: the file holds only %d of the %d records that its header announces.\n", survey->records,
-            dictionary->announced_cases);
+    warn_of_lacking_cases(survey->records, dictionary->announced_cases);
   }
   printf1("Number of blank-type missing values: %d\n", survey->blank_missing);
   printf1("Number of system-type missing values: %d\n\n", survey->system_missing);

@@ -168,9 +168,7 @@ Status read_stata(const ParameterStore& pm) {
 
   if (failed(keep_transfer(pm, variables, *transfer, std::ssize(ids)))) return Status::failed;
   if (cases.ended_early()) {
-    // The file is shorter than its header says: it does not hold more records, it lacks some.
-    printf1("Warning: the file holds only %d of the %d records that its header announces.\n", transfer->read,
-            dictionary->cases);
+    warn_of_lacking_cases(transfer->read, dictionary->cases);  // it does not hold more records, it lacks some
   } else if (transfer->read < dictionary->cases) {
     printf1("Warning: file contains more than %d records.\n", transfer->read);
   }
