@@ -78,10 +78,19 @@ void hanning(Series y, std::span<double> z, EndRule rule) {
   z[last] = 0.75 * y[last] + 0.25 * y[last - 1];
 }
 
-/// Treats both values of a two-point flat as if the series ended there.
+/// Whether y[i] and y[i + 1] are a flat of two points with both neighbours above it or both below it.
+bool two_point_peak_or_valley(Series y, Index i) {
+  if (y[i] != y[i + 1]) return false;
+  const double before = y[i - 1];
+  const double after = y[i + 2];
+  return (before < y[i] && after < y[i]) || (before > y[i] && after > y[i]);
+}
+
+/// Treats both values of a two-point flat that is a peak or a valley as if the series ended there. Longer
+/// flats and steps on a slope stay as they are.
 void split_flats(Series y, std::span<double> z) {
   for (Index i = 2; i + 3 < std::ssize(y); ++i) {
-    if (y[i] != y[i + 1]) continue;
+    if (!two_point_peak_or_valley(y, i)) continue;
     z[i] = smoothed_end(y[i], y[i - 1], y[i - 2]);
     z[i + 1] = smoothed_end(y[i + 1], y[i + 2], y[i + 3]);
   }
