@@ -1,9 +1,16 @@
 #include "models/regression_data.h"
 
+#include <algorithm>
+
 #include "base/output.h"
 #include "store/data_access.h"
 
 namespace zub {
+
+Index weighted_cases(std::span<const double> weights, Index noc) {
+  if (weights.empty()) return noc;
+  return std::ranges::count_if(weights, [](double w) { return w > 0; });
+}
 
 Intercept read_intercept(const ParameterStore& pm, const ModelVariableList& list) {
   const Intercept intercept = pm.PMNI ? Intercept::no : Intercept::yes;

@@ -28,6 +28,10 @@ inline Index coefficient_count(const ModelVariableList& list, Intercept intercep
   return list.NPX + (intercept == Intercept::yes ? 1 : 0);
 }
 
+/// The number of cases that carry weight: those of a positive weight, or all `noc` without `weights`. A case
+/// of weight 0 adds nothing to a weighted fit, and so no degree of freedom.
+Index weighted_cases(std::span<const double> weights, Index noc);
+
 /// The intercept that ni= leaves the model; says when there is none, or when it stands alone.
 Intercept read_intercept(const ParameterStore& pm, const ModelVariableList& list);
 

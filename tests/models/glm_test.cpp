@@ -73,6 +73,25 @@ TEST(Glm, CaseWeightsCountLikeRepeatedCases) {
       {"Using weights defined by: Two", "Deviance 53.4069", "Intercept -21.2264 0.5450"}));
 }
 
+// R: glm(mpg ~ wt + hp, mtcars, weights = ifelse(cyl == 8, 0, wt)) and glm(breaks ~ wool + tension,
+// poisson, warpbreaks, weights = w) with w 0 in every third case and else 1, or 2 for wool B; the
+// significance is 2 pt(|z|, df.residual) - 1. Cases of weight 0 take no degree of freedom.
+TEST(Glm, CasesOfWeightZeroTakeNoDegreesOfFreedom) {
+  const Outcome run = run_script(
+      "nvar(dfile=mtcars.dat, Mpg<8>=c1, Wt<8>=c2, Hp=c3, W<8>=ne(c4,8)*c2);\n cwt=W;\n glm(v=Mpg,Wt,Hp);\n"
+      "clear;\n" +
+      looms + "nvar(W=ne(case%3,0)*(1+WoolB));\n cwt=W;\n glm(v=Breaks,WoolB,Medium,High, d=3);");
+  ASSERT_TRUE(run.succeeded());
+  EXPECT_TRUE(
+      run.out.shows({"Degrees of freedom 15", "Deviance 180.0657", "ML-based scaling factor 3.8342",
+                     "Deviance-based scaling factor 12.0044", "Intercept 43.3135 2.5989 16.6660 1.0000",
+                     "Wt -4.8956 0.9456 -5.1774 0.9999", "Hp -0.0673 0.0200 -3.3655 0.9958"}));
+  EXPECT_TRUE(run.out.after("d=3").shows({"Degrees of freedom 32", "Deviance 192.3556",
+                                          "Intercept 3.4552 0.0566 61.0503 1.0000",
+                                          "WoolB -0.1170 0.0565 -2.0704 0.9534",
+                                          "Medium -0.0565 0.0624 -0.9048 0.6277", "High -0.4640 0.0700"}));
+}
+
 TEST(Glm, ConstraintsAndOptions) {
   const Scratch scratch;
   const Outcome run = scratch.run(looms +

@@ -56,6 +56,23 @@ TEST(Lsreg, WeightsEnterTotalSquaresAndLeverages) {
   EXPECT_TRUE(near(scratch.file("res").column(6), Numbers(50, -1)));
 }
 
+// R: lm(mpg ~ wt + hp, mtcars, weights = ifelse(cyl == 8, 0, wt)), with summary, hatvalues and rstandard.
+// The 14 cars of eight cylinders have weight 0: they leave 18 cases and 15 degrees of freedom.
+TEST(Lsreg, CasesOfWeightZeroTakeNoDegreesOfFreedom) {
+  const Scratch scratch;
+  const Outcome run = scratch.run(
+      "nvar(dfile=mtcars.dat, Mpg<8>=c1, Wt<8>=c2, Hp=c3, W<8>=ne(c4,8)*c2);\n lsreg(w=W, "
+      "pres=res)=Mpg,Wt,Hp;");
+  ASSERT_TRUE(run.succeeded());
+  EXPECT_TRUE(run.out.shows({"Degrees of freedom 15", "Sum of squared residuals 180.066",
+                             "Variance of residuals 12.0044", "Squared multiple correlation 0.809253",
+                             "Adjusted 0.78382", "F-statistic 31.8191", "Level of significance 0.999996"}));
+  EXPECT_TRUE(run.out.shows({"Intercept 43.3135 2.5989 16.6660 1.0000", "Wt -4.8956 0.9456 -5.1774 0.9999",
+                             "Hp -0.0673 0.0200 -3.3655 0.9958"}));
+  EXPECT_TRUE(near(scratch.file("res").rows()[0],
+                   {1, 1, 2.62, 110, 21, 23.0883, -2.0883, 0.0705, 2.0637, -1.0119, 2.62}, 1e-4));
+}
+
 TEST(Lsreg, EqualitiesInequalitiesAndDummyGroups) {
   const Scratch scratch;
   const Outcome run = scratch.run(mtcars +

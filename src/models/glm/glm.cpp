@@ -16,6 +16,7 @@
 #include "models/commands.h"
 #include "models/glm/families.h"
 #include "models/linear/constraints.h"
+#include "models/regression_data.h"
 #include "numeric/guarded.h"
 #include "numeric/linalg/lsei.h"
 #include "store/cases.h"
@@ -49,6 +50,8 @@ struct GlmData {
   Array<double> w;       ///< the raw case weights; empty without
 
   Index noc() const { return std::ssize(y); }
+  /// The cases of positive weight: only they count in the degrees of freedom.
+  Index observations() const { return weighted_cases(w, noc()); }
   double trials_of(Index i) const { return trials.empty() ? 1 : trials[i]; }
   double weight_of(Index i) const { return w.empty() ? 1 : w[i]; }
 };
@@ -256,12 +259,12 @@ void protocol_pass(const Protocol& protocol, const LseiSolution& solution, bool 
 /// more pass computes the covariance matrix.
 GlmFit glm_it(const GlmModel& model, const GlmData& data, const Protocol& protocol) {
   const Index p = coefficient_count(model.list, model.intercept);
-  const Index noc = data.noc();
+  const Index noc = data.noc(), observations = data.observations();
   const Index neq = model.constraints.equalities.rows(), nineq = model.constraints.inequalities.rows();
   GlmFit fit{model.start};
   const Array<double> first_means =
       model.from_responses ? means_from_responses(model, data) : Array<double>();
-  LseiSystem system{Matrix(neq + noc + nineq, p + 1), neq, nineq};
+  LseiSystem system{Matrix(neq + noc + nineq, p + 1), neq, nineq, noc - observations};
   for (Index r = 0; r < neq; ++r)
     std::ranges::copy(model.constraints.equalities.row(r), system.w.row(r).begin());
   for (Index r = 0; r < nineq; ++r) {
@@ -297,7 +300,7 @@ GlmFit glm_it(const GlmModel& model, const GlmData& data, const Protocol& protoc
     fit.GLMIT = it;
     fit.GLMRK = solution.kranka;
     const bool no_covariance =
-        nineq > 0 || solution.kranka >= noc || std::abs(solution.rnorme + solution.rnorml) < EPSI1;
+        nineq > 0 || solution.kranka >= observations || std::abs(solution.rnorme + solution.rnorml) < EPSI1;
     if (no_covariance) {
       fit.end = IterationEnd::no_covariance;
       return fit;
@@ -313,7 +316,8 @@ GlmFit glm_it(const GlmModel& model, const GlmData& data, const Protocol& protoc
     fit.covariance = std::move(solution.covariance);
     if (model.distribution != Distribution::normal) {
       // lsei includes the residual variance; the other distributions have a scale of 1.
-      const double factor = static_cast<double>(noc - solution.kranka) / (solution.rnorml * solution.rnorml);
+      const double factor =
+          static_cast<double>(observations - solution.kranka) / (solution.rnorml * solution.rnorml);
       for (double& element : fit.covariance.values()) element *= factor;
     }
     fit.end = IterationEnd::covariance;
@@ -524,7 +528,7 @@ Status fit_and_report(const ParameterStore& pm) {
   if (const Index certain = cases_at_probability_bound(model, data, fit.b); certain > 0) {
     printf1("Warning: cases fitted with a probability of numerically 0 or 1, without weight: %d\n", certain);
   }
-  Index dof = std::max<Index>(0, data.noc() - fit.GLMRK);
+  Index dof = std::max<Index>(0, data.observations() - fit.GLMRK);
   if (failed(glm_dev(pm, model, data, fit, dof))) return Status::failed;
   Array<double> variances;
   if (fit.end == IterationEnd::no_covariance) {

@@ -11,6 +11,7 @@
 #include "models/commands.h"
 #include "models/linear/constraints.h"
 #include "models/linear/dummy_groups.h"
+#include "models/regression_data.h"
 #include "numeric/distributions.h"
 #include "numeric/linalg/lsei.h"
 #include "store/cases.h"
@@ -30,6 +31,8 @@ struct LeastSquaresProblem {
 
   Index p() const { return system.n(); }
   Index noc() const { return system.ma(); }
+  /// The cases of positive weight: only they count in the degrees of freedom.
+  Index observations() const { return noc() - system.weightless; }
   Index first_regressor() const { return intercept == Intercept::yes ? 1 : 0; }
 };
 
@@ -173,7 +176,7 @@ std::optional<LeastSquaresProblem> read_problem(const ParameterStore& pm) {
   }
   problem.y = get_column(list->y());
   fill_data_rows(*list, problem, w.values().subspan(neq * (p + 1), noc * (p + 1)));
-  problem.system = LseiSystem{std::move(w), neq, nineq};
+  problem.system = LseiSystem{std::move(w), neq, nineq, noc - weighted_cases(problem.weights, noc)};
   return problem;
 }
 
@@ -206,10 +209,10 @@ void lsreg_pdat(const ParameterStore& pm, const LeastSquaresProblem& problem, co
 /// Solves the system and derives the statistics; prints what the solver and the ranks say.
 std::optional<LeastSquaresFit> fit_least_squares(const ParameterStore& pm,
                                                  const LeastSquaresProblem& problem) {
-  const Index p = problem.p(), noc = problem.noc();
+  const Index p = problem.p(), observations = problem.observations();
   const Index neq = problem.system.me, nineq = problem.system.mg;
   LeastSquaresFit fit;
-  fit.covflag = nineq == 0 && noc > p;
+  fit.covflag = nineq == 0 && observations > p;
   if (!fit.covflag) printf1("Covariance matrix not calculated.\n");
   fit.solution = lsei(problem.system, fit.covflag ? LseiCovariance::yes : LseiCovariance::no);
   const LseiSolution& s = fit.solution;
@@ -228,7 +231,7 @@ std::optional<LeastSquaresFit> fit_least_squares(const ParameterStore& pm,
   if (fit.deficient) {
     fit.covflag = false;
   } else {
-    fit.dof = noc - s.kranka;
+    fit.dof = observations - s.kranka;
     if (fit.dof <= 0) {
       fit.dof = 0;
       fit.covflag = false;
@@ -267,7 +270,8 @@ std::optional<LeastSquaresFit> fit_least_squares(const ParameterStore& pm,
       printf1("Squared multiple correlation: %lg\n", r2);
     }
     if (problem.intercept == Intercept::yes) {
-      const double adjusted = 1 - (1 - r2) * static_cast<double>(noc - 1) / static_cast<double>(fit.dof);
+      const double adjusted =
+          1 - (1 - r2) * static_cast<double>(observations - 1) / static_cast<double>(fit.dof);
       if (adjusted >= 0) {
         fit.adjusted = adjusted;
         printf1("Adjusted: %lg\n", adjusted);

@@ -239,7 +239,7 @@ LseiSolution lsei(const LseiSystem& system, LseiCovariance covariance) {
       .rnorme = elimination.rnorme(), .kranke = elimination.rank(), .kranka = problem.factors.rank()};
 
   if (covariance == LseiCovariance::yes) {
-    const Index freedom = system.ma() - result.kranka;
+    const Index freedom = system.ma() - system.weightless - result.kranka;
     result.covariance = elimination.covariance(problem.factors.unscaled_covariance());
     if (freedom > 0) dscal(fit.rnorm * fit.rnorm / static_cast<double>(freedom), result.covariance.values());
   }

@@ -10,6 +10,9 @@ struct LseiSystem {
   Matrix w;      ///< the rows [E f], then [A b], then [G h]
   Index me = 0;  ///< the number of equalities
   Index mg = 0;  ///< the number of inequalities
+  /// The least-squares rows that stand for no observation, such as the zero rows of cases of weight 0:
+  /// they take no degree of freedom from the residual variance.
+  Index weightless = 0;
 
   /// The number of least-squares rows.
   Index ma() const { return w.rows() - me - mg; }
@@ -29,7 +32,7 @@ struct LseiSolution {
   Index kranka = 0;   ///< the pseudorank of A where E leaves x free: x is unique when kranke + kranka = n
 
   /// On request the covariance matrix of x, which takes no notice of inequalities. It includes the residual
-  /// variance rnorml^2 / (ma - kranka) when ma > kranka.
+  /// variance rnorml^2 / (ma - weightless - kranka) when that divisor is positive.
   Matrix covariance;
 };
 
