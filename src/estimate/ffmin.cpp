@@ -91,6 +91,7 @@ class Estimation {
     const auto covariance = estimate_covariance(objective_, options_, minimum);
     if (!covariance) return;
     state.measures.CValG = covariance->CValG;
+    state.newton_rise = covariance->newton_rise;
     if (covariance->matrix) {
       state.covariance = constraints_.exphess(*covariance->matrix);
     } else {

@@ -15,7 +15,8 @@ struct EstimationState : Estimates {
   int Iter = 0;  ///< number of iterations
   EvaluationCounts counts;
   FinalMeasures measures;
-  Matrix unit_gradients;  ///< for mpgrad=; empty when not asked for or not to be had
+  std::optional<double> newton_rise;  ///< what one more Newton step would add to a log likelihood, if known
+  Matrix unit_gradients;              ///< for mpgrad=; empty when not asked for or not to be had
 };
 
 /// Carries an estimation from the start values, which `constraints` holds, to the estimates and their

@@ -9,6 +9,10 @@
 namespace zub {
 namespace {
 
+/// The rise of a log likelihood that one more Newton step must not promise after convergence. The stopping
+/// tests are absolute: when parameters differ much in size, they may pass far from the maximum.
+constexpr double doubtful_rise = 0.01;
+
 bool is_likelihood(EstimationKind kind) { return kind == EstimationKind::maximum_likelihood; }
 
 std::string_view problem_text(Convergence outcome, EstimationKind kind) {
@@ -29,6 +33,13 @@ std::string_view problem_text(Convergence outcome, EstimationKind kind) {
 
 void print_measure(std::string_view label, std::optional<double> value) {
   if (value) printf1("\n%s: %lg", label, *value);
+}
+
+void warn_if_doubtful(const EstimationState& state) {
+  if (state.LConv == Convergence::reached && state.newton_rise && *state.newton_rise > doubtful_rise) {
+    printf1("Warning: convergence is doubtful: a Newton step would still raise the log likelihood by %g.\n\n",
+            *state.newton_rise);
+  }
 }
 
 void write_parameters(Writer& out, const NumberFormat& format, const Estimates& estimates) {
@@ -85,6 +96,7 @@ void prn_mlres(const EstimationOptions& options, const EstimationState& state) {
     print_measure("Final scaled parameter change", measures.TOLSPF);
   }
   printf1("\n\n");
+  warn_if_doubtful(state);
   prn_npflg();
 }
 

@@ -13,7 +13,7 @@ void prot_init(const ParameterStore& pm, const ModelFunction& model, std::span<c
 /// gradients move out of `state`.
 void deliver_results(const ParameterStore& pm, EstimationState& state);
 
-/// Reports whether and how the search converged.
+/// Reports whether and how the search converged, and warns when a log likelihood seems short of its maximum.
 void prn_mlres(const EstimationOptions& options, const EstimationState& state);
 
 /// Reports the first and the final value, and the files and matrices that were written.

@@ -1,0 +1,74 @@
+// The warning after a search whose stopping test passed short of the maximum of a log likelihood. A regressor
+// of size 1e-8 keeps the gradient tiny while its coefficient is still far from its estimate; one Newton step
+// from there gains half the score statistic of that regressor. References: R 4, anova(test = "Rao") between
+// glm fits without and with the regressor (birthwt's age in a logit; lung's sex in the exponential model, a
+// Poisson glm with the offset log(time)), and half of g'G^-1 g with the outer products G of the unit scores
+// for ccov=1.
+
+#include "support/scratch.h"
+
+namespace zub::test {
+namespace {
+
+const std::string births = "nvar(dfile=birthwt.dat, LOW=c1, AGE=c2, WEIGHT=c3, SMOKE=c4, TINY=AGE*1e-8);\n";
+const std::string lung =
+    "nvar(dfile=lung.dat, Days=c1, Dead=c2, Female=c4, Ecog=c5, Tiny=Female*1e-8);\n"
+    "edef(org=0, des=Dead, ts=0, tf=Days/100);\n";
+
+std::string logit(const std::string& options, const std::string& age) {
+  return births + "fml(" + options + ")=u=b0+b1*" + age + "+b2*WEIGHT+b3*SMOKE, fn=LOW*u-log(1+exp(u));\n";
+}
+
+const std::string warning =
+    "Warning: convergence is doubtful: a Newton step would still raise the log likelihood by";
+
+TEST(Estimation, WarnsWhenTheSearchStoppedShortOfTheMaximum) {
+  struct Case {
+    std::string script;
+    std::string rise;
+  };
+  const Case cases[] = {
+      {logit("mina=4", "TINY"), "0.7153"},
+      {logit("mina=8", "TINY"), "0.7153"},
+      {logit("mina=3, ccov=3", "TINY"), "0.7153"},
+      {logit("mina=4, ccov=1", "TINY"), "0.8561"},
+      {births + "qreg(mina=4)=LOW,TINY,WEIGHT,SMOKE;\n", "0.7153"},
+      {lung + "rate(mina=4, xa(0,1)=Tiny,Ecog)=2;\n", "4.822"},
+  };
+  for (const auto& [script, rise] : cases) {
+    const Outcome run = run_script(script);
+    EXPECT_TRUE(run.succeeded()) << script;
+    EXPECT_TRUE(run.out.shows({"Convergence reached", warning + " " + rise}, 1e-3)) << script;
+  }
+}
+
+// Stopping tests that are too loose leave the search short of R's maximum, -111.4397, by about the rise that
+// the warning predicts, whatever the scaling factor; a quadratic model of the likelihood is only that close.
+TEST(Estimation, TheRiseIsInUnitsOfTheLogLikelihood) {
+  for (const std::string options : {"mina=1, tols=0.3", "mina=1, tols=0.3, dscal=-0.01", "mina=4, tolg=5",
+                                    "mina=7, dopt=0, tolsg=0.1", "mina=7, dopt=0, tolsg=0.1, dscal=-0.01"}) {
+    const Outcome run = run_script(logit(options, "AGE"));
+    ASSERT_TRUE(run.out.contains("Convergence reached")) << options;
+    const double gap = -111.4397 - run.out.number_after("Log likelihood (final estimates):");
+    EXPECT_NEAR(run.out.number_after(warning), gap, 0.1 * gap) << options;
+  }
+}
+
+TEST(Estimation, ASoundFitOrAFunctionGetsNoWarning) {
+  std::vector<std::string> scripts;
+  for (const std::string algorithm : {"1", "2", "3", "4", "5", "6", "8"}) {
+    scripts.push_back(logit("mina=" + algorithm, "AGE"));
+  }
+  scripts.push_back(births + "qreg=LOW,AGE,WEIGHT,SMOKE;\n");
+  scripts.push_back(lung + "rate(mina=4, xa(0,1)=Female,Ecog)=2;\n");
+  // Not a log likelihood, though it stops as short.
+  scripts.push_back(births + "fmin(mina=4)=u=b0+b1*TINY+b2*WEIGHT+b3*SMOKE, fn=log(1+exp(u))-LOW*u;\n");
+  for (const std::string& script : scripts) {
+    const Outcome run = run_script(script);
+    EXPECT_TRUE(run.out.contains("Convergence reached")) << script;
+    EXPECT_TRUE(run.out.lacks("doubtful")) << script;
+  }
+}
+
+}  // namespace
+}  // namespace zub::test
