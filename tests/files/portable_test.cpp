@@ -213,6 +213,22 @@ TEST(WritePortable, MakesNamesThatSpssAccepts) {
   EXPECT_TRUE(folder.run("rspss=n.por;").out.contains("a label of more than forty characters, w "));
 }
 
+TEST(WritePortable, GivesCharactersOutsideTheSetPlacesOfTheirOwn) {
+  // pspp-convert ends a string at a character that the translation table lacks ("caf" for "café üß"); one
+  // that the table holds at a place of its own it reads as a blank, and the rest of the string stays.
+  const Scratch folder;
+  const std::string strings = "caf\xc3\xa9 \xc3\xbc\xc3\x9f\tx\nplain\n";
+  folder.write("s.dat", strings);
+  const Outcome run =
+      folder.run("nvar(dfile=s.dat, S=str(1,14));\nwspss=s.por;\nclear;\nrspss=s.por;\npdata=back.dat;");
+  ASSERT_TRUE(run.succeeded());
+  EXPECT_TRUE(
+      run.out.contains("Warning: 1 values of S hold characters that other programs do not read back."));
+  EXPECT_EQ(folder.file("back.dat").str(), "caf\xc3\xa9 \xc3\xbc\xc3\x9f\tx   \nplain          \n");
+  EXPECT_TRUE(folder.shell("pspp-convert s.por s.csv 2> errors && test ! -s errors").succeeded());
+  EXPECT_EQ(folder.file("s.csv").str(), "S\ncaf        x\nplain\n");
+}
+
 TEST(WritePortable, RefusesWhatItCannotWrite) {
   const Scratch folder;
   folder.write("out.por", "old");

@@ -1,5 +1,7 @@
 // wspss: the current cases as an SPSS portable file.
 
+#include <bitset>
+
 #include "files/commands.h"
 #include "files/spss/export.h"
 #include "files/spss/limits.h"
@@ -45,6 +47,37 @@ void write_dictionary(PortableWriter& out, const VariableList& ids) {
   }
 }
 
+/// The characters of the string values that the portable set lacks, and for each variable the number of
+/// its values that hold one.
+struct ForeignCharacters {
+  std::string characters;  ///< each once, in the order of their codes
+  std::vector<Index> values;
+};
+
+ForeignCharacters foreign_characters(const VariableList& ids, std::span<const int> cases) {
+  std::bitset<256> found;
+  ForeignCharacters result{.values = std::vector<Index>(ids.size())};
+  for (Index j = 0; j < std::ssize(ids); ++j) {
+    const Variable& entry = variable(ids[j]);
+    if (!entry.is_string()) continue;
+    for (const int current_case : cases) {
+      std::string_view text = get_str(ids[j], current_case).substr(0, string_width(entry.VSLen));
+      text = text.substr(0, text.find('\0'));  // as the string field takes it
+      bool foreign = false;
+      for (const char c : text) {
+        if (in_portable_set(c)) continue;
+        found.set(static_cast<unsigned char>(c));
+        foreign = true;
+      }
+      result.values[j] += foreign;
+    }
+  }
+  for (int code = 0; code < 256; ++code) {
+    if (found[code]) result.characters += static_cast<char>(code);
+  }
+  return result;
+}
+
 void write_cases(PortableWriter& out, const VariableList& ids, std::span<const int> cases) {
   out.put('F');
   for (Index i = 0; i < std::ssize(cases); ++i) {
@@ -72,7 +105,14 @@ Status wr_spss(Command& command) {
   const std::optional<SpssExport> chosen = choose_export(*pm, "export");
   if (!chosen) return Status::failed;
 
-  PortableWriter out(*chosen->file);
+  // Other programs read blanks or other characters in place of those that the set lacks.
+  const ForeignCharacters foreign = foreign_characters(chosen->ids, chosen->order);
+  for (Index j = 0; j < std::ssize(chosen->ids); ++j) {
+    if (foreign.values[j] == 0) continue;
+    printf1("Warning: %d values of %s hold characters that other programs do not read back.\n",
+            foreign.values[j], variable(chosen->ids[j]).VName);
+  }
+  PortableWriter out(*chosen->file, foreign.characters);
   write_dictionary(out, chosen->ids);
   if (shows_progress()) printfe("Writing: %s\n", chosen->file->name());
   write_cases(out, chosen->ids, chosen->order);
