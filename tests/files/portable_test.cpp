@@ -229,6 +229,22 @@ TEST(WritePortable, GivesCharactersOutsideTheSetPlacesOfTheirOwn) {
   EXPECT_EQ(folder.file("s.csv").str(), "S\ncaf        x\nplain\n");
 }
 
+TEST(WritePortable, WritesBlanksForLineEnds) {
+  // A line end inside a string would break the lines of the file. The name of case 1 is the last "Anna".
+  const Scratch folder;
+  folder.fetch("spss-small.sav");
+  std::string file = folder.file("spss-small.sav").str();
+  file.replace(file.rfind("Anna    "), 8, "An\nna\r  ");
+  folder.write("ends.sav", file);
+  const Outcome run =
+      folder.run("rspss1=ends.sav;\nwspss=ends.por;\nclear;\nrspss=ends.por;\npdata(keep=NAME)=back.dat;");
+  ASSERT_TRUE(run.succeeded());
+  EXPECT_TRUE(run.out.contains("Warning: 1 values of NAME hold line ends, which are written as blanks."));
+  EXPECT_EQ(folder.file("back.dat").lines().front(), "An na        ");
+  EXPECT_TRUE(folder.shell("pspp-convert ends.por ends.csv 2> errors && test ! -s errors").succeeded());
+  EXPECT_TRUE(folder.file("ends.csv").contains("\n1,2.5,3000000000,An na\n"));
+}
+
 TEST(WritePortable, RefusesWhatItCannotWrite) {
   const Scratch folder;
   folder.write("out.por", "old");

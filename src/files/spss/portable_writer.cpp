@@ -117,7 +117,7 @@ void PortableWriter::pfnum(double value) {
 void PortableWriter::pstring(std::string_view text, std::size_t limit) {
   text = text.substr(0, std::min(text.find('\0'), limit));
   pnum(std::ssize(text));
-  for (const char c : text) put(c);
+  for (const char c : text) put(is_line_end(c) ? ' ' : c);
 }
 
 void PortableWriter::finish() {

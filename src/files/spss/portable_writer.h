@@ -16,6 +16,9 @@ namespace zub {
 /// characters of ASCII.
 inline bool in_portable_set(char c) { return c >= ' ' && c <= '~'; }
 
+/// A line end would break the lines of the file: a string field holds a blank in its place.
+inline bool is_line_end(char c) { return c == '\n' || c == '\r'; }
+
 /// The positions of the translation table that stand for no character of the set, and so can take
 /// characters that it lacks.
 inline constexpr int free_positions = 67;
@@ -37,7 +40,7 @@ class PortableWriter {
   /// a value that is not finite.
   void pfnum(double value);
 
-  /// A string field of at most `limit` characters.
+  /// A string field of at most `limit` characters, with blanks for line ends.
   void pstring(std::string_view text, std::size_t limit);
 
   /// Writes 'Z' to the end of the line.

@@ -48,15 +48,17 @@ void write_dictionary(PortableWriter& out, const VariableList& ids) {
 }
 
 /// The characters of the string values that the portable set lacks, and for each variable the number of
-/// its values that hold one.
+/// its values that hold one, and of those that hold a line end.
 struct ForeignCharacters {
-  std::string characters;  ///< each once, in the order of their codes
+  std::string characters;  ///< each once, in the order of their codes; no line ends
   std::vector<Index> values;
+  std::vector<Index> line_ends;
 };
 
 ForeignCharacters foreign_characters(const VariableList& ids, std::span<const int> cases) {
   std::bitset<256> found;
-  ForeignCharacters result{.values = std::vector<Index>(ids.size())};
+  ForeignCharacters result{.values = std::vector<Index>(ids.size()),
+                           .line_ends = std::vector<Index>(ids.size())};
   for (Index j = 0; j < std::ssize(ids); ++j) {
     const Variable& entry = variable(ids[j]);
     if (!entry.is_string()) continue;
@@ -64,12 +66,18 @@ ForeignCharacters foreign_characters(const VariableList& ids, std::span<const in
       std::string_view text = get_str(ids[j], current_case).substr(0, string_width(entry.VSLen));
       text = text.substr(0, text.find('\0'));  // as the string field takes it
       bool foreign = false;
+      bool line_end = false;
       for (const char c : text) {
         if (in_portable_set(c)) continue;
-        found.set(static_cast<unsigned char>(c));
-        foreign = true;
+        if (is_line_end(c)) {
+          line_end = true;
+        } else {
+          found.set(static_cast<unsigned char>(c));
+          foreign = true;
+        }
       }
       result.values[j] += foreign;
+      result.line_ends[j] += line_end;
     }
   }
   for (int code = 0; code < 256; ++code) {
@@ -108,9 +116,15 @@ Status wr_spss(Command& command) {
   // Other programs read blanks or other characters in place of those that the set lacks.
   const ForeignCharacters foreign = foreign_characters(chosen->ids, chosen->order);
   for (Index j = 0; j < std::ssize(chosen->ids); ++j) {
-    if (foreign.values[j] == 0) continue;
-    printf1("Warning: %d values of %s hold characters that other programs do not read back.\n",
-            foreign.values[j], variable(chosen->ids[j]).VName);
+    const std::string& name = variable(chosen->ids[j]).VName;
+    if (foreign.values[j] > 0) {
+      printf1("Warning: %d values of %s hold characters that other programs do not read back.\n",
+              foreign.values[j], name);
+    }
+    if (foreign.line_ends[j] > 0) {
+      printf1("Warning: %d values of %s hold line ends, which are written as blanks.\n", foreign.line_ends[j],
+              name);
+    }
   }
   PortableWriter out(*chosen->file, foreign.characters);
   write_dictionary(out, chosen->ids);
