@@ -229,6 +229,20 @@ TEST(WritePortable, GivesCharactersOutsideTheSetPlacesOfTheirOwn) {
   EXPECT_EQ(folder.file("s.csv").str(), "S\ncaf        x\nplain\n");
 }
 
+TEST(WritePortable, GivesTheCharactersOfLabelsPlacesOfTheirOwn) {
+  // pspp shows characters that the table holds at places of their own as blanks, and ends a label at one
+  // that it lacks.
+  const Scratch folder;
+  folder.write("l.sps", "IMPORT FILE='l.por'.\nDISPLAY LABELS.\n");
+  const Outcome run = folder.run("nvar(noc=1, N(\"na\xc3\xafve label\")=case);\nwspss=l.por;");
+  ASSERT_TRUE(run.succeeded());
+  EXPECT_TRUE(
+      run.out.contains("Warning: the label of N holds characters that other programs do not read back."));
+  const Outcome shown = folder.shell("pspp -O format=txt l.sps");
+  EXPECT_TRUE(shown.out.contains("|na  ve label|")) << shown.err.str();
+  EXPECT_TRUE(folder.run("rspss=l.por;").out.contains("na\xc3\xafve label"));
+}
+
 TEST(WritePortable, WritesBlanksForLineEnds) {
   // A line end inside a string would break the lines of the file. The name of case 1 is the last "Anna".
   const Scratch folder;

@@ -47,36 +47,43 @@ void write_dictionary(PortableWriter& out, const VariableList& ids) {
   }
 }
 
-/// The characters of the string values that the portable set lacks, and for each variable the number of
-/// its values that hold one, and of those that hold a line end.
+/// The characters of the labels and string values that the portable set lacks, and for each variable
+/// whether its label holds one, the number of its values that hold one, and of those that hold a line end.
 struct ForeignCharacters {
   std::string characters;  ///< each once, in the order of their codes; no line ends
+  std::vector<bool> label;
   std::vector<Index> values;
   std::vector<Index> line_ends;
 };
 
 ForeignCharacters foreign_characters(const VariableList& ids, std::span<const int> cases) {
   std::bitset<256> found;
-  ForeignCharacters result{.values = std::vector<Index>(ids.size()),
+  bool line_end = false;
+  // Whether the text, as a string field takes it, holds a character outside the set other than a line end.
+  const auto scan = [&](std::string_view text, std::size_t limit) {
+    text = text.substr(0, std::min(text.find('\0'), limit));
+    bool foreign = false;
+    line_end = false;
+    for (const char c : text) {
+      if (in_portable_set(c)) continue;
+      if (is_line_end(c)) {
+        line_end = true;
+      } else {
+        found.set(static_cast<unsigned char>(c));
+        foreign = true;
+      }
+    }
+    return foreign;
+  };
+  ForeignCharacters result{.label = std::vector<bool>(ids.size()),
+                           .values = std::vector<Index>(ids.size()),
                            .line_ends = std::vector<Index>(ids.size())};
   for (Index j = 0; j < std::ssize(ids); ++j) {
     const Variable& entry = variable(ids[j]);
+    result.label[j] = scan(entry.VLabel, longest_label);
     if (!entry.is_string()) continue;
     for (const int current_case : cases) {
-      std::string_view text = get_str(ids[j], current_case).substr(0, string_width(entry.VSLen));
-      text = text.substr(0, text.find('\0'));  // as the string field takes it
-      bool foreign = false;
-      bool line_end = false;
-      for (const char c : text) {
-        if (in_portable_set(c)) continue;
-        if (is_line_end(c)) {
-          line_end = true;
-        } else {
-          found.set(static_cast<unsigned char>(c));
-          foreign = true;
-        }
-      }
-      result.values[j] += foreign;
+      result.values[j] += scan(get_str(ids[j], current_case), string_width(entry.VSLen));
       result.line_ends[j] += line_end;
     }
   }
@@ -117,6 +124,9 @@ Status wr_spss(Command& command) {
   const ForeignCharacters foreign = foreign_characters(chosen->ids, chosen->order);
   for (Index j = 0; j < std::ssize(chosen->ids); ++j) {
     const std::string& name = variable(chosen->ids[j]).VName;
+    if (foreign.label[j]) {
+      printf1("Warning: the label of %s holds characters that other programs do not read back.\n", name);
+    }
     if (foreign.values[j] > 0) {
       printf1("Warning: %d values of %s hold characters that other programs do not read back.\n",
               foreign.values[j], name);
