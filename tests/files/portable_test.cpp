@@ -213,6 +213,52 @@ TEST(WritePortable, MakesNamesThatSpssAccepts) {
   EXPECT_TRUE(folder.run("rspss=n.por;").out.contains("a label of more than forty characters, w "));
 }
 
+TEST(WritePortable, GivesCharactersOutsideTheSetPlacesOfTheirOwn) {
+  // pspp-convert ends a string at a character that the translation table lacks ("caf" for "café üß"); one
+  // that the table holds at a place of its own it reads as a blank, and the rest of the string stays.
+  const Scratch folder;
+  const std::string strings = "caf\xc3\xa9 \xc3\xbc\xc3\x9f\tx\nplain\n";
+  folder.write("s.dat", strings);
+  const Outcome run =
+      folder.run("nvar(dfile=s.dat, S=str(1,14));\nwspss=s.por;\nclear;\nrspss=s.por;\npdata=back.dat;");
+  ASSERT_TRUE(run.succeeded());
+  EXPECT_TRUE(
+      run.out.contains("Warning: 1 values of S hold characters that other programs do not read back."));
+  EXPECT_EQ(folder.file("back.dat").str(), "caf\xc3\xa9 \xc3\xbc\xc3\x9f\tx   \nplain          \n");
+  EXPECT_TRUE(folder.shell("pspp-convert s.por s.csv 2> errors && test ! -s errors").succeeded());
+  EXPECT_EQ(folder.file("s.csv").str(), "S\ncaf        x\nplain\n");
+}
+
+TEST(WritePortable, GivesTheCharactersOfLabelsPlacesOfTheirOwn) {
+  // pspp shows characters that the table holds at places of their own as blanks, and ends a label at one
+  // that it lacks.
+  const Scratch folder;
+  folder.write("l.sps", "IMPORT FILE='l.por'.\nDISPLAY LABELS.\n");
+  const Outcome run = folder.run("nvar(noc=1, N(\"na\xc3\xafve label\")=case);\nwspss=l.por;");
+  ASSERT_TRUE(run.succeeded());
+  EXPECT_TRUE(
+      run.out.contains("Warning: the label of N holds characters that other programs do not read back."));
+  const Outcome shown = folder.shell("pspp -O format=txt l.sps");
+  EXPECT_TRUE(shown.out.contains("|na  ve label|")) << shown.err.str();
+  EXPECT_TRUE(folder.run("rspss=l.por;").out.contains("na\xc3\xafve label"));
+}
+
+TEST(WritePortable, WritesBlanksForLineEnds) {
+  // A line end inside a string would break the lines of the file. The name of case 1 is the last "Anna".
+  const Scratch folder;
+  folder.fetch("spss-small.sav");
+  std::string file = folder.file("spss-small.sav").str();
+  file.replace(file.rfind("Anna    "), 8, "An\nna\r  ");
+  folder.write("ends.sav", file);
+  const Outcome run =
+      folder.run("rspss1=ends.sav;\nwspss=ends.por;\nclear;\nrspss=ends.por;\npdata(keep=NAME)=back.dat;");
+  ASSERT_TRUE(run.succeeded());
+  EXPECT_TRUE(run.out.contains("Warning: 1 values of NAME hold line ends, which are written as blanks."));
+  EXPECT_EQ(folder.file("back.dat").lines().front(), "An na        ");
+  EXPECT_TRUE(folder.shell("pspp-convert ends.por ends.csv 2> errors && test ! -s errors").succeeded());
+  EXPECT_TRUE(folder.file("ends.csv").contains("\n1,2.5,3000000000,An na\n"));
+}
+
 TEST(WritePortable, RefusesWhatItCannotWrite) {
   const Scratch folder;
   folder.write("out.por", "old");

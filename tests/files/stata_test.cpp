@@ -394,6 +394,22 @@ TEST(WriteStata, WidensIntegersThatWouldReadAsMissing) {
   EXPECT_EQ(folder.file("after.dat").str(), folder.file("before.dat").str());
 }
 
+TEST(WriteStata, WidensFloatsAndWarnsOfRealsThatWouldReadAsMissing) {
+  // Floats from 2^127 on, doubles from 2^1023 on and, in release 105, doubles from 2^333 on are missing
+  // values to readers that follow the format; R's haven reads them so.
+  const Scratch folder;
+  const Outcome run = folder.run(
+      "nvar(noc=2, Single<4>=case*1e38, Large<8>=case*5e307, Old<8>=case*1e100);\n"
+      "wstata=w.dta;\nwstata(ptyp=4)=old.dta;\nclear;\nrstata=w.dta;\npdata=after.dat;");
+  ASSERT_TRUE(run.succeeded());
+  EXPECT_TRUE(run.out.shows(
+      {"Writing Stata file w.dta", "Warning: 1 values of Large will be read as missing values.",
+       "Writing Stata file old.dta", "Warning: 2 values of Large will be", "Warning: 1 values of Old will be",
+       "Single 3 8 -24.16 stata(d)", "Number of system missing values (substituted by -5): 1"}));
+  EXPECT_TRUE(run.out.lacks("values of Single"));
+  EXPECT_TRUE(near(folder.file("after.dat").rows(), {{1e38, 5e307, 1e100}, {2e38, -5, 2e100}}, 1e-7));
+}
+
 TEST(WriteStata, MakesNamesValidAndUnique) {
   const Scratch folder;
   const Outcome run = folder.run(

@@ -3,6 +3,8 @@
 // expectations.
 
 #include <cstring>
+#include <iterator>
+#include <sstream>
 #include <string>
 
 #include "support/scratch.h"
@@ -114,6 +116,84 @@ TEST(ReadSystem, WarnsWhenTheFileHoldsFewerCasesThanItsHeaderAnnounces) {
   }
   for (const std::string command : {"rspss1=spss-small-plain.sav;", "rspss1(noc=3)=spss-small-plain.sav;"})
     EXPECT_TRUE(folder.run(command).out.lacks("Warning: the file holds")) << command;
+}
+
+/// The words of each line.
+std::vector<std::vector<std::string>> words_of(const Text& text) {
+  std::vector<std::vector<std::string>> result;
+  for (const std::string& line : text.lines()) {
+    std::istringstream words(line);
+    result.emplace_back(std::istream_iterator<std::string>(words), std::istream_iterator<std::string>());
+  }
+  return result;
+}
+
+TEST(ReadSystem, KeepsTheWholeCasesBeforeACut) {
+  // The data of the compressed files, from the end of the dictionary on, in blocks of 8 codes, each followed
+  // by the 8-byte elements that its codes call for:
+  //   spss-small.sav  65 fd fd fd fe 66 fd 5d, 4 elements; fd fe 67 ff fd fd fd 68, 4; fd 64 fe fe 0 0 0 0, 1
+  //   spss-haven.sav  fd fd fe 65 0 0 0 0, 2; fd fd fd ff 0 0 0 0, 3; ff fd fd fd fc 0 0 0, 3
+  //   ids.sav         65 66 67 fc fc fc fc fc
+  // spss-small-plain.sav holds 4 cases of 5 elements.
+  struct Cut {
+    std::string file;
+    int data_bytes;  ///< kept after the dictionary
+    int whole_cases;
+    bool inside;  ///< whether the file then ends inside a case
+  };
+  const Cut cuts[] = {
+      {"spss-small.sav", 32, 1, true},         // between the codes of a case and its bytes
+      {"spss-small.sav", 40, 1, true},         // between two blocks, inside a case
+      {"spss-small.sav", 44, 1, true},         // inside a block of codes
+      {"spss-small.sav", 68, 2, true},         // inside an element of a string
+      {"spss-small.sav", 92, 3, true},         // inside an element of a number
+      {"spss-haven.sav", 24, 1, false},        // between two blocks and two cases
+      {"spss-haven.sav", 28, 1, true},         // inside a block of codes
+      {"spss-haven.sav", 80, 2, true},         // before the last element
+      {"spss-small-plain.sav", 40, 1, false},  // between two cases
+      {"spss-small-plain.sav", 100, 2, true},  // inside an element
+      {"spss-small-plain.sav", 152, 3, true},  // before the last element
+      {"ids.sav", 2, 2, false},                // inside the block that holds the end of the data
+  };
+  const Scratch folder;
+  ASSERT_TRUE(folder.run("nvar(noc=3, Id=case);\nwspss1=ids.sav;").succeeded());
+  const std::string end_of_dictionary("\xe7\x03\0\0\0\0\0\0", 8);
+  for (const Cut& cut : cuts) {
+    const std::string label = cut.file + " " + std::to_string(cut.data_bytes);
+    const std::string whole = cut.file == "ids.sav" ? folder.file(cut.file).str()
+                                                    : read_file(project_path("tests/data/" + cut.file)).str();
+    folder.write("whole.sav", whole);
+    ASSERT_TRUE(folder.run("rspss1=whole.sav;\npdata=whole.dat;").succeeded()) << label;
+    folder.write("cut.sav", whole.substr(0, whole.find(end_of_dictionary) + 8 + cut.data_bytes));
+    const Outcome run = folder.run("rspss1=cut.sav;\npdata=rows.dat;\nclear;\nrspss1(df=d.dat)=cut.sav;");
+    ASSERT_TRUE(run.succeeded()) << label;
+    const std::string cases = std::to_string(cut.whole_cases);
+    EXPECT_TRUE(run.out.shows(
+        {"Read " + cases + " records", "and " + cases + " cases", cases + " records written to d.dat"}))
+        << label;
+    const std::string warning = "Warning: the file ends inside record " +
+                                std::to_string(cut.whole_cases + 1) + "; the record is not used.";
+    EXPECT_EQ(run.out.contains(warning), cut.inside) << label;
+    // The cases kept are the first of the whole file, in the data matrix and in the df= file alike.
+    std::vector<std::vector<std::string>> expected = words_of(folder.file("whole.dat"));
+    expected.resize(cut.whole_cases);
+    EXPECT_EQ(words_of(folder.file("rows.dat")), expected) << label;
+    EXPECT_EQ(words_of(folder.file("d.dat")), expected) << label;
+  }
+}
+
+TEST(ReadSystem, StillRefusesAnEndOfTheDataInsideACase) {
+  // The code of the system-missing value of case 3 in spss-small.sav made the code for the end of the data.
+  const Scratch folder;
+  folder.fetch("spss-small.sav");
+  std::string file = folder.file("spss-small.sav").str();
+  file[1019 + 40 + 3] = '\xfc';
+  folder.write("ended.sav", file);
+  for (const std::string options : {"", "(df=rows.dat)"}) {
+    const Outcome run = folder.run("ierr;\nrspss1" + options + "=ended.sav;\ndata;");
+    EXPECT_TRUE(run.out.shows({"Error: data stream ends with incomplete record.", "No data matrix defined"}))
+        << options;
+  }
 }
 
 /// The bytes of a written file from the end of its dictionary on: the record type 999, its filler, then

@@ -12,8 +12,10 @@ constexpr double exact_integers = 9007199254740992.0;  ///< 2^53: doubles are wh
 constexpr int fraction_digits = 11;  ///< base-30 digits after the point at most: enough for every double
 constexpr std::uint64_t largest_mantissa = 531441000000000000;  ///< 30^12, the first with 13 digits
 
+constexpr int first_free_position = 256 - free_positions;
+
 /// Maps the characters of the file to their positions; '0' stands for those that the file does not use.
-std::string translation_table() {
+std::string translation_table(std::string_view others) {
   std::string table(256, '0');
   const auto place = [&](int position, std::string_view characters) {
     table.replace(position, characters.size(), characters);
@@ -22,13 +24,14 @@ std::string translation_table() {
   place(132, "&[]!$*);^-/|,%_>?`:#@'=\"");
   place(162, "~");
   place(184, "{}\\");
+  place(first_free_position, others.substr(0, free_positions));
   return table;
 }
 
 }  // namespace
 
-PortableWriter::PortableWriter(Writer& out) : out_(out) {
-  const std::string table = translation_table();
+PortableWriter::PortableWriter(Writer& out, std::string_view others) : out_(out) {
+  const std::string table = translation_table(others);
   out_.write("00000@0000@0000@0000@@@@@@@@@@@@@@@@@@@@ASCII SPSS PORT FILE                    \n");
   out_.write("00000-0000-0000-0000--------------------!3#))0303300/240&),%00000000000000000000\n");
   const std::string_view table_text(table);
@@ -114,7 +117,7 @@ void PortableWriter::pfnum(double value) {
 void PortableWriter::pstring(std::string_view text, std::size_t limit) {
   text = text.substr(0, std::min(text.find('\0'), limit));
   pnum(std::ssize(text));
-  for (const char c : text) put(c);
+  for (const char c : text) put(is_line_end(c) ? ' ' : c);
 }
 
 void PortableWriter::finish() {

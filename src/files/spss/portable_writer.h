@@ -12,10 +12,23 @@
 
 namespace zub {
 
+/// Whether the character set of the file holds the character: the translation table holds the printable
+/// characters of ASCII.
+inline bool in_portable_set(char c) { return c >= ' ' && c <= '~'; }
+
+/// A line end would break the lines of the file: a string field holds a blank in its place.
+inline bool is_line_end(char c) { return c == '\n' || c == '\r'; }
+
+/// The positions of the translation table that stand for no character of the set, and so can take
+/// characters that it lacks.
+inline constexpr int free_positions = 67;
+
 class PortableWriter {
  public:
-  /// Writes the header, which ends in the middle of its seventh line.
-  explicit PortableWriter(Writer& out);
+  /// Writes the header, which ends in the middle of its seventh line. Its translation table gives the first
+  /// `free_positions` of `others`, characters that the set lacks, positions of their own, so that readers
+  /// that translate the file do not take them for its end.
+  explicit PortableWriter(Writer& out, std::string_view others = {});
 
   /// A tag or any other character.
   void put(char c);
@@ -27,7 +40,7 @@ class PortableWriter {
   /// a value that is not finite.
   void pfnum(double value);
 
-  /// A string field of at most `limit` characters.
+  /// A string field of at most `limit` characters, with blanks for line ends.
   void pstring(std::string_view text, std::size_t limit);
 
   /// Writes 'Z' to the end of the line.

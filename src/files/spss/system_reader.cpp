@@ -17,8 +17,7 @@ constexpr int end_of_data = 252;   ///< the compression codes
 constexpr int element_follows = 253;
 constexpr int blank_element = 254;
 constexpr int system_missing = 255;
-constexpr int no_more_codes = -1;  ///< the file ends with a whole block
-constexpr int cut_block = -2;      ///< the file ends within a block
+constexpr int no_more_codes = -1;  ///< the file ends before the code
 
 /// What a record of the dictionary is.
 enum class RecordType {
@@ -254,6 +253,7 @@ std::optional<SystemDictionary> SystemReader::read_dictionary() {
 
 void SystemReader::rewind() {
   at_ = data_start_;
+  codes_read_ = 8;
   next_code_ = 8;
   ended_ = false;
 }
@@ -261,11 +261,12 @@ void SystemReader::rewind() {
 int SystemReader::next_code() {
   while (true) {
     if (ended_) return end_of_data;
-    if (next_code_ == 8) {
-      if (at_ == std::ssize(contents_)) return no_more_codes;
-      if (std::ssize(contents_) - at_ < 8) return cut_block;
-      std::memcpy(codes_.data(), contents_.data() + at_, 8);
-      at_ += 8;
+    if (next_code_ == codes_read_) {
+      // The codes of a block that the file cuts off still tell the values before the cut.
+      if (codes_read_ < 8 || at_ == std::ssize(contents_)) return no_more_codes;
+      codes_read_ = static_cast<int>(std::min<Index>(8, std::ssize(contents_) - at_));
+      std::memcpy(codes_.data(), contents_.data() + at_, codes_read_);
+      at_ += codes_read_;
       next_code_ = 0;
     }
     const int code = codes_[next_code_++];
@@ -278,25 +279,22 @@ int SystemReader::next_code() {
 SystemReader::Element SystemReader::read_element(double& number, Missing& missing, std::string_view& text) {
   static constexpr std::string_view blanks = "        ";
   missing = Missing::none;
-  if (!compressed_) {
-    if (at_ == std::ssize(contents_)) return Element::end;
-    const std::optional<double> value = sav_getd();
-    if (!value) return Element::failed;
-    number = *value;
+  const auto whole_element = [&] {
+    if (std::ssize(contents_) - at_ < element_size) return false;
+    number = *sav_getd();
     text = std::string_view(contents_).substr(at_ - element_size, element_size);
+    return true;
+  };
+  if (!compressed_) {
+    if (at_ == std::ssize(contents_)) return Element::no_more;
+    if (!whole_element()) return Element::cut;
   } else {
     const int code = next_code();
-    if (code == cut_block) {
-      printf1("Error in reading data stream.\n");
-      return Element::failed;
-    }
-    if (code == no_more_codes || code == end_of_data) return Element::end;
+    if (code == no_more_codes) return Element::no_more;
+    if (code == end_of_data) return Element::end;
     text = blanks;
     if (code == element_follows) {
-      const std::optional<double> value = sav_getd();
-      if (!value) return Element::failed;
-      number = *value;
-      text = std::string_view(contents_).substr(at_ - element_size, element_size);
+      if (!whole_element()) return Element::cut;
     } else if (code == blank_element) {
       missing = Missing::blank;
     } else if (code == system_missing) {
@@ -317,12 +315,14 @@ NextCase SystemReader::next(std::span<ForeignValue> values) {
     for (Index element = 0; element < layout.elements; ++element) {
       std::string_view text;
       const Element read = read_element(values[i].number, values[i].missing, text);
-      if (read == Element::failed) return NextCase::failed;
       if (read == Element::end) {
         if (i == 0 && element == 0) return NextCase::end;
         printf1("Error: data stream ends with incomplete record.\n");
         return NextCase::failed;
       }
+      // A file that ends inside a case has cut it off; the cases before are whole.
+      if (read == Element::no_more && i == 0 && element == 0) return NextCase::end;
+      if (read == Element::no_more || read == Element::cut) return NextCase::cut_off;
       if (layout.width > 0) strings_ += text;
     }
   }

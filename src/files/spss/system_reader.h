@@ -60,11 +60,16 @@ class SystemReader final : public CaseSource {
   Status skip_extension();
 
   /// The next code of a compressed case, passing over those that mean nothing; a negative number when the
-  /// file ends with a whole block or within one.
+  /// file ends before it.
   int next_code();
 
   /// How reading an element ended.
-  enum class Element { read, end, failed };
+  enum class Element {
+    read,
+    end,      ///< the code for the end of the data
+    no_more,  ///< the file ends before the element
+    cut,      ///< the file ends inside the element, or between its code and its bytes
+  };
 
   /// The next element of a case, as a number and as its 8 bytes.
   Element read_element(double& number, Missing& missing, std::string_view& text);
@@ -79,6 +84,7 @@ class SystemReader final : public CaseSource {
   Index data_start_ = 0;
   std::vector<Layout> layouts_;
   std::array<unsigned char, 8> codes_{};
+  int codes_read_ = 8;   ///< the codes of the block in `codes_`: fewer than 8 where the file ends inside it
   int next_code_ = 8;    ///< the first unused of `codes_`
   bool ended_ = false;   ///< the code for the end of the data was read
   std::string strings_;  ///< the characters of the string values of a case

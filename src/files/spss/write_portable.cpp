@@ -1,5 +1,7 @@
 // wspss: the current cases as an SPSS portable file.
 
+#include <bitset>
+
 #include "files/commands.h"
 #include "files/spss/export.h"
 #include "files/spss/limits.h"
@@ -45,6 +47,52 @@ void write_dictionary(PortableWriter& out, const VariableList& ids) {
   }
 }
 
+/// The characters of the labels and string values that the portable set lacks, and for each variable
+/// whether its label holds one, the number of its values that hold one, and of those that hold a line end.
+struct ForeignCharacters {
+  std::string characters;  ///< each once, in the order of their codes; no line ends
+  std::vector<bool> label;
+  std::vector<Index> values;
+  std::vector<Index> line_ends;
+};
+
+ForeignCharacters foreign_characters(const VariableList& ids, std::span<const int> cases) {
+  std::bitset<256> found;
+  bool line_end = false;
+  // Whether the text, as a string field takes it, holds a character outside the set other than a line end.
+  const auto scan = [&](std::string_view text, std::size_t limit) {
+    text = text.substr(0, std::min(text.find('\0'), limit));
+    bool foreign = false;
+    line_end = false;
+    for (const char c : text) {
+      if (in_portable_set(c)) continue;
+      if (is_line_end(c)) {
+        line_end = true;
+      } else {
+        found.set(static_cast<unsigned char>(c));
+        foreign = true;
+      }
+    }
+    return foreign;
+  };
+  ForeignCharacters result{.label = std::vector<bool>(ids.size()),
+                           .values = std::vector<Index>(ids.size()),
+                           .line_ends = std::vector<Index>(ids.size())};
+  for (Index j = 0; j < std::ssize(ids); ++j) {
+    const Variable& entry = variable(ids[j]);
+    result.label[j] = scan(entry.VLabel, longest_label);
+    if (!entry.is_string()) continue;
+    for (const int current_case : cases) {
+      result.values[j] += scan(get_str(ids[j], current_case), string_width(entry.VSLen));
+      result.line_ends[j] += line_end;
+    }
+  }
+  for (int code = 0; code < 256; ++code) {
+    if (found[code]) result.characters += static_cast<char>(code);
+  }
+  return result;
+}
+
 void write_cases(PortableWriter& out, const VariableList& ids, std::span<const int> cases) {
   out.put('F');
   for (Index i = 0; i < std::ssize(cases); ++i) {
@@ -72,7 +120,23 @@ Status wr_spss(Command& command) {
   const std::optional<SpssExport> chosen = choose_export(*pm, "export");
   if (!chosen) return Status::failed;
 
-  PortableWriter out(*chosen->file);
+  // Other programs read blanks or other characters in place of those that the set lacks.
+  const ForeignCharacters foreign = foreign_characters(chosen->ids, chosen->order);
+  for (Index j = 0; j < std::ssize(chosen->ids); ++j) {
+    const std::string& name = variable(chosen->ids[j]).VName;
+    if (foreign.label[j]) {
+      printf1("Warning: the label of %s holds characters that other programs do not read back.\n", name);
+    }
+    if (foreign.values[j] > 0) {
+      printf1("Warning: %d values of %s hold characters that other programs do not read back.\n",
+              foreign.values[j], name);
+    }
+    if (foreign.line_ends[j] > 0) {
+      printf1("Warning: %d values of %s hold line ends, which are written as blanks.\n", foreign.line_ends[j],
+              name);
+    }
+  }
+  PortableWriter out(*chosen->file, foreign.characters);
   write_dictionary(out, chosen->ids);
   if (shows_progress()) printfe("Writing: %s\n", chosen->file->name());
   write_cases(out, chosen->ids, chosen->order);

@@ -50,7 +50,24 @@ bool reaches_limit(VariableId id, double lo, double hi) {
   return false;
 }
 
-unsigned char type_of(VariableId id) {
+/// Readers take a float from 2^127 on for a missing value, and a double from 2^1023 on, or in release 105
+/// and before from 2^333 on; and any value that is not a number.
+constexpr double least_missing_float = 0x1p127;
+double least_missing_double(const Release& release) { return release.number <= 105 ? 0x1p333 : 0x1p1023; }
+
+/// The values of the variable that readers will take for missing ones when it is written as `type`.
+Index read_as_missing(VariableId id, unsigned char type, const Release& release) {
+  if (type != stata::float_type && type != stata::double_type) return 0;
+  const double least = type == stata::float_type ? least_missing_float : least_missing_double(release);
+  Index count = 0;
+  for (Index i = 0; i < data_matrix.NOC; ++i) {
+    const double value = get_data(id, i);
+    count += std::isnan(value) || value >= least;
+  }
+  return count;
+}
+
+unsigned char type_of(VariableId id, const Release& release) {
   const Variable& entry = variable(id);
   if (entry.is_string())
     return static_cast<unsigned char>(stata::string_type_base + string_width(entry.VSLen));
@@ -67,7 +84,10 @@ unsigned char type_of(VariableId id) {
         return stata::long_type;
       }
       return stata::double_type;
-    case StorageCode::float32: return stata::float_type;
+    case StorageCode::float32:  // widened where a double keeps more values away from the missing ones
+      if (read_as_missing(id, stata::float_type, release) == read_as_missing(id, stata::double_type, release))
+        return stata::float_type;
+      return stata::double_type;
     default: return stata::double_type;
   }
 }
@@ -194,9 +214,16 @@ Status wr_stata(Command& command) {
 
   std::vector<OutgoingVariable> variables;
   for (const VariableId id : *chosen) {
-    variables.push_back({id, stata_name(variable(id).VName, pm->PMN), type_of(id), format_of(variable(id))});
+    variables.push_back(
+        {id, stata_name(variable(id).VName, pm->PMN), type_of(id, release), format_of(variable(id))});
   }
   make_unique(variables, pm->PMN);
+  for (const OutgoingVariable& entry : variables) {
+    if (const Index missing = read_as_missing(entry.id, entry.type, release); missing > 0) {
+      printf1("Warning: %d values of %s will be read as missing values.\n", missing,
+              variable(entry.id).VName);
+    }
+  }
   if (shows_progress()) printfe("Writing: %s\n", out.name());
   out.write(dictionary(release, variables));
   std::string record;
