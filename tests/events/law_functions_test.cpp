@@ -38,5 +38,24 @@ TEST(LawFunctions, KeepTheirRelativeAccuracy) {
   }
 }
 
+TEST(LawFunctions, HeldAtAFloorHaveNoDerivatives) {
+  struct Case {
+    double argument;
+    Expansion expected;
+  };
+  const Case cases[] = {
+      {1e-100, {std::log(1e-100), 1e100, -1e200}},
+      {1e-160, {std::log(1e-152), 0, 0}},
+      {-2, {std::log(1e-152), 0, 0}},
+  };
+  for (const Case& one : cases) {
+    SCOPED_TRACE(one.argument);
+    const Dual<1> found = rlog(Dual<1>::variable(one.argument, 0));
+    EXPECT_DOUBLE_EQ(found.value, one.expected.value);
+    EXPECT_DOUBLE_EQ(found.slope[0], one.expected.slope);
+    EXPECT_DOUBLE_EQ(found.curvature[0], one.expected.curvature);
+  }
+}
+
 }  // namespace
 }  // namespace zub::events

@@ -182,6 +182,8 @@ const Model held_models[] = {
     // The clocks of both destinations start after the episodes that end at 3 or 4 have ended, and after the
     // pieces that are split off at 3.
     {"ShiftedClockStartsLate", 12, "xc(0,1)=Fab,", {3.2, 0.03, 0.7, 1.6, 0.1, 3.2, 0.01, -0.1, 0.7, 1.5}},
+    // The probability of the first destination lies below the smallest that is taken as it is.
+    {"DiscreteChanceBelowLogFloor", 20, "", {-349.9999, 0, -2, 0.1, 0.5}},
 };
 
 INSTANTIATE_TEST_SUITE_P(All, HeldAtBound, testing::ValuesIn(held_models), testing::PrintToStringParamName());
