@@ -1,6 +1,7 @@
 // What must hold for the likelihood of every rate model, on data with competing risks and delayed entry. The
 // values and derivatives are read from the protocol of an estimation's first evaluation.
 
+#include <cmath>
 #include <sstream>
 
 #include "support/scratch.h"
@@ -184,6 +185,8 @@ const Model held_models[] = {
     {"ShiftedClockStartsLate", 12, "xc(0,1)=Fab,", {3.2, 0.03, 0.7, 1.6, 0.1, 3.2, 0.01, -0.1, 0.7, 1.5}},
     // The probability of the first destination lies below the smallest that is taken as it is.
     {"DiscreteChanceBelowLogFloor", 20, "", {-349.9999, 0, -2, 0.1, 0.5}},
+    // The rate of the first destination, 0.5 + 0.1 t - 0.02 t^2, is below 0 at the events at 9 and 10.
+    {"PolynomialRateBelowZero", 4, "deg=2,", {std::log(0.5), 0, 0.1, -0.02, -1.7, 0.1, 0.5, 0.001, 0.0001}},
 };
 
 INSTANTIATE_TEST_SUITE_P(All, HeldAtBound, testing::ValuesIn(held_models), testing::PrintToStringParamName());
