@@ -38,5 +38,32 @@ TEST(LawFunctions, KeepTheirRelativeAccuracy) {
   }
 }
 
+/// The logarithm of `x`, with its derivatives.
+Expansion logarithm(double x) {
+  const Dual<1> found = rlog(Dual<1>::variable(x, 0));
+  return {found.value, found.slope[0], found.curvature[0]};
+}
+
+TEST(LawFunctions, HeldAtAFloorHaveNoDerivatives) {
+  struct Case {
+    Expansion found;
+    Expansion expected;
+  };
+  const Case cases[] = {
+      {logarithm(1e-100), {std::log(1e-100), 1e100, -1e200}},
+      {logarithm(1e-160), {std::log(1e-152), 0, 0}},
+      {logarithm(-2), {std::log(1e-152), 0, 0}},
+      {expansions::log_one_minus_exp(-1e-11), {std::log(1e-11), -1e11, -1e22}},
+      {expansions::log_one_minus_exp(0), {std::log(1e-12), 0, 0}},
+      {expansions::log_one_minus_exp(1e-9), {std::log(1e-12), 0, 0}},
+  };
+  for (const Case& one : cases) {
+    SCOPED_TRACE(&one - cases);
+    EXPECT_NEAR(one.found.value, one.expected.value, 1e-9);
+    EXPECT_NEAR(one.found.slope, one.expected.slope, 1e-9 * std::abs(one.expected.slope));
+    EXPECT_NEAR(one.found.curvature, one.expected.curvature, 1e-9 * std::abs(one.expected.curvature));
+  }
+}
+
 }  // namespace
 }  // namespace zub::events

@@ -1,6 +1,7 @@
 // What must hold for the likelihood of every rate model, on data with competing risks and delayed entry. The
 // values and derivatives are read from the protocol of an estimation's first evaluation.
 
+#include <cmath>
 #include <sstream>
 
 #include "support/scratch.h"
@@ -12,6 +13,7 @@ struct Model {
   std::string name;
   int number;
   std::string options;
+  Numbers point{};  ///< where a test of its own evaluates it
 };
 
 const std::string periods = "tp=0,3,8,";
@@ -107,6 +109,29 @@ class Likelihood : public testing::TestWithParam<Model> {
     return point;
   }
 
+  /// The derivatives at `point` are those of the value, by central differences.
+  void expect_derivatives_of_value(const Numbers& point) const {
+    constexpr double step = 1e-7;
+    Rows points{point};
+    const std::size_t parameters = point.size();
+    for (std::size_t k = 0; k < parameters; ++k) {
+      for (const double sign : {+1, -1}) points.emplace_back(Numbers(point))[k] += sign * step;
+    }
+    const std::vector<Evaluation> at = evaluate(episodes("bmt.dat", ", split=Cut1"), points);
+
+    Numbers gradient;
+    Rows hessian(parameters);
+    for (std::size_t k = 0; k < parameters; ++k) {
+      const Evaluation& above = at[2 * k + 1];
+      const Evaluation& below = at[2 * k + 2];
+      gradient.push_back((above.value - below.value) / (2 * step));
+      for (std::size_t l = 0; l <= k; ++l)
+        hessian[k].push_back((above.gradient[l] - below.gradient[l]) / (2 * step));
+    }
+    EXPECT_TRUE(near(at[0].gradient, gradient, 1e-4));
+    EXPECT_TRUE(near(at[0].hessian, hessian, 1e-4));
+  }
+
   void expect_same_likelihood(const std::string& data, const std::string& other_data) const {
     const Numbers point = some_point();
     const Evaluation one = evaluate(data, {point})[0];
@@ -119,27 +144,7 @@ class Likelihood : public testing::TestWithParam<Model> {
   Scratch folder;
 };
 
-TEST_P(Likelihood, DerivativesAgreeWithFiniteDifferences) {
-  constexpr double step = 1e-7;
-  Rows points{some_point()};
-  const std::size_t parameters = points[0].size();
-  for (std::size_t k = 0; k < parameters; ++k) {
-    for (const double sign : {+1, -1}) points.emplace_back(Numbers(points[0]))[k] += sign * step;
-  }
-  const std::vector<Evaluation> at = evaluate(episodes("bmt.dat", ", split=Cut1"), points);
-
-  Numbers gradient;
-  Rows hessian(parameters);
-  for (std::size_t k = 0; k < parameters; ++k) {
-    const Evaluation& above = at[2 * k + 1];
-    const Evaluation& below = at[2 * k + 2];
-    gradient.push_back((above.value - below.value) / (2 * step));
-    for (std::size_t l = 0; l <= k; ++l)
-      hessian[k].push_back((above.gradient[l] - below.gradient[l]) / (2 * step));
-  }
-  EXPECT_TRUE(near(at[0].gradient, gradient, 1e-4));
-  EXPECT_TRUE(near(at[0].hessian, hessian, 1e-4));
-}
+TEST_P(Likelihood, DerivativesAgreeWithFiniteDifferences) { expect_derivatives_of_value(some_point()); }
 
 TEST_P(Likelihood, IsNotChangedBySplitting) {
   expect_same_likelihood(episodes(), episodes("bmt.dat", ", split=Cut1,Cut2"));
@@ -167,6 +172,24 @@ TEST_P(Likelihood, GradientsOfTheUnitsAddUp) {
 }
 
 INSTANTIATE_TEST_SUITE_P(All, Likelihood, testing::ValuesIn(models), testing::PrintToStringParamName());
+
+/// Points where some units have crossed a bound that holds a value of the model down or up: there the value
+/// no longer depends on what crossed it, and neither do the derivatives.
+class HeldAtBound : public Likelihood {};
+
+TEST_P(HeldAtBound, DerivativesAgreeWithFiniteDifferences) { expect_derivatives_of_value(GetParam().point); }
+
+const Model held_models[] = {
+    // The clocks of both destinations start after the episodes that end at 3 or 4 have ended, and after the
+    // pieces that are split off at 3.
+    {"ShiftedClockStartsLate", 12, "xc(0,1)=Fab,", {3.2, 0.03, 0.7, 1.6, 0.1, 3.2, 0.01, -0.1, 0.7, 1.5}},
+    // The probability of the first destination lies below the smallest that is taken as it is.
+    {"DiscreteChanceBelowLogFloor", 20, "", {-349.9999, 0, -2, 0.1, 0.5}},
+    // The rate of the first destination, 0.5 + 0.1 t - 0.02 t^2, is below 0 at the events at 9 and 10.
+    {"PolynomialRateBelowZero", 4, "deg=2,", {std::log(0.5), 0, 0.1, -0.02, -1.7, 0.1, 0.5, 0.001, 0.0001}},
+};
+
+INSTANTIATE_TEST_SUITE_P(All, HeldAtBound, testing::ValuesIn(held_models), testing::PrintToStringParamName());
 
 }  // namespace
 }  // namespace zub::test

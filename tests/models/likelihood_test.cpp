@@ -78,18 +78,15 @@ void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
 class Derivatives : public testing::TestWithParam<Case> {};
 
-TEST_P(Derivatives, AgreeWithFiniteDifferences) {
-  const ResponseData data = sample(GetParam().model, GetParam().G);
-  const auto likelihood = make_likelihood(data);
-  Array<double> par = point(data);
-  const ModelSums exact = evaluate(*likelihood, par, true);
+void expect_derivatives_of_value(ResponseLikelihood& likelihood, Array<double> par) {
+  const ModelSums exact = evaluate(likelihood, par, true);
   constexpr double h = 1e-5;
   for (Index a = 0; a < std::ssize(par); ++a) {
     const double kept = par[a];
     par[a] = kept + h;
-    const ModelSums up = evaluate(*likelihood, par, true);
+    const ModelSums up = evaluate(likelihood, par, true);
     par[a] = kept - h;
-    const ModelSums down = evaluate(*likelihood, par, true);
+    const ModelSums down = evaluate(likelihood, par, true);
     par[a] = kept;
     EXPECT_NEAR(exact.Grad[a], (up.FTmp - down.FTmp) / (2 * h), 1e-6 * (1 + std::abs(exact.Grad[a])))
         << "parameter " << a;
@@ -98,6 +95,11 @@ TEST_P(Derivatives, AgreeWithFiniteDifferences) {
       EXPECT_NEAR(exact.hessian(a, b), numerical, 1e-5 * (1 + std::abs(numerical))) << a << ", " << b;
     }
   }
+}
+
+TEST_P(Derivatives, AgreeWithFiniteDifferences) {
+  const ResponseData data = sample(GetParam().model, GetParam().G);
+  expect_derivatives_of_value(*make_likelihood(data), point(data));
 }
 
 TEST_P(Derivatives, UnitGradientsAddUpToTheGradient) {
@@ -126,6 +128,18 @@ INSTANTIATE_TEST_SUITE_P(QuantalModels, Derivatives,
                                          Case{"MultinomialLogit", QuantalModel::multinomial_logit, 3},
                                          Case{"ConditionalLogit", QuantalModel::conditional_logit, 2}),
                          testing::PrintToStringParamName());
+
+TEST(OrdinalModels, AProbabilityRaisedToItsFloorHasNoDerivatives) {
+  for (const QuantalModel model : {QuantalModel::ordinal_logit, QuantalModel::ordinal_probit}) {
+    SCOPED_TRACE(static_cast<int>(model));
+    const ResponseData data = sample(model, 3);
+    Array<double> par = point(data);
+    // Thresholds out of order: the middle category has a probability below 0 for every observation.
+    par[0] = -1;
+    par[1] = 1;
+    expect_derivatives_of_value(*make_likelihood(data), par);
+  }
+}
 
 TEST(BinaryLogit, AtZeroEachObservationHasHalfAChance) {
   const ResponseData data = sample(QuantalModel::binary_logit, 2);

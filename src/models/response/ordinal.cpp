@@ -27,8 +27,8 @@ class OrdinalLikelihood final : public ResponseLikelihood {
       // The upper bound of the category is α_k (parameter k - 1), its lower bound α_(k+1) (parameter k).
       const bool has_upper = k > 0;
       const bool has_lower = k < thresholds;
-      const LinkValues upper = has_upper ? link_values(link_, TPar[k - 1] + eta) : LinkValues{1, 0, 0};
-      const LinkValues lower = has_lower ? link_values(link_, TPar[k] + eta) : LinkValues{0, 0, 0};
+      LinkValues upper = has_upper ? link_values(link_, TPar[k - 1] + eta) : LinkValues{1, 0, 0};
+      LinkValues lower = has_lower ? link_values(link_, TPar[k] + eta) : LinkValues{0, 0, 0};
       // In the upper tail the complements keep the digits that the difference would lose.
       double u = upper.F - lower.F;
       if (has_lower && TPar[k] + eta > 0) {
@@ -38,6 +38,8 @@ class OrdinalLikelihood final : public ResponseLikelihood {
       if (u <= 0) {
         count_problem(NumProblem::probability_out_of_range);
         u = EPSI1;
+        // The raised probability is the same for all parameters nearby: it has no derivatives.
+        upper.f = upper.df = lower.f = lower.df = 0;
       }
       const double w = data_.w[obs];
       sums.FTmp += w * std::log(u);

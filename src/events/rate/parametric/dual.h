@@ -7,6 +7,7 @@
 
 #include "base/matrix.h"
 #include "events/rate/strict_exp.h"
+#include "numeric/guarded.h"
 
 namespace zub::events {
 
@@ -101,8 +102,10 @@ Dual<N> strict_exp(const Dual<N>& x) {
   return chain(x, {power, power, power});
 }
 
+/// Below the smallest argument that `rlog` takes, its value is that of the bound, which has no derivatives.
 template <int N>
 Dual<N> rlog(const Dual<N>& x) {
+  if (x.value < rlog_limit) return Dual<N>{rlog(x.value)};
   const double reciprocal = 1 / x.value;
   return chain(x, {rlog(x.value), reciprocal, -reciprocal * reciprocal});
 }

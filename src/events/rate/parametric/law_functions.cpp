@@ -22,8 +22,9 @@ Expansion log_one_plus_exp(double x) {
 
 Expansion log_one_minus_exp(double x) {
   constexpr double smallest_difference = 1e-12;
-  const double difference = x >= 0 ? smallest_difference : -std::expm1(x);
-  const double power = std::exp(std::min(x, 0.0));
+  if (x >= 0) return {std::log(smallest_difference), 0, 0};  // the same for every x
+  const double difference = -std::expm1(x);
+  const double power = std::exp(x);
   const double odds = power / difference;
   return {power < 0.5 ? std::log1p(-power) : rlog(difference), -odds, -odds / difference};
 }

@@ -28,7 +28,8 @@ Real log_one_plus_exp(const Real& x) {
   return chain(x, expansions::log_one_plus_exp(value_of(x)));
 }
 
-/// ln(1 - e^x), for x < 0. A difference that rounding has left at or below 0 counts as 1e-12.
+/// ln(1 - e^x), for x < 0. A difference that rounding has left at or below 0 counts as 1e-12, without
+/// derivatives.
 template <class Real>
 Real log_one_minus_exp(const Real& x) {
   return chain(x, expansions::log_one_minus_exp(value_of(x)));

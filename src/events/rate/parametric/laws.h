@@ -130,8 +130,8 @@ struct ShiftedLogNormal {
   static RateAt<Real> over(double s, double t, const Real& A, const Real& B, const Real& C) {
     const Real shift = strict_exp(C);
     Real end = t - shift;
-    // Only the value is raised. The derivatives stay, and push the shift back.
-    if (value_of(end) <= 0) end = end - value_of(end) + earliest_end;
+    // Before the clock starts it shows the same time whatever the shift, so that time has no derivatives.
+    if (value_of(end) <= 0) end = Real{earliest_end};
     RateAt<Real> rate = LogNormal::at(end, A, B);
     if (s > value_of(shift)) rate.cumulated = rate.cumulated - LogNormal::at(s - shift, A, B).cumulated;
     return rate;

@@ -21,7 +21,8 @@ class AdditivePolynomial final : public RateFunction {
     sums.add_value((unit.event ? rlog(piece.rate) : 0) - piece.cumulated);
     if (!sums.wants_slopes()) return;
 
-    const double share = unit.event ? 1 / piece.rate : 0;
+    // A rate below the smallest that the logarithm takes gives the same value for all parameters.
+    const double share = unit.event && piece.rate >= rlog_limit ? 1 / piece.rate : 0;
     const auto slope = [&](Index k) { return share * by_rate_[k] - by_cumulated_[k]; };
     for (Index k = 0; k <= degree_; ++k) sums.add_slope(power_range(unit, k), slope(k));
     if (!sums.wants_curvatures()) return;
