@@ -118,5 +118,26 @@ TEST_F(Episodes, GoWithAnyVariableThatTheyRead) {
   EXPECT_TRUE(run(definition + "clear=Cut2;\n edef;").out.contains("Single episode data."));
 }
 
+TEST(EpisodeVariables, TakeTheWeightsAndNamelistsThatHoldThemAlong) {
+  const std::string definition = "nvar(noc=5, B=case, C=1);\n edef(org=0, des=1, ts=0, tf=B, Tv=time*2);\n";
+  const std::pair<std::string, std::vector<std::string>> cases[] = {
+      {"cwt=Tv;\n tsel=gt(B,2);\n dstat;",
+       {"Previously defined case weights turned off.", "Deallocated episode data", "B 3.0000 5.0000 4.0000"}},
+      {"cwt=Tv;\n edef(org=0, des=1, ts=0, tf=B);\n dstat;",
+       {"Previously defined case weights turned off.", "Deallocated episode data", "Successfully created",
+        "B 1.0000 5.0000 3.0000"}},
+      {"nlist(L=B,Tv);\n edef(org=0, des=1, ts=0, tf=B);\n dstat=L;",
+       {"Removed namelist: L", "Deallocated episode data", "Successfully created",
+        "Syntax error or undefined variables."}},
+      {"nlist(L=Tv);\n clear=B;\n dstat=L;",
+       {"Removed namelist: L", "Deallocated episode data", "Syntax error or undefined variables."}},
+  };
+  for (const auto& [commands, expected] : cases) {
+    const Outcome run = run_script(definition + commands);
+    EXPECT_TRUE(run.out.shows(expected)) << commands;
+    EXPECT_TRUE(run.out.contains("End of program")) << commands;
+  }
+}
+
 }  // namespace
 }  // namespace zub::test
