@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "data/commands.h"
-#include "data/weights.h"
+#include "data/deletion.h"
 #include "store/cases.h"
 #include "store/dependents.h"
 #include "store/namelists.h"
@@ -12,26 +12,8 @@
 namespace zub {
 namespace {
 
-constexpr DependentKind built_on_variables[] = {DependentKind::graph, DependentKind::episodes,
-                                                DependentKind::sequences};
-
-void remove_namelist(int slot) {
-  printf1("Removed namelist: %s\n", namelists()[slot].NLName);
-  nl_free(slot);
-}
-
-void remove_namelists_with(VariableId id) {
-  for (int slot = 0; slot < std::ssize(namelists()); ++slot) {
-    if (is_listed(id, namelists()[slot].NLVIdx)) remove_namelist(slot);
-  }
-}
-
-void drop_weights() {
-  if (case_weights.WIVar) printf1("Previously defined case weights turned off.\n");
-  turn_weights_off();
-}
-
 void discard_data_matrix(bool verbose) {
+  clear_namelists();  // all go without a word, also those of the variables that go with a dependent
   for (const DependentKind kind : built_on_variables) discard_dependent(kind, verbose);
   discard_dependent(DependentKind::archive, false);
   clear_dm();
@@ -51,18 +33,10 @@ bool covers_data_matrix(VariableList list) {
   });
 }
 
-void delete_variables(const VariableList& list) {
+void clear_listed(const VariableList& list) {
+  if (!covers_data_matrix(list)) return delete_variables(list);
   for (const VariableId id : list) remove_namelists_with(id);
-  if (covers_data_matrix(list)) return delete_data_matrix();
-
-  if (case_weights.WIVar && is_listed(*case_weights.WIVar, list)) drop_weights();
-  for (const DependentKind kind : built_on_variables) {
-    const auto is_used = [kind](VariableId id) { return is_defined(id) && dependent_uses(kind, id); };
-    if (std::any_of(list.begin(), list.end(), is_used)) discard_dependent(kind, true);
-  }
-  for (const VariableId id : list) {
-    if (is_defined(id)) clear_var(id);  // it may be listed twice, or have gone with the episode data
-  }
+  delete_data_matrix();
 }
 
 std::optional<VariableList> read_doomed_variables(Scanner scan) {
@@ -80,7 +54,7 @@ Status clear(Command& command) {
   if (command.arguments().empty()) {
     delete_data_matrix();
   } else if (const auto list = read_doomed_variables(Scanner(command.arguments()))) {
-    delete_variables(*list);
+    clear_listed(*list);
   } else {
     return Status::failed;
   }

@@ -73,7 +73,10 @@ TEST_F(Episodes, FaultyDefinitionsAreRefused) {
       {"org=0, des=1, ts=0, tf=time", "Error: cannot use type 5 variables (type 3 operators)."},
       {"org=0, des=1, ts=Ts-1, tf=Tf", "negative starting time (-1) in case 1."},
       {"org=0, des=1, ts=Ts, tf=10", "zero or negative duration (0) in case 2."},
-      {"org=0, des=1, ts=0, tf=1e300*1e300", "zero or negative duration (inf) in case 1."},
+      {"org=0, des=1, ts=0, tf=1e300*1e300", "an ending time that is not finite (inf) in case 1."},
+      {"org=0, des=1, ts=0, tf=-1e308*Tf", "an ending time that is not finite (-inf) in case 1."},
+      {"org=0, des=1, ts=1e308*Tf, tf=Tf", "a starting time that is not finite (inf) in case 1."},
+      {"org=0, des=1, ts=-1e300*1e300, tf=Tf", "a starting time that is not finite (-inf) in case 1."},
       {"org=0, des=1-Des, ts=0, tf=Tf", "negative origin (0) or destination (-1) state in case 3."},
       {"org=0, des=1/(Sn-2)+1, ts=0, tf=Tf/(Id-9)/(Id-9)", "can't evaluate destination state in case 2."},
       {"id=Id, sn=Sn-1, org=0, des=1, ts=0, tf=Tf", "spell number (0) less than 1 in case 1."},
@@ -113,6 +116,27 @@ TEST_F(Episodes, GoWithAnyVariableThatTheyRead) {
         << name;
   }
   EXPECT_TRUE(run(definition + "clear=Cut2;\n edef;").out.contains("Single episode data."));
+}
+
+TEST(EpisodeVariables, TakeTheWeightsAndNamelistsThatHoldThemAlong) {
+  const std::string definition = "nvar(noc=5, B=case, C=1);\n edef(org=0, des=1, ts=0, tf=B, Tv=time*2);\n";
+  const std::pair<std::string, std::vector<std::string>> cases[] = {
+      {"cwt=Tv;\n tsel=gt(B,2);\n dstat;",
+       {"Previously defined case weights turned off.", "Deallocated episode data", "B 3.0000 5.0000 4.0000"}},
+      {"cwt=Tv;\n edef(org=0, des=1, ts=0, tf=B);\n dstat;",
+       {"Previously defined case weights turned off.", "Deallocated episode data", "Successfully created",
+        "B 1.0000 5.0000 3.0000"}},
+      {"nlist(L=B,Tv);\n edef(org=0, des=1, ts=0, tf=B);\n dstat=L;",
+       {"Removed namelist: L", "Deallocated episode data", "Successfully created",
+        "Syntax error or undefined variables."}},
+      {"nlist(L=Tv);\n clear=B;\n dstat=L;",
+       {"Removed namelist: L", "Deallocated episode data", "Syntax error or undefined variables."}},
+  };
+  for (const auto& [commands, expected] : cases) {
+    const Outcome run = run_script(definition + commands);
+    EXPECT_TRUE(run.out.shows(expected)) << commands;
+    EXPECT_TRUE(run.out.contains("End of program")) << commands;
+  }
 }
 
 }  // namespace

@@ -156,6 +156,23 @@ TEST(RateTables, ContinueTheirFilesAndSkipFaultyItems) {
   EXPECT_TRUE(folder.file("prate.res").shows({"1 0 1 0.0000 3.0600 0.368 0.439 0.824 1.0000"}));
 }
 
+TEST(RateTables, HoldAtMostAHundredThousandRows) {
+  const Scratch folder;
+  const Outcome run = folder.run(
+      "nvar(noc=4, End=case);\n edef(org=0, des=1, ts=0, tf=End);\n"
+      "rate(mxit=0, xp=0, prate(tab=0(1)99999)=fits, prate(tab=0(1)100000)=more, prate(tab=0(1e-3)1000)=far,"
+      " prate(tab=0(0.5)1)=more)=2;");
+  EXPECT_TRUE(run.succeeded());
+  EXPECT_TRUE(run.out.shows({"rows in the rate table: 100001 (at most 100000).",
+                             "rows in the rate table: 1000001 (at most 100000)."}));
+  const Rows fits = folder.file("fits").rows();
+  ASSERT_EQ(fits.size(), 100000);
+  EXPECT_TRUE(near(fits.back(), {0, 99999, 0, 0, 1}));
+  EXPECT_TRUE(near(folder.file("more").rows(),
+                   {{0, 0, 1, 1, 1}, {0, 0.5, 0.6065, 0.6065, 1}, {0, 1, 0.3679, 0.3679, 1}}, 1e-4));
+  EXPECT_EQ(folder.file("far").str(), "# Estimated Rates.\n");
+}
+
 TEST(Rate, UnitGradientsCarryTheVariablesOfTheirPiece) {
   const Scratch folder;
   folder.run(

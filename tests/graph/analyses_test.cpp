@@ -102,9 +102,19 @@ TEST(ControlCommands, AddTheSharesOfControlledNodes) {
            "2 2 1 1 0.6 1 1 0.6; 3 3 2 1 0.3 1 1 0.6; 3 3 2 2 0.3 1 -1 0; 4 4 2 3 0.2 2 1 0.2; 4 4 2 5 0.4 2 "
            "5 0.4"},
           {"gbcf(opt=2)", "2 2 2 1 1 0.6 0 0.6 0; 3 3 2 2 1 0.3 0.3 0.6 0; 4 4 2 2 2 0.4 0.2 0.4 0.2"},
-          {"gbcf(sc=0.9)", ""},
       });
   EXPECT_TRUE(script.run("gfcf=out;").failed_with("need if parameter"));
+}
+
+TEST(Gbcf, FailsWhenNoUltimateNodeControlsAnother) {
+  const GraphScript script("gt=4", "1 2 0.6; 1 3 0.3; 2 3 0.3; 3 4 0.2; 5 4 0.4");
+  const Outcome run = script.run("gbcf(sc=0.9, df=ultimate)=out;");
+  EXPECT_TRUE(
+      run.failed_with("Number of ultimate nodes: 2\nControlling at least one other node: 0\n"
+                      "2 records written to: ultimate\n"));
+  EXPECT_TRUE(run.out.lacks("written to: out"));
+  EXPECT_FALSE(script.exists("out"));
+  EXPECT_TRUE(near(script.file("ultimate").rows(), {{1, 1, 0}, {5, 5, 0}}));
 }
 
 TEST(Ptree, RootsATreeHoweverItsEdgesAreGiven) {

@@ -128,5 +128,22 @@ TEST(Gcd, WritesCompleteAndRandomGraphs) {
   EXPECT_EQ(std::count(values.begin(), values.end(), 1), 3);
 }
 
+TEST(Gcd, RefusesMoreThanAHundredMillionRecords) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"gcd(n=10001)", "edge list: 100010000 (at most 100000000)."},
+      {"gcd(opt=2, n=2147483647)", "edge list: 4611686014132420609 (at most 100000000)."},
+      {"gcd(opt=3, n=2147483647, m=1)", "edge list: at least 2147483647 (at most 100000000)."},
+      {"gcd(opt=3, n=20000, m=100000001)", "edge list: at least 100000001 (at most 100000000)."},
+  };
+  const Scratch folder;
+  folder.write("out", "kept\n");
+  for (const auto& [command, message] : cases) {
+    const Outcome run = folder.run(command + "=out;");
+    EXPECT_TRUE(run.failed_with("Error: too many records for the " + message)) << command;
+    EXPECT_TRUE(run.out.lacks("Graph with")) << command;
+  }
+  EXPECT_EQ(folder.file("out").str(), "kept\n");
+}
+
 }  // namespace
 }  // namespace zub::test

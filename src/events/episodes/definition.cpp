@@ -83,10 +83,15 @@ class EpisodeReader {
   std::optional<Episode> get_edat(Index i) const {
     if (!ts_.evaluated(i) || !tf_.evaluated(i)) return std::nullopt;
     Episode episode{.ts = ts_[i], .tf = tf_[i]};
-    if (episode.ts < 0 || !std::isfinite(episode.ts)) {
-      return fail("Error: found negative starting time (%lg) in case %d.\n", episode.ts, i + 1);
+    if (!std::isfinite(episode.ts)) {
+      return fail("Error: found a starting time that is not finite (%lg) in case %d.\n", episode.ts, i + 1);
     }
-    if (episode.tf <= episode.ts || !std::isfinite(episode.tf)) {
+    if (episode.ts < 0)
+      return fail("Error: found negative starting time (%lg) in case %d.\n", episode.ts, i + 1);
+    if (!std::isfinite(episode.tf)) {
+      return fail("Error: found an ending time that is not finite (%lg) in case %d.\n", episode.tf, i + 1);
+    }
+    if (episode.tf <= episode.ts) {
       return fail("Error: found zero or negative duration (%lg) in case %d.\n", episode.duration(), i + 1);
     }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/output.h"
+#include "data/deletion.h"
 #include "events/episodes/episode_variables.h"
 #include "store/cases.h"
 #include "store/dependents.h"
@@ -71,9 +72,10 @@ const EpisodeData* current_episodes() {
 }
 
 void edat_off(bool verbose) {
-  for (const VariableId id : all_episode_variables()) clear_var(id);
-  if (verbose && state) printf1("Deallocated episode data structures.\n");
-  state.reset();
+  const bool existed = state.has_value();
+  state.reset();  // first, so that the deletion below does not come back here
+  delete_variables(all_episode_variables());
+  if (verbose && existed) printf1("Deallocated episode data structures.\n");
 }
 
 std::vector<SortedCases> sort_ed(const EpisodeData& data) {

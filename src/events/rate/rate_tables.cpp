@@ -1,5 +1,6 @@
 #include "events/rate/rate_tables.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -16,7 +17,16 @@ struct TimeAxis {
   double PRTTA;  ///< first time
   double PRTTD;  ///< step
   double PRTTB;  ///< last time
+
+  /// How far beyond the last time a time still counts as the last one.
+  double tolerance() const { return std::min(EPSI1, PRTTD / 2); }
+
+  /// The number of times, and so of rows in a table.
+  double rows() const { return std::floor((PRTTB + tolerance() - PRTTA) / PRTTD) + 1; }
 };
+
+/// Most rows in one table. More would only fill the disk.
+constexpr int max_table_rows = 100000;
 
 /// What the brackets of one item hold.
 struct TableRequest {
@@ -108,7 +118,7 @@ void prstab(TableFile& file, const NumberFormat& format, const FittedModel& fitt
 
   const auto [first, step, last] = *request.axis;
   Unit unit{fitted.setup.layout.transitions[transition], fitted.estimates, request.x};
-  for (unit.tf = first; unit.tf <= last + std::min(EPSI1, step / 2); unit.tf += step) {
+  for (unit.tf = first; unit.tf <= last + request.axis->tolerance(); unit.tf += step) {
     const std::optional<Stretch> stretch = fitted.function ? fitted.function->get_rate(unit) : std::nullopt;
     if (!stretch) {
       out.write("# Calculation not possible.\n");
@@ -124,6 +134,14 @@ void prstab(TableFile& file, const NumberFormat& format, const FittedModel& fitt
   ++file.PRTIdx;
 }
 
+/// Whether the tables along the axis are short enough to be written; if not, says so.
+bool fits_in_table(const TimeAxis& axis) {
+  const double rows = axis.rows();
+  if (rows <= max_table_rows) return true;
+  printf1("Error: too many rows in the rate table: %.15g (at most %d).\n", rows, max_table_rows);
+  return false;
+}
+
 /// Writes all that one item asks for.
 void prn_prs(TableFile& file, const ParameterStore& pm, const FittedModel& fitted,
              const TableRequest& request) {
@@ -136,6 +154,7 @@ void prn_prs(TableFile& file, const ParameterStore& pm, const FittedModel& fitte
     }
     write_baseline_tables(out, pm.PMMFmt, *fitted.cox, fitted.estimates, request.x, file.PRTIdx);
   } else if (request.axis) {
+    if (!fits_in_table(*request.axis)) return;
     out.print("\n# Time axis: %lg (%lg) %lg\n", request.axis->PRTTA, request.axis->PRTTD,
               request.axis->PRTTB);
     for (Index i = 0; i < transitions; ++i) {

@@ -13,6 +13,18 @@ enum class Kind { without_loops = 1, with_loops, random };
 
 constexpr int default_nodes = 10;
 
+/// Most records of an edge list. More would only fill the disk.
+constexpr Index max_records = 100'000'000;
+
+/// Whether an edge list of `records` records may be written; if not, says so. `at_least` says that there
+/// would be more.
+bool fits_in_edge_list(Index records, bool at_least = false) {
+  if (records <= max_records) return true;
+  printf1("Error: too many records for the edge list: %s%d (at most %d).\n", at_least ? "at least " : "",
+          records, max_records);
+  return false;
+}
+
 Node random_node(int nodes) { return std::min(static_cast<Node>(random1() * nodes), nodes - 1); }
 
 /// How many of the `edges` leave each node.
@@ -44,10 +56,10 @@ void write_complete_graph(Records& out, int nodes, Kind kind) {
 }
 
 /// Returns the number of nodes that no edge touches. A node that no edge leaves gets a row without an edge.
-Index write_random_graph(Records& out, int nodes, Index edges) {
+Index write_random_graph(Records& out, std::span<const int> degrees, Index edges) {
   constexpr int progress_step = 100;
+  const int nodes = static_cast<int>(degrees.size());
   const ProgressLine progress("Node", nodes > progress_step && edges > 0);
-  const Array<int> degrees = draw_degrees(nodes, edges);
   Flags touched(nodes);
   for (Node from = 0; from < nodes; ++from) {
     if (degrees[from] == 0) out.integers(from + 1, from + 1, -1).end();
@@ -72,14 +84,20 @@ Status gcd(Command& command) {
   if (kind == Kind::random && edges >= cell_count(nodes, nodes)) kind = Kind::with_loops;
 
   Records out(*pm->PMFd, *pm);
-  printf1("Graph with %d nodes, ", nodes);
   if (kind != Kind::random) {
-    printf1("%s\n", kind == Kind::with_loops ? "complete, including loops." : "complete without loops.");
+    if (!fits_in_edge_list(cell_count(nodes, kind == Kind::with_loops ? nodes : nodes - 1)))
+      return Status::failed;
+    printf1("Graph with %d nodes, %s\n", nodes,
+            kind == Kind::with_loops ? "complete, including loops." : "complete without loops.");
     write_complete_graph(out, nodes, kind);
     return out.report();
   }
-  printf1("%d edges (randomly selected).\n", edges);
-  const Index isolated = write_random_graph(out, nodes, edges);
+  // A record for each edge and one for each node that no edge leaves: at least one for each node.
+  if (!fits_in_edge_list(std::max<Index>(nodes, edges), true)) return Status::failed;
+  const Array<int> degrees = draw_degrees(nodes, edges);
+  if (!fits_in_edge_list(edges + std::ranges::count(degrees, 0))) return Status::failed;
+  printf1("Graph with %d nodes, %d edges (randomly selected).\n", nodes, edges);
+  const Index isolated = write_random_graph(out, degrees, edges);
   if (failed(out.report())) return Status::failed;
   if (edges > 0 && isolated > 0) printf1("Graph contains %d isolated nodes.\n", isolated);
   return Status::ok;

@@ -175,8 +175,8 @@ Status gbcf(Command& command) {
   const auto control = find_ultimate_control(*task, chains, capacity);
   if (!control) return fail("Error: exceeded max number of controlled nodes (adjust ns).\n");
   if (failed(report_ultimate_nodes(task->pm, *control))) return Status::failed;
-  const Index skipped =
-      control->controlling() > 0 ? write_ownership(*task, *nodes, chains.owners(), control->behind) : 0;
+  if (control->controlling() == 0) return Status::failed;  // nobody stands behind an owner
+  const Index skipped = write_ownership(*task, *nodes, chains.owners(), control->behind);
   n_info_e();
   if (failed(task->out.report())) return Status::failed;
   if (skipped > 0) printf1("Skipped %d input nodes having zero in-degree.\n", skipped);
