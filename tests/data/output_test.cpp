@@ -1,5 +1,6 @@
 // pdata with its descriptions, and the system file.
 
+#include "base/format.h"
 #include "support/scratch.h"
 
 namespace zub::test {
@@ -66,6 +67,34 @@ TEST(Description, NumbersTheCasesOfARecord) {
   EXPECT_EQ(
       folder.file("d.sps").str(),
       "DATA LIST FILE='out.dat' FREE/\n A1 A2.\nVARIABLE LABELS\n A1        'age'/\n A2        'age'.\n");
+}
+
+TEST(Description, OfManyVariablesReadsBackWithTheDefaultCommandBuffer) {
+  // 1403 variables: strings with blanks, separators and quotes, or none at all, before and between the
+  // columns that the later nvar commands read.
+  const std::string strings[3][3] = {
+      {"say hi", "a, b;c  ", "\"q\"x"}, {"      ", "        ", "x    "}, {"a|b \"", "  ;  , ", "     "}};
+  std::string records;
+  for (int r = 0; r < 3; ++r) {
+    records += strings[r][0] + ' ';
+    for (int i = 1; i <= 700; ++i) records += formatted("%3d ", (i * (r + 2)) % 997);
+    records += strings[r][1] + ' ';
+    for (int i = 1; i <= 700; ++i) records += formatted("%5.1f ", i / (r + 3.0));
+    records += strings[r][2] + '\n';
+  }
+  for (const std::string options : {"", "sepc=|,"}) {
+    const Scratch folder;
+    folder.write("in.dat", records);
+    folder.run(
+        "nvar(dfile=in.dat, A=str(1,6), X{1,700}<2>[3.0]=c1, B=str(2808,2815), Y{1,700}[5.1](y)=c701,\n"
+        "     C=str(7017,7021));\npdata=before.dat;\npdata(" +
+        options + "dzub=wide.cf)=wide.dat;");
+    EXPECT_GE(std::ssize(folder.file("wide.cf").str()), 40000) << options;
+    const Outcome run = folder.run("cf=wide.cf;\npdata=after.dat;");
+    EXPECT_TRUE(run.succeeded()) << options;
+    EXPECT_TRUE(run.out.lacks("Warning")) << options;
+    EXPECT_TRUE(folder.file("after.dat").str() == folder.file("before.dat").str()) << options;
+  }
 }
 
 TEST(Description, WarnsWhenItCannotReadTheFile) {

@@ -104,7 +104,7 @@ void dzub(OutputFile& out, std::string_view data_file, const RecordWriter& recor
     if (entry.is_string()) {
       const Index start = string_starts.empty() ? 0 : string_starts.front();
       string_starts = string_starts.subspan(string_starts.empty() ? 0 : 1);
-      description.element(declared, formatted("str(%d,%d)", start + 1, start + string_width(entry.VSLen)));
+      description.string_field(declared, start + 1, start + string_width(entry.VSLen));
       if (own_separator) description.skip_column();
     } else {
       description.column(declared);
@@ -113,7 +113,9 @@ void dzub(OutputFile& out, std::string_view data_file, const RecordWriter& recor
   }
   description.finish();
 
-  if (const std::string_view reason = obstacle(data_file, records, fields, lines); !reason.empty()) {
+  std::string_view reason = obstacle(data_file, records, fields, lines);
+  if (reason.empty() && !description.fits()) reason = "its strings leave no room in a command";
+  if (!reason.empty()) {
     printf1("Warning: the description cannot read %s: %s.\n", data_file, reason);
   }
 }
