@@ -152,6 +152,7 @@ void DescriptionWriter::write(std::string_view text) {
 
 void DescriptionWriter::finish() {
   end_command();
+  if (failed(out_.check())) return;
   printf1("ZUB description written to: %s\n", out_.name());
 }
 

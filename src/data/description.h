@@ -55,7 +55,7 @@ class DescriptionWriter {
   /// "  DECLARATION = str(first,last),".
   void string_field(std::string_view declaration, Index first, Index last);
 
-  /// Ends the command and says where it was written.
+  /// Ends the command and, once the file is written, says where.
   void finish();
 
   /// Whether every nvar command of the description fits into the default command buffer.

@@ -97,6 +97,14 @@ TEST(Description, OfManyVariablesReadsBackWithTheDefaultCommandBuffer) {
   }
 }
 
+TEST(Description, OnAFullDeviceIsNotSaidToBeWritten) {
+  for (const std::string option : {"dzub", "dspss"}) {
+    const Outcome run = run_script("nvar(noc=2, A=case);\npdata(" + option + "=/dev/full)=out.dat;");
+    EXPECT_TRUE(run.failed_with("Error: can't write: /dev/full")) << option;
+    EXPECT_TRUE(run.out.lacks("description written to")) << option;
+  }
+}
+
 TEST(Description, WarnsWhenItCannotReadTheFile) {
   for (const std::string options : {"sepc=none", "nq=3", "keep=Id,Id", "keep=Ten,Name"}) {
     const Scratch folder;

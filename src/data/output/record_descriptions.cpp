@@ -137,6 +137,7 @@ void dspss(OutputFile& out, std::string_view data_file, const RecordLayout& layo
     out.print(" %s %s%c\n", field.padded_name, spss_string(entry.VLabel.empty() ? entry.VName : entry.VLabel),
               &field == &fields.back() ? '.' : '/');
   }
+  if (failed(out.check())) return;
   printf1("SPSS description written to: %s\n", out.name());
 }
 
