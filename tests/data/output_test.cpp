@@ -123,12 +123,38 @@ TEST(Description, ALabelCannotBreakTheCommand) {
   EXPECT_TRUE(folder.file("d.cf").contains("(\"a  ;$b  [c]  \") = c1,"));
 }
 
-TEST(Description, DeclaresStringsForSpss) {
-  const Scratch folder;
-  folder.write("in.dat", mixed_records);
-  folder.run(mixed_variables + "pdata(keep=Id,Name,dspss=d.sps)=out.dat;");
-  EXPECT_TRUE(folder.file("d.sps").contains(" Id (F4.0) Name (A5).\n"));
-  EXPECT_TRUE(folder.file("d.sps").contains("'it''s #1; or so'/"));
+TEST(Description, ReadsStringsForSpssFromTheirColumns) {
+  // PSPP 1.6 reads every value of these files back with these descriptions, X too, whose 1 has no decimal
+  // point. In free format a blank, a comma or a quote in a string, or an empty string, would shift the
+  // values behind it.
+  const std::string label = "'it''s #1'";
+  const std::pair<std::string, std::string> cases[] = {
+      {"pdata(keep=Id,Name,X,dspss=d.sps)=out.dat;",
+       "DATA LIST FILE='out.dat' FIXED RECORDS=1\n /1 Id 1-4 (F,0) Name 6-17 (A) X 19-21 (F,0)\n.\n"
+       "FORMATS X (F8.2).\nVARIABLE LABELS\n Id       " +
+           label + "/\n Name     'Name'/\n X        'X'.\n"},
+      {"pdata(keep=Name,Id,nq=2,nc=1,noc=2,dspss=d.sps)=out.dat;",
+       "DATA LIST FILE='out.dat' FIXED RECORDS=3\n /1 Name1 1-12 (A)\n /2 Id1 1-4 (F,0) Name2 6-17 (A)\n"
+       " /3 Id2 1-4 (F,0)\n.\nVARIABLE LABELS\n Name1     'Name'/\n Id1       " +
+           label + "/\n Name2     'Name'/\n Id2       " + label + ".\n"},
+      {"clear;\nnvar(dfile=in.dat, Name=str(1,12), Id<1>=c1, df=out.dat, dspss=d.sps);",
+       "DATA LIST FILE='out.dat' FIXED RECORDS=1\n /1 Name 1-12 (A) Id 14-17 (F,0)\n.\nVARIABLE LABELS\n"
+       " Name     'Name'/\n Id       'Id'.\n"},
+      // The strings stand at other columns in each record: nothing can read them.
+      {"pdata(keep=X,Name,dspss=d.sps)=out.dat;",
+       "DATA LIST FILE='out.dat' FREE/\n X (F8.2) Name (A12).\nVARIABLE LABELS\n"
+       " X        'X'/\n Name     'Name'.\n"},
+  };
+  for (const auto& [command, expected] : cases) {
+    const Scratch folder;
+    folder.write("in.dat", "say \"hi\", ok 1\n             2\nit's, a 'q'  3\n");
+    const Outcome run =
+        folder.run("nvar(dfile=in.dat, Name=str(1,12), Id<1>(\"it's #1\")=c1, X=Id/2);\n" + command);
+    EXPECT_EQ(folder.file("d.sps").str(), expected) << command;
+    EXPECT_EQ(run.out.contains("Warning: the SPSS description cannot read the strings of out.dat"),
+              expected.find("FREE") != std::string::npos)
+        << command;
+  }
 }
 
 TEST(SystemFile, KeepsAllStoredRowsAndDefinitions) {
