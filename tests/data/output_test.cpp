@@ -97,6 +97,19 @@ TEST(Description, OfManyVariablesReadsBackWithTheDefaultCommandBuffer) {
   }
 }
 
+TEST(Description, WarnsWhenTheStandInsOfItsStringsLeaveNoRoom) {
+  std::string record, definitions;
+  for (int i = 1; i <= 1000; ++i) {
+    record += "a ";
+    definitions += formatted("S%d=str(%d,%d),", i, 2 * i - 1, 2 * i - 1);
+  }
+  const Scratch folder;
+  folder.write("in.dat", record + "1\n");
+  folder.write("make.cf", "nvar(dfile=in.dat," + definitions + "X=c1);\npdata(dzub=d.cf)=out.dat;\n");
+  EXPECT_TRUE(folder.shell("zub cblen=100000 cf=make.cf")
+                  .out.contains("Warning: the description cannot read out.dat: its strings leave no room"));
+}
+
 TEST(Description, OnAFullDeviceIsNotSaidToBeWritten) {
   for (const std::string option : {"dzub", "dspss"}) {
     const Outcome run = run_script("nvar(noc=2, A=case);\npdata(" + option + "=/dev/full)=out.dat;");
