@@ -103,8 +103,11 @@ Status tsel(Command& command) {
 }
 
 Status cwt(Command& command) {
+  if (!data_matrix.DMDef) {
+    printf1("%s\n", command.text());  // the echo; without a data matrix no form of the command is checked
+    return ignored("No data matrix");
+  }
   if (!command.check_cmd(Echo::full)) return Status::failed;
-  if (!data_matrix.DMDef) return ignored("No data matrix");
   const bool had_weights = case_weights.WIVar.has_value();
   if (had_weights) printf1("Previously defined case weights turned off.\n");
   turn_weights_off();

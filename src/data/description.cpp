@@ -11,6 +11,14 @@ namespace {
 
 constexpr std::size_t none = std::string_view::npos;
 
+/// The longest nvar command that a description writes: a command file's command must leave 200 of the
+/// 20000 characters of the default command buffer free while it goes on. The count takes in the blanks
+/// and line ends that the reader drops.
+constexpr Index longest_command = 19800;
+
+constexpr std::string_view command_start = "nvar(\n";
+constexpr std::string_view command_end = ");\n";
+
 bool is_control(char c) { return static_cast<unsigned char>(c) < ' ' || c == '\x7f'; }
 bool is_quote(char c) { return c == '"' || c == '`'; }
 
@@ -50,19 +58,23 @@ DescriptionWriter::DescriptionWriter(OutputFile& out, std::string_view data_file
                                      std::string_view written_by)
     : out_(out) {
   if (!written_by.empty()) out_.print("# data written by %s command.\n", written_by);
-  out_.write("nvar(\n");
+  write(command_start);
   element("dfile", quoted_for_command(data_file));
   element("noc", formatted("%d", records));
 }
 
 std::string DescriptionWriter::unique(std::string_view declaration) {
   const std::string name(declaration.substr(0, declaration.find_first_of(" <[(")));
-  if (names_.insert(name).second) return std::string(declaration);
-  // A second column of the same name would make the description fail when it is read: the later one gets
-  // a number in its last places.
+  const auto claim = [&](const std::string& candidate) {
+    return std::find(stand_ins_.begin(), stand_ins_.end(), candidate) == stand_ins_.end() &&
+           names_.insert(candidate).second;
+  };
+  if (claim(name)) return std::string(declaration);
+  // A second column of the same name, or one of a stand-in of its nvar command, would make the description
+  // fail when it is read: the later one gets a number in its last places.
   constexpr std::size_t longest_name = 16;
   std::string renamed;
-  for (int k = 2; renamed.empty() || !names_.insert(renamed).second; ++k) {
+  for (int k = 2; renamed.empty() || !claim(renamed); ++k) {
     const std::string number = formatted("%d", k);
     renamed = name.substr(0, longest_name - number.size()) + number;
   }
@@ -71,17 +83,76 @@ std::string DescriptionWriter::unique(std::string_view declaration) {
 }
 
 void DescriptionWriter::column(std::string_view declaration, std::string_view comment) {
-  out_.print("  %s = %s,", unique(declaration), column_reference(++columns_, style_));
-  if (!comment.empty()) out_.print(" # %s", comment);
-  out_.newline();
+  std::string line = formatted("  %s = %s,", unique(declaration), column_reference(++columns_, style_));
+  if (!comment.empty()) line += formatted(" # %s", comment);
+  variable_line(line + '\n');
 }
 
 void DescriptionWriter::element(std::string_view name, std::string_view value) {
-  out_.print("  %s = %s,\n", name, value);
+  const std::string line = formatted("  %s = %s,\n", name, value);
+  if (!has_variables_) options_ += line;
+  write(line);
+}
+
+void DescriptionWriter::string_field(std::string_view declaration, Index first, Index last) {
+  variable_line(formatted("  %s = str(%d,%d),\n", declaration, first, last));
+  string_names_.emplace(declaration.substr(0, declaration.find_first_of(" <[(")));
+  strings_.push_back({first, last});
+}
+
+void DescriptionWriter::variable_line(std::string_view line) {
+  const auto too_long = [&](Index length) {
+    return length + std::ssize(line) + std::ssize(command_end) > longest_command;
+  };
+  if (has_variables_ && command_length_ > opening_length_ && too_long(command_length_)) {
+    std::vector<std::string> stand_ins;
+    const std::string next = opening(stand_ins);
+    if (too_long(std::ssize(next))) {
+      fits_ = false;
+    } else {
+      end_command();
+      stand_ins_ = std::move(stand_ins);
+      command_length_ = 0;
+      write(next);
+      opening_length_ = command_length_;
+    }
+  }
+  if (too_long(command_length_)) fits_ = false;
+  write(line);
+  has_variables_ = true;
+}
+
+std::string DescriptionWriter::opening(std::vector<std::string>& stand_ins) const {
+  std::string text = std::string(command_start) + options_;
+  Index number = 0;
+  for (const StringPlace& place : strings_) {
+    std::string name;
+    do {
+      name = formatted("_S%d", ++number);
+    } while (names_.contains(name) || string_names_.contains(name));
+    text +=
+        formatted("  %s <%d> = str(%d,%d),\n", name, place.first - place.last - 1, place.first, place.last);
+    stand_ins.push_back(std::move(name));
+  }
+  return text;
+}
+
+void DescriptionWriter::end_command() {
+  write(command_end);
+  if (stand_ins_.empty()) return;
+  std::string list;
+  for (const std::string& name : stand_ins_) list += (list.empty() ? "" : ",") + name;
+  out_.print("clear = %s;\n", list);
+}
+
+void DescriptionWriter::write(std::string_view text) {
+  out_.write(text);
+  command_length_ += std::ssize(text);
 }
 
 void DescriptionWriter::finish() {
-  out_.write(");\n");
+  end_command();
+  if (failed(out_.check())) return;
   printf1("ZUB description written to: %s\n", out_.name());
 }
 

@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/files.h"
 #include "store/variables.h"
@@ -26,6 +27,11 @@ enum class ColumnStyle {
 ///   description.column("TS   " + format_part(format), "starting time");
 ///   description.column(declaration(id));
 ///   description.finish();
+///
+/// A description of many variables holds several nvar commands, each short enough for the default command
+/// buffer. The later ones read their columns from the same data file and add them to the data matrix that
+/// the first one made. So that they count the fields of a record as the first one does, they blank the
+/// strings described before them with stand-in string variables, which a clear command deletes again.
 class DescriptionWriter {
  public:
   /// Begins the nvar command; with `written_by`, below the line "# data written by ... command.".
@@ -41,20 +47,54 @@ class DescriptionWriter {
   /// Passes over a column that holds no variable.
   void skip_column() { ++columns_; }
 
-  /// Any other element of the nvar command: "  NAME = VALUE,".
+  /// An option of the nvar command: "  NAME = VALUE,". Options that come before the first variable are
+  /// repeated in every further nvar command of the description.
   void element(std::string_view name, std::string_view value);
 
-  /// Ends the command and says where it was written.
+  /// A string variable of the characters `first` to `last` (from 1) of each record:
+  /// "  DECLARATION = str(first,last),".
+  void string_field(std::string_view declaration, Index first, Index last);
+
+  /// Ends the command and, once the file is written, says where.
   void finish();
 
+  /// Whether every nvar command of the description fits into the default command buffer.
+  bool fits() const { return fits_; }
+
  private:
+  /// Characters of a record that a string variable holds.
+  struct StringPlace {
+    Index first;
+    Index last;
+  };
+
   /// The declaration, with a name that no earlier column has.
   std::string unique(std::string_view declaration);
+
+  /// Writes the line of a variable, in a further nvar command when the current one would grow too long.
+  void variable_line(std::string_view line);
+
+  /// Ends an nvar command and deletes its stand-ins.
+  void end_command();
+
+  /// The beginning of a further nvar command, with its options and the stand-ins, whose names it adds to
+  /// `stand_ins`.
+  std::string opening(std::vector<std::string>& stand_ins) const;
+
+  void write(std::string_view text);
 
   OutputFile& out_;
   ColumnStyle style_ = ColumnStyle::plain;
   Index columns_ = 0;
-  std::set<std::string> names_;  ///< of the columns described so far
+  std::set<std::string> names_;         ///< of the columns described so far
+  std::set<std::string> string_names_;  ///< of the string variables described so far
+  std::vector<StringPlace> strings_;    ///< where those stand
+  std::vector<std::string> stand_ins_;  ///< the names of the stand-ins of the current nvar command
+  std::string options_;                 ///< the lines of the options that every nvar command repeats
+  Index command_length_ = 0;            ///< characters of the current nvar command so far
+  Index opening_length_ = 0;            ///< those of them before its first variable
+  bool has_variables_ = false;          ///< whether a variable has been described yet
+  bool fits_ = true;
 };
 
 /// `name` with blanks behind it up to `width` characters, for descriptions whose names stand in a column.

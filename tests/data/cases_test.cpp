@@ -63,6 +63,18 @@ TEST(Cwt, KeepsTheRequestedTotal) {
                               "Sum of weights: 15, adjusted to: 5", "case weights turned off"}));
 }
 
+TEST(Cwt, WithoutADataMatrixIsIgnoredInEveryForm) {
+  for (const std::string command :
+       {"cwt=W;", "cwt(wnorm)=W;", "cwt(wnorm=2)=W;", "cwt=off;", "cwt(wnorm)W;", "cwt(wnorm;"}) {
+    const Outcome run = run_script(command);
+    EXPECT_TRUE(run.succeeded()) << command;
+    EXPECT_TRUE(
+        run.out.after(command.substr(0, command.size() - 1)).shows({"No data matrix (command ignored)."}))
+        << command;
+    EXPECT_TRUE(run.out.lacks("Syntax error")) << command;
+  }
+}
+
 TEST(Clear, TakesAlongWhatDependsOnAVariable) {
   const Outcome run = run_script(five_cases +
                                  "nlist(L=X,A);\nnlist(M=A);\ncwt=X;\nclear=X,X;\n"

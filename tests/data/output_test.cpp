@@ -1,5 +1,6 @@
 // pdata with its descriptions, and the system file.
 
+#include "base/format.h"
 #include "support/scratch.h"
 
 namespace zub::test {
@@ -68,6 +69,55 @@ TEST(Description, NumbersTheCasesOfARecord) {
       "DATA LIST FILE='out.dat' FREE/\n A1 A2.\nVARIABLE LABELS\n A1        'age'/\n A2        'age'.\n");
 }
 
+TEST(Description, OfManyVariablesReadsBackWithTheDefaultCommandBuffer) {
+  // 1403 variables: strings with blanks, separators and quotes, or none at all, before and between the
+  // columns that the later nvar commands read.
+  const std::string strings[3][3] = {
+      {"say hi", "a, b;c  ", "\"q\"x"}, {"      ", "        ", "x    "}, {"a|b \"", "  ;  , ", "     "}};
+  std::string records;
+  for (int r = 0; r < 3; ++r) {
+    records += strings[r][0] + ' ';
+    for (int i = 1; i <= 700; ++i) records += formatted("%3d ", (i * (r + 2)) % 997);
+    records += strings[r][1] + ' ';
+    for (int i = 1; i <= 700; ++i) records += formatted("%5.1f ", i / (r + 3.0));
+    records += strings[r][2] + '\n';
+  }
+  for (const std::string options : {"", "sepc=|,"}) {
+    const Scratch folder;
+    folder.write("in.dat", records);
+    folder.run(
+        "nvar(dfile=in.dat, A=str(1,6), X{1,700}<2>[3.0]=c1, B=str(2808,2815), Y{1,700}[5.1](y)=c701,\n"
+        "     C=str(7017,7021));\npdata=before.dat;\npdata(" +
+        options + "dzub=wide.cf)=wide.dat;");
+    EXPECT_GE(std::ssize(folder.file("wide.cf").str()), 40000) << options;
+    const Outcome run = folder.run("cf=wide.cf;\npdata=after.dat;");
+    EXPECT_TRUE(run.succeeded()) << options;
+    EXPECT_TRUE(run.out.lacks("Warning")) << options;
+    EXPECT_TRUE(folder.file("after.dat").str() == folder.file("before.dat").str()) << options;
+  }
+}
+
+TEST(Description, WarnsWhenTheStandInsOfItsStringsLeaveNoRoom) {
+  std::string record, definitions;
+  for (int i = 1; i <= 1000; ++i) {
+    record += "a ";
+    definitions += formatted("S%d=str(%d,%d),", i, 2 * i - 1, 2 * i - 1);
+  }
+  const Scratch folder;
+  folder.write("in.dat", record + "1\n");
+  folder.write("make.cf", "nvar(dfile=in.dat," + definitions + "X=c1);\npdata(dzub=d.cf)=out.dat;\n");
+  EXPECT_TRUE(folder.shell("zub cblen=100000 cf=make.cf")
+                  .out.contains("Warning: the description cannot read out.dat: its strings leave no room"));
+}
+
+TEST(Description, OnAFullDeviceIsNotSaidToBeWritten) {
+  for (const std::string option : {"dzub", "dspss"}) {
+    const Outcome run = run_script("nvar(noc=2, A=case);\npdata(" + option + "=/dev/full)=out.dat;");
+    EXPECT_TRUE(run.failed_with("Error: can't write: /dev/full")) << option;
+    EXPECT_TRUE(run.out.lacks("description written to")) << option;
+  }
+}
+
 TEST(Description, WarnsWhenItCannotReadTheFile) {
   for (const std::string options : {"sepc=none", "nq=3", "keep=Id,Id", "keep=Ten,Name"}) {
     const Scratch folder;
@@ -86,12 +136,38 @@ TEST(Description, ALabelCannotBreakTheCommand) {
   EXPECT_TRUE(folder.file("d.cf").contains("(\"a  ;$b  [c]  \") = c1,"));
 }
 
-TEST(Description, DeclaresStringsForSpss) {
-  const Scratch folder;
-  folder.write("in.dat", mixed_records);
-  folder.run(mixed_variables + "pdata(keep=Id,Name,dspss=d.sps)=out.dat;");
-  EXPECT_TRUE(folder.file("d.sps").contains(" Id (F4.0) Name (A5).\n"));
-  EXPECT_TRUE(folder.file("d.sps").contains("'it''s #1; or so'/"));
+TEST(Description, ReadsStringsForSpssFromTheirColumns) {
+  // PSPP 1.6 reads every value of these files back with these descriptions, X too, whose 1 has no decimal
+  // point. In free format a blank, a comma or a quote in a string, or an empty string, would shift the
+  // values behind it.
+  const std::string label = "'it''s #1'";
+  const std::pair<std::string, std::string> cases[] = {
+      {"pdata(keep=Id,Name,X,dspss=d.sps)=out.dat;",
+       "DATA LIST FILE='out.dat' FIXED RECORDS=1\n /1 Id 1-4 (F,0) Name 6-17 (A) X 19-21 (F,0)\n.\n"
+       "FORMATS X (F8.2).\nVARIABLE LABELS\n Id       " +
+           label + "/\n Name     'Name'/\n X        'X'.\n"},
+      {"pdata(keep=Name,Id,nq=2,nc=1,noc=2,dspss=d.sps)=out.dat;",
+       "DATA LIST FILE='out.dat' FIXED RECORDS=3\n /1 Name1 1-12 (A)\n /2 Id1 1-4 (F,0) Name2 6-17 (A)\n"
+       " /3 Id2 1-4 (F,0)\n.\nVARIABLE LABELS\n Name1     'Name'/\n Id1       " +
+           label + "/\n Name2     'Name'/\n Id2       " + label + ".\n"},
+      {"clear;\nnvar(dfile=in.dat, Name=str(1,12), Id<1>=c1, df=out.dat, dspss=d.sps);",
+       "DATA LIST FILE='out.dat' FIXED RECORDS=1\n /1 Name 1-12 (A) Id 14-17 (F,0)\n.\nVARIABLE LABELS\n"
+       " Name     'Name'/\n Id       'Id'.\n"},
+      // The strings stand at other columns in each record: nothing can read them.
+      {"pdata(keep=X,Name,dspss=d.sps)=out.dat;",
+       "DATA LIST FILE='out.dat' FREE/\n X (F8.2) Name (A12).\nVARIABLE LABELS\n"
+       " X        'X'/\n Name     'Name'.\n"},
+  };
+  for (const auto& [command, expected] : cases) {
+    const Scratch folder;
+    folder.write("in.dat", "say \"hi\", ok 1\n             2\nit's, a 'q'  3\n");
+    const Outcome run =
+        folder.run("nvar(dfile=in.dat, Name=str(1,12), Id<1>(\"it's #1\")=c1, X=Id/2);\n" + command);
+    EXPECT_EQ(folder.file("d.sps").str(), expected) << command;
+    EXPECT_EQ(run.out.contains("Warning: the SPSS description cannot read the strings of out.dat"),
+              expected.find("FREE") != std::string::npos)
+        << command;
+  }
 }
 
 TEST(SystemFile, KeepsAllStoredRowsAndDefinitions) {

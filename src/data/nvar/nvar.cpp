@@ -76,7 +76,7 @@ void prn_dfd(const NvarPlan& plan) {
   if (!direct.description && !direct.spss_description) return;
   newline();
   if (direct.description) dzub(*direct.description, plan.GDFd->name(), *plan.writer);
-  if (direct.spss_description) dspss(*direct.spss_description, plan.GDFd->name(), plan.writer->layout());
+  if (direct.spss_description) dspss(*direct.spss_description, plan.GDFd->name(), *plan.writer);
   newline();
 }
 

@@ -79,7 +79,7 @@ Status write_records(const ParameterStore& pm, const RecordLayout& layout, std::
   writer.finish();
   if (failed(report(*pm.PMFd, writer.written().count, std::ssize(layout.variables)))) return Status::failed;
   if (pm.PMZUBFd) dzub(*pm.PMZUBFd, pm.PMFd->name(), writer);
-  if (pm.PMSPSSFd) dspss(*pm.PMSPSSFd, pm.PMFd->name(), layout);
+  if (pm.PMSPSSFd) dspss(*pm.PMSPSSFd, pm.PMFd->name(), writer);
   return Status::ok;
 }
 

@@ -4,6 +4,18 @@
 #include "store/data_access.h"
 
 namespace zub {
+namespace {
+
+/// Whether free format reads `text` as one value: a word, perhaps with blanks around it, that holds no
+/// blank, tab, comma or quote.
+bool is_one_word(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return false;
+  const std::string_view word = text.substr(first, text.find_last_not_of(' ') + 1 - first);
+  return word.find_first_of(" \t,'\"") == std::string_view::npos;
+}
+
+}  // namespace
 
 NumberFormat RecordLayout::format_of(VariableId id) const {
   const NumberStyle style = zero_padded ? NumberStyle::zero_padded : NumberStyle::plain;
@@ -23,12 +35,14 @@ RecordWriter::RecordWriter(Writer& out, RecordLayout layout) : out_(out), layout
 
 void RecordWriter::write_case(Index current_case) {
   for (const Field& field : fields_) {
+    const Index start = std::ssize(record_);
     if (field.is_string) {
       append_string(get_str(field.id, current_case));
     } else {
       field.format.append(record_, get_data(field.id, current_case));
     }
-    if (field.ends_line) record_ += '\n';
+    place_field(start);
+    if (field.ends_line) end_line();
   }
   if (++cases_in_record_ == layout_.cases_per_record) end_record();
 }
@@ -43,8 +57,29 @@ void RecordWriter::append_string(std::string_view text) {
   if (written_.count == 0) written_.string_starts.push_back(std::ssize(record_));
   written_.strings_move |= written_.string_starts[strings_in_record_++] != std::ssize(record_);
   written_.some_are_no_data |= text.find('\n') != std::string_view::npos;
+  written_.fields_move |= text.find_first_of("\n\r") != std::string_view::npos;
+  written_.strings_are_not_words |= !is_one_word(text);
   record_ += text;
   if (layout_.separator != no_separator) record_ += layout_.separator;
+}
+
+void RecordWriter::place_field(Index start) {
+  const Index end = std::ssize(record_) - (layout_.separator == no_separator ? 0 : 1);
+  const FieldPlace place{lines_in_record_, start - line_start_, end - line_start_};
+  if (written_.count == 0) {
+    written_.places.push_back(place);
+  } else if (fields_in_record_ < std::ssize(written_.places)) {
+    FieldPlace& first = written_.places[fields_in_record_];
+    written_.fields_move |= first.line != place.line || first.first != place.first;
+    first.end = std::max(first.end, place.end);
+  }
+  ++fields_in_record_;
+}
+
+void RecordWriter::end_line() {
+  record_ += '\n';
+  ++lines_in_record_;
+  line_start_ = std::ssize(record_);
 }
 
 void RecordWriter::end_record() {
@@ -56,6 +91,9 @@ void RecordWriter::end_record() {
   record_.clear();
   cases_in_record_ = 0;
   strings_in_record_ = 0;
+  fields_in_record_ = 0;
+  lines_in_record_ = 0;
+  line_start_ = 0;
 }
 
 }  // namespace zub

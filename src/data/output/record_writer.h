@@ -25,6 +25,13 @@ struct RecordLayout {
   bool breaks_line_after(Index position) const;
 };
 
+/// Where a field stands in every record.
+struct FieldPlace {
+  Index line;   ///< of the record, from 0
+  Index first;  ///< the column of that line where the field begins, from 0
+  Index end;    ///< the column behind its longest value
+};
+
 /// What a description has to know about the records that were written.
 struct WrittenRecords {
   Index count = 0;
@@ -33,6 +40,9 @@ struct WrittenRecords {
   bool some_are_no_data = false;     ///< a record would be read as a comment, as empty or as two
   bool last_is_short = false;        ///< the last record holds fewer cases than the others
   Index longest = 0;                 ///< characters of the longest record
+  std::vector<FieldPlace> places;    ///< of the fields of a record, in their order
+  bool fields_move = false;  ///< a field begins elsewhere in another record, or a string breaks a line
+  bool strings_are_not_words = false;  ///< a string is empty or holds a blank, a comma or a quote
 };
 
 class RecordWriter {
@@ -56,7 +66,11 @@ class RecordWriter {
   };
 
   void append_string(std::string_view text);
+  void end_line();
   void end_record();
+
+  /// Notes where the field that began at `start` of the record stands.
+  void place_field(Index start);
 
   Writer& out_;
   RecordLayout layout_;
@@ -65,6 +79,9 @@ class RecordWriter {
   std::string record_;
   int cases_in_record_ = 0;
   Index strings_in_record_ = 0;
+  Index fields_in_record_ = 0;
+  Index lines_in_record_ = 0;  ///< that are complete
+  Index line_start_ = 0;       ///< where the current line of the record begins
 };
 
 }  // namespace zub

@@ -142,6 +142,7 @@ Status ejoin(Command& command) {
     if (file) printf1("Read %d records (%d blocks) from: %s\n", file->lines(), file->blocks(), file->name());
   }
   if (files[0] && files[1]) printf1("Number of common blocks: %d\n", common);
+  if (failed(pm->PMFd->check())) return Status::failed;
   printf1("%d records written to %s\n", written, pm->PMFd->name());
   return Status::ok;
 }

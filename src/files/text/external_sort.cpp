@@ -175,6 +175,7 @@ Status esort(Command& command) {
   const auto counts = sort_records(*pm->PMFdInput, *pm->PMF1d, *keys,
                                    std::max<Index>(pm->PMNOC, smallest_run), pm->PMF1d->name());
   if (!counts) return Status::failed;
+  if (failed(pm->PMF1d->check())) return Status::failed;
   printf1("%d records written to: %s\n", counts->records, pm->PMF1d->name());
   return Status::ok;
 }

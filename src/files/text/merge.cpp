@@ -137,6 +137,7 @@ Status emerge(Command& command) {
     printf1("Read %8d records from: %-*s  matched: %d\n", source.record_number, name_width,
             source.file->name(), source.matched);
   }
+  if (failed(pm->PMF1d->check())) return Status::failed;
   printf1("\n%d records written to: %s\n", written, pm->PMF1d->name());
   if (skipped > 0) {
     printf1("\nWarning: skipped %d records from %s\n", skipped, input.name());

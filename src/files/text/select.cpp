@@ -117,6 +117,7 @@ Status eselect(Command& command) {
     ++selected;
   }
   prn_message(records, true, Progress::reading);
+  if (failed(pm->PMF1d->check())) return Status::failed;
   printf1("%d records written to: %s\n", selected, pm->PMF1d->name());
   return Status::ok;
 }

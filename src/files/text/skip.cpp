@@ -64,6 +64,7 @@ Status eskip(Command& command) {
     count_progress(++records, Progress::reading);
   }
   prn_message(records, true, Progress::reading);
+  if (failed(pm->PMF1d->check())) return Status::failed;
   printf1("%d records written to: %s\n", records, pm->PMF1d->name());
   return Status::ok;
 }

@@ -1,4 +1,5 @@
-// esort, eskip and eselect. The expected files are built here by a plain sort and search in memory.
+// esort, eskip and eselect, and what all the record utilities say of a file that they fail to write. The
+// expected files are built here by a plain sort and search in memory.
 
 #include <algorithm>
 
@@ -115,6 +116,23 @@ TEST(Eselect, RefusesBadKeys) {
     folder.write("keys.txt", "a\nb\nc\n");
     folder.write("in.txt", "a\n");
     EXPECT_TRUE(folder.run("eselect(" + options + ")=in.txt;").failed_with(message)) << options;
+  }
+}
+
+TEST(RecordUtilities, OnAFullDeviceDoNotSayThatTheyWroteRecords) {
+  const std::string commands[] = {
+      "esort(sk=1,1,df=/dev/full)=in.txt;",
+      "eskip(sk=1,1,df=/dev/full)=in.txt;",
+      "eselect(sk=1,1,1,1,if=in.txt,df=/dev/full)=in.txt;",
+      "emerge(df=/dev/full,mf=in.txt[1,1,1,1])=in.txt;",
+      "ejoin(if1=in.txt)=/dev/full;",
+  };
+  for (const std::string& command : commands) {
+    const Scratch folder;
+    folder.write("in.txt", "1 0 0 0 10 3\n2 0 0 0 5 1\n");
+    const Outcome run = folder.run(command);
+    EXPECT_TRUE(run.failed_with("Error: can't write: /dev/full")) << command;
+    EXPECT_TRUE(run.out.lacks("written to")) << command;
   }
 }
 
