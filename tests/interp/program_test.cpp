@@ -61,6 +61,30 @@ TEST(FailingCommand, SaysOnceHowComparisonsAreWritten) {
   EXPECT_TRUE(scratch.run("nvar(dfile=in.dat, X<8>=c1, N<1>=X);\n mdef(M)=X;\n msort(M,<1>,R);").succeeded());
 }
 
+TEST(FailingCommand, SaysHowComparisonsAndLogicalOperatorsAreWritten) {
+  const std::string comparisons = "Comparisons are written as functions";
+  const std::string logic = "Logical operators are written as functions: and(X,Y), or(X,Y).\n";
+  struct Case {
+    const char* command;
+    bool compares;
+    bool joins;
+  };
+  const Case cases[] = {
+      {"dstat(sel=X==1)", true, false},
+      {"tsel=X!=2", true, false},
+      {"if(X==1)", true, false},
+      {"tsel=gt(X,1)&&lt(X,3)", false, true},
+      {"dstat(sel=gt(X,1)||lt(X,0))", false, true},
+      {"tsel=X>1&&X!=3", true, true},
+  };
+  for (const auto& [command, compares, joins] : cases) {
+    const Outcome run = run_script("nvar(noc=3, X=case);\n" + std::string(command) + ";");
+    EXPECT_TRUE(run.failed_with(compares ? comparisons : logic)) << command;
+    EXPECT_EQ(run.out.contains(comparisons), compares) << command;
+    EXPECT_EQ(run.out.contains(logic), joins) << command;
+  }
+}
+
 TEST(CommandFile, DropsBlanksCommentsAndTheRestOfTheLine) {
   const Outcome run =
       run_script("# it's \"a comment\n print( a b # c\r\n \"d #;`\" `\"e`); print(lost);\n;\nprint(z);");
