@@ -98,6 +98,20 @@ TEST(CommandFile, FaultsEndTheRunEvenUnderIerr) {
   EXPECT_TRUE(run_script("ierr;\nprint(a)").failed_with("Command file ends with an incomplete command."));
   EXPECT_TRUE(run_script("print(" + std::string(20000, 'a') + ");")
                   .failed_with("exceeded max length of command buffer"));
+  EXPECT_TRUE(Scratch()
+                  .shell("zub cf=/dev/zero 'print(x)'")
+                  .failed_with("Error: exceeded max length of command buffer.\n\n"
+                               "Command file ends with an incomplete command.\nCurrent memory"));
+}
+
+TEST(CommandFile, TakesALineLongerThanTheBufferWhenItsCommandFits) {
+  const std::string blanks(30000, ' ');
+  const Outcome run =
+      run_script("print(" + blanks + "a" + blanks + "b); print(lost" + blanks + ");\nprint(c);");
+  EXPECT_TRUE(run.succeeded());
+  EXPECT_TRUE(run.out.contains("\nab\n"));
+  EXPECT_TRUE(run.out.contains("\nc\n"));
+  EXPECT_TRUE(run.out.lacks("lost"));
 }
 
 TEST(Prompt, JoinsLinesAndGoesOnAfterFailures) {
@@ -107,6 +121,10 @@ TEST(Prompt, JoinsLinesAndGoesOnAfterFailures) {
   EXPECT_TRUE(run.succeeded());
   EXPECT_TRUE(run.out.contains(": : : ab{;}\n: Unknown command: }\n"));
   EXPECT_TRUE(run.out.contains("length of command buffer.\n: c\n: Current memory"));
+
+  const Outcome endless = Scratch().shell("zub i", std::string(5000000, 'a') + "\nprint(b);\n");
+  EXPECT_TRUE(endless.succeeded());
+  EXPECT_TRUE(endless.out.contains(": Error: exceeded max length of command buffer.\n: b\n: Current memory"));
 }
 
 TEST(GeneralCommands, ShellMachineAndNamelists) {
