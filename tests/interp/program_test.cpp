@@ -30,6 +30,17 @@ TEST(Program, ExitStatusTellsWhetherTheRunWasCutShort) {
   }
 }
 
+TEST(Program, ReportsAWriteBeyondTheLimitOfFileSizes) {
+  const Scratch scratch;
+  for (const char* command : {"pdata=big", "wsys=big", "mpr(M)=big"}) {
+    const Outcome run = scratch.shell(std::string("ulimit -f 64; zub 'nvar(noc=20000,A=case,B=2*case)' "
+                                                  "'mdef(M)=A,B' '") +
+                                      command + "' 'print(lost)'");
+    EXPECT_TRUE(run.failed_with("Error: can't write: big\n")) << command;
+    EXPECT_TRUE(run.out.lacks("lost")) << command;
+  }
+}
+
 TEST(FailingCommand, SaysOnceHowComparisonsAreWritten) {
   const std::string hint =
       "Comparisons are written as functions: gt(X,Y), ge(X,Y), lt(X,Y), le(X,Y), eq(X,Y), ne(X,Y).\n";
