@@ -109,6 +109,11 @@ TEST(CommandFile, FaultsEndTheRunEvenUnderIerr) {
   EXPECT_TRUE(run_script("ierr;\nprint(a)").failed_with("Command file ends with an incomplete command."));
   EXPECT_TRUE(run_script("print(" + std::string(20000, 'a') + ");")
                   .failed_with("exceeded max length of command buffer"));
+  std::string wide = "ierr;\nnvar(noc=1";
+  for (int i = 0; i < 3000; ++i) wide += ",\n  V" + std::to_string(i) + " = 1";
+  const Outcome cut = run_script(wide + ");\nprint(lost);");
+  EXPECT_TRUE(cut.failed_with("Error: exceeded max length of command buffer.\n\nCommand file ends"));
+  EXPECT_TRUE(cut.out.lacks("lost"));
   EXPECT_TRUE(Scratch()
                   .shell("zub cf=/dev/zero 'print(x)'")
                   .failed_with("Error: exceeded max length of command buffer.\n\n"
