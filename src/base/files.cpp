@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 
 #include "base/messages.h"
 
@@ -156,16 +157,24 @@ std::string_view InputFile::take(Index count) {
 }
 
 std::optional<std::string_view> InputFile::read_line() {
+  const auto line = read_line_part(std::numeric_limits<Index>::max());
+  if (!line) return std::nullopt;
+  return line->text;
+}
+
+std::optional<InputFile::LinePart> InputFile::read_line_part(Index most) {
   std::size_t searched = 0;
   do {
     const std::string_view unread(buffer_.data() + next_, end_ - next_);
-    if (const std::size_t length = unread.find('\n', searched); length != std::string_view::npos) {
-      return take(static_cast<Index>(length) + 1).substr(0, length);
+    const std::string_view wanted = unread.substr(0, static_cast<std::size_t>(most));
+    if (const std::size_t length = wanted.find('\n', searched); length != std::string_view::npos) {
+      return LinePart{take(static_cast<Index>(length) + 1).substr(0, length), true};
     }
+    if (wanted.size() < unread.size()) return LinePart{take(most), false};
     searched = unread.size();
   } while (refill());
   if (next_ == end_) return std::nullopt;
-  return take(end_ - next_);
+  return LinePart{take(end_ - next_), true};
 }
 
 std::string_view InputFile::read(Index count) {

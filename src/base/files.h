@@ -94,6 +94,16 @@ class InputFile {
   /// text is valid until the next read.
   std::optional<std::string_view> read_line();
 
+  /// A line, or as much of it as was asked for.
+  struct LinePart {
+    std::string_view text;
+    bool ends_line;  ///< the line ends behind `text`, whose '\n' has been read too
+  };
+
+  /// The next line, or its first `most` bytes when it is longer, so that an endless line fills no more
+  /// memory than that; the next read goes on with the rest of the line. Nothing at the end of the file.
+  std::optional<LinePart> read_line_part(Index most);
+
   /// The next `count` bytes, or fewer at the end of the file. They are valid until the next read.
   std::string_view read(Index count);
 

@@ -20,13 +20,13 @@ Status read_file(const std::string& path, Index n, StartValues& start) {
   printf1("Reading starting values from: %s\n", path);
   const auto file = InputFile::open(path);
   if (!file) return fail("Error: can't open %s\n", path);
-  while (std::ssize(start.values) < n) {
+  for (Index number = 1; std::ssize(start.values) < n; ++number) {
     const auto line = file->read_line();
     if (!line) break;
     if (!check_drec(*line)) continue;
     Scanner scan(*line);
     const auto value = scan.real();
-    if (!value) return fail(Message::unreadable_input_file);
+    if (!value) return fail("Error: can't read line %d of %s.\n", number, path);
     const auto lower = scan.real();
     add(start, *value, lower, scan.real());
   }

@@ -57,11 +57,16 @@ const Operator* v_search(std::string_view text);
 /// Lists the items with their numeric codes.
 void parse(const ExprCode& code);
 
-/// Whether `text` holds a '<' or a '>' that can only have been meant as a comparison: one outside quotes
-/// that neither belongs to a storage code, such as X<8> or S<-8>, nor brackets a vector, such as <1,2>.
+/// Whether `text` holds, outside quotes, == or != or a '<' or a '>' that can only have been meant as a
+/// comparison: one that neither belongs to a storage code, such as X<8> or S<-8>, nor brackets a vector,
+/// such as <1,2>.
 bool has_comparison_sign(std::string_view text);
 
-/// After a failure of the command `text`: if it has such a sign, says how comparisons are written.
-void explain_comparison_signs(std::string_view text);
+/// Whether `text` holds && or || outside quotes.
+bool has_logical_sign(std::string_view text);
+
+/// After a failure of the command `text`: if it has such signs, says how comparisons and logical operators
+/// are written.
+void explain_operator_signs(std::string_view text);
 
 }  // namespace zub

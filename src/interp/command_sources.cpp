@@ -1,5 +1,7 @@
 #include "interp/command_sources.h"
 
+#include <algorithm>
+
 #include "base/messages.h"
 #include "base/scanner.h"
 #include "interp/interpreter_state.h"
@@ -40,63 +42,93 @@ class Braces {
   Index depth_ = 0;
 };
 
-std::string_view before_carriage_return(std::string_view line) { return line.substr(0, line.find('\r')); }
+/// The bytes that may still be read for a command: the free space of the buffer, so that no line, however
+/// long, fills more memory than the buffer has.
+Index free_space(const std::string& text) {
+  return std::max<Index>(interpreter.CmdBufL - std::ssize(text), 1);
+}
 
-/// Adds a line of a command file to `text`; true when it ends the command.
-bool append_file_line(std::string_view line, std::string& text, Braces& braces) {
-  Quotes quotes;
-  bool keep_blanks = false;
-  for (Scanner scan(before_carriage_return(line)); !scan.at_end();) {
-    const char c = scan.take(1).front();
-    if (quotes.toggled_by(c)) continue;
-    if (!quotes.inside()) {
-      if (c == '#') break;
+/// Passes over what is left of a line of which a part has been read.
+void skip_rest_of_line(InputFile& input, const InputFile::LinePart& part) {
+  for (auto rest = part; !rest.ends_line;) {
+    const auto next = input.read_line_part(interpreter.CmdBufL);
+    if (!next) return;
+    rest = *next;
+  }
+}
+
+/// Follows a line of a command file through the parts in which it is read.
+class FileLine {
+ public:
+  /// Adds the characters of `part` to `text`; true when they end the command.
+  bool append(std::string_view part, std::string& text, Braces& braces) {
+    for (const char c : part) {
+      if (over_) break;
+      if (c == '=' && drops_equals_) {
+        drops_equals_ = false;
+        continue;
+      }
+      drops_equals_ = false;
+      over_ = c == '\r' || (c == '#' && !quotes_.inside());
+      if (over_ || quotes_.toggled_by(c)) continue;
+      if (!quotes_.inside()) {
+        if (c == ';' && !braces.inside()) return true;
+        if (is_blank(c) && !keep_blanks_) continue;
+      }
+      braces.pass(c);
+      text += c;
+      if (text == "help") keep_blanks_ = drops_equals_ = true;
+    }
+    return false;
+  }
+
+ private:
+  Quotes quotes_;
+  bool keep_blanks_ = false;
+  bool drops_equals_ = false;  ///< an '=' right behind help goes
+  bool over_ = false;          ///< a '\r' or a comment has ended what counts
+};
+
+/// Follows a typed line through the parts in which it is read: drops its blanks and quotes, though a
+/// request for help keeps its blanks.
+class TypedLine {
+ public:
+  /// Adds the characters of `part` to `text`; true when they end the command.
+  bool append(std::string_view part, std::string& text, Braces& braces) {
+    for (const char c : part) {
+      if (c == '\r') over_ = true;
+      if (over_ || quotes_.toggled_by(c)) continue;
+      if (is_blank(c) && !quotes_.inside() && !kept_.starts_with("help")) continue;
+      if (kept_.size() < 4) kept_ += c;
       if (c == ';' && !braces.inside()) return true;
-      if (is_blank(c) && !keep_blanks) continue;
+      braces.pass(c);
+      text += c;
     }
-    braces.pass(c);
-    text += c;
-    if (text == "help") {
-      keep_blanks = true;
-      scan.accept('=');
-    }
+    return false;
   }
-  return false;
-}
 
-/// A typed line without its blanks and quotes. A request for help keeps its blanks.
-std::string get_sline(std::string_view line) {
-  std::string kept;
-  Quotes quotes;
-  for (const char c : before_carriage_return(line)) {
-    if (quotes.toggled_by(c)) continue;
-    if (!is_blank(c) || quotes.inside() || kept.starts_with("help")) kept += c;
-  }
-  return kept;
-}
-
-/// Adds a typed line to `text`; true when it ends the command.
-bool append_typed_line(std::string_view line, std::string& text, Braces& braces) {
-  for (const char c : get_sline(line)) {
-    if (c == ';' && !braces.inside()) return true;
-    braces.pass(c);
-    text += c;
-  }
-  return false;
-}
+ private:
+  Quotes quotes_;
+  std::string kept_;   ///< the first characters kept of the line
+  bool over_ = false;  ///< a '\r' has ended what counts
+};
 
 }  // namespace
 
 SourceState get_ncmd(InputFile& file, std::string& text) {
   text.clear();
   Braces braces;
-  while (const auto line = file.read_line()) {
-    const bool ended = append_file_line(*line, text, braces);
+  FileLine line;
+  while (const auto part = file.read_line_part(free_space(text))) {
+    const bool ended = line.append(part->text, text, braces);
+    if (!ended && !part->ends_line && fits(text)) continue;
     if (ended ? !fits(text) : !has_room_for_a_line(text)) {
       p_err(Message::command_too_long, 2);
       return SourceState::incomplete;
     }
+    if (ended) skip_rest_of_line(file, *part);
     if (ended && !text.empty()) return SourceState::command;
+    line = {};
   }
   return text.empty() && !file.failed() ? SourceState::exhausted : SourceState::incomplete;
 }
@@ -107,11 +139,18 @@ std::optional<std::string> read_from_prompt() {
   while (true) {
     standard_output().write(": ");
     standard_output().flush();
-    const auto line = standard_input().read_line();
-    if (!line) return std::nullopt;
-    const bool ended = append_typed_line(*line, text, braces);
-    if (ended ? !fits(text) : !has_room_for_a_line(text)) {
-      p_err(Message::command_too_long);
+    TypedLine line;
+    bool ended = false;
+    std::optional<InputFile::LinePart> part;
+    do {
+      part = standard_input().read_line_part(free_space(text));
+      if (!part) return std::nullopt;
+      ended = line.append(part->text, text, braces);
+    } while (!ended && !part->ends_line && fits(text));
+    const bool too_long = ended ? !fits(text) : !has_room_for_a_line(text);
+    if (too_long) p_err(Message::command_too_long);
+    skip_rest_of_line(standard_input(), *part);
+    if (too_long) {
       text.clear();
       braces = {};
     } else if (ended && !text.empty()) {

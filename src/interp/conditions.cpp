@@ -24,9 +24,11 @@ std::vector<Branch> IFFLG;  ///< the open if levels, outermost first
 int IFLev() { return open_conditions() - 1; }  ///< the innermost level
 
 Status open_if(std::string_view text, bool evaluate) {
-  if (open_conditions() == max_if_levels) return fail("Error: exceeded maximal if levels.\n\n");
+  const bool refused = open_conditions() >= max_if_levels;
   evaluate = evaluate && !in_skipped_branch();
+  // An if that fails still opens a level, in which nothing runs, so that its endif closes it.
   IFFLG.push_back(Branch::neither);
+  if (refused) return fail("Error: exceeded maximal if levels.\n\n");
   if (!evaluate) return Status::ok;
 
   const auto expression = condition_in(text.substr(2));

@@ -44,7 +44,7 @@ void report_silent_failure(std::string_view text) {
 
 Execution execution_of(Status status, std::string_view text) {
   if (!failed(status)) return Execution::ok;
-  explain_comparison_signs(text);
+  explain_operator_signs(text);
   return Execution::failed;
 }
 

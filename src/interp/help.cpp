@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -44,14 +45,22 @@ std::string hlp_norm(std::string_view text) {
   return normal;
 }
 
-/// Looks in the current folder, then along the PATH.
+/// The help file beside the running program, which the build and the installation put there.
+std::unique_ptr<InputFile> open_beside_program() {
+  std::error_code error;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return nullptr;
+  return InputFile::open((program.parent_path() / help_file_name).string());
+}
+
+/// Looks in the current folder, along the PATH, then in the folder of the program.
 std::unique_ptr<InputFile> find_help_file() {
   auto file = InputFile::open(help_file_name);
   const char* path = std::getenv("PATH");
   for (Scanner folders(path ? path : ""); !file && !folders.at_end(); folders.take(1)) {
     file = InputFile::open(formatted("%s/%s", folders.take_until(":"), help_file_name));
   }
-  return file;
+  return file ? std::move(file) : open_beside_program();
 }
 
 std::vector<Key> read_keys(InputFile& file) {

@@ -200,7 +200,7 @@ Execution exec_macro(std::string_view text, Executor execute) {
   if (shows_trace()) print_rule();
   const auto arguments = read_arguments(scan, call);
   if (!arguments) {
-    explain_comparison_signs(call);
+    explain_operator_signs(call);
     return Execution::failed;
   }
   if (std::ssize(*arguments) > macro.MacroNP) {

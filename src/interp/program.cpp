@@ -1,5 +1,6 @@
 #include "interp/program.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <new>
 
@@ -101,6 +102,9 @@ Status run(std::span<char*> arguments) {
 }  // namespace
 
 int run_program(std::span<char*> arguments) {
+  // A write beyond the limit of file sizes fails like one to a full disk, and is reported, instead of
+  // ending the program in the middle of a file.
+  std::signal(SIGXFSZ, SIG_IGN);
   const Status status = run(arguments);
   if (standard_output_arrived()) return failed(status) ? EXIT_FAILURE : EXIT_SUCCESS;
   printfe("Error: can't write: %s\n", "standard output");

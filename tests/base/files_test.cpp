@@ -38,5 +38,25 @@ TEST(InputFile, ReadsLinesOfAnyLengthAndReturnsToThem) {
   EXPECT_FALSE(InputFile::open(scratch.path(".")));
 }
 
+TEST(InputFile, ReadsALongLineInPartsOfTheSizeAskedFor) {
+  const Scratch scratch;
+  const std::string long_line(300000, 'x');
+  scratch.write("lines", "abcd\nef\n" + long_line);
+  const auto file = InputFile::open(scratch.path("lines"));
+  const std::pair<std::string, bool> parts[] = {{"abc", false}, {"d", true}, {"ef", true}, {"", true}};
+  for (const auto& [text, ends_line] : parts) {
+    const auto part = file->read_line_part(text.empty() ? 300000 : 3);
+    ASSERT_TRUE(part);
+    EXPECT_EQ(part->text, text.empty() ? long_line : text);
+    EXPECT_EQ(part->ends_line, ends_line);
+  }
+  EXPECT_FALSE(file->read_line_part(3));
+
+  const auto endless = InputFile::open("/dev/zero");
+  const auto part = endless->read_line_part(20000);
+  EXPECT_EQ(part->text, std::string(20000, '\0'));
+  EXPECT_FALSE(part->ends_line);
+}
+
 }  // namespace
 }  // namespace zub::test

@@ -137,8 +137,8 @@ TEST(Fmin, TakesStartValuesFromAFileWithComments) {
   scratch.write("start", "# a comment\n\n 2.5 0.1\n");
   EXPECT_TRUE(scratch.run("fmin(dsv=start,mxit=0)=fn=x+y;")
                   .out.shows({"Warning found 1 would need 2 starting values", "Minimum of function 2.5"}));
-  scratch.write("start", "1\nword\n");
-  EXPECT_TRUE(scratch.run("fmin(dsv=start)=fn=x+y;").failed_with("Error: can't open or read input file."));
+  scratch.write("start", "1\n# a comment\nword\n");
+  EXPECT_TRUE(scratch.run("fmin(dsv=start)=fn=x+y;").failed_with("Error: can't read line 3 of start.\n"));
 }
 
 TEST(Fmin, TheProtocolGrowsWithItsLevel) {

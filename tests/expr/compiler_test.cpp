@@ -26,8 +26,14 @@ TEST(Compiler, TellsComparisonSignsFromBrackets) {
       {"mmul(A,<1,0,-1>',R)", false},
       {"$\"echo a > b\"", false},
       {"print(`<`,\">\")", false},
+      {"tsel=X==1", true},
+      {"dstat(sel=X!=1)", true},
+      {"print(\"a==b\",`!=`)", false},
+      {"nvar(A=1,B(x!)=2)", false},
   };
   for (const auto& [text, expected] : texts) EXPECT_EQ(has_comparison_sign(text), expected) << text;
+  for (const char* text : {"tsel=X&&Y", "if(X||Y)"}) EXPECT_TRUE(has_logical_sign(text)) << text;
+  for (const char* text : {"tsel=X&Y|Z", "$\"a && b\"", "print(`||`)"}) EXPECT_FALSE(has_logical_sign(text));
 }
 
 TEST(Compiler, NamesTheFault) {

@@ -54,6 +54,19 @@ TEST(ControlFlow, RunsTheRightCommands) {
   }
 }
 
+TEST(ControlFlow, ARefusedIfRunsNothingUpToItsEndif) {
+  std::string opened;
+  std::string closed;
+  for (int level = 0; level < 100; ++level) {
+    opened += "if(1)|";
+    closed += "|endif";
+  }
+  const Outcome run = run_commands("ierr|" + opened + "if(1)|print(a)|endif|print(b)" + closed + "|print(c)");
+  EXPECT_TRUE(run.out.contains("Error: exceeded maximal if levels."));
+  EXPECT_TRUE(run.out.lacks("unbalanced"));
+  EXPECT_EQ(letters_printed(run), "bc");
+}
+
 TEST(ControlFlow, ReportsFaults) {
   const std::pair<const char*, const char*> cases[] = {
       {"repeat(n=0)", "Error: repeat(n=0)\n"},

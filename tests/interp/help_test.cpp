@@ -20,8 +20,16 @@ TEST(Help, ShowsAnEntryOrListsTheKeys) {
       run.out.shows({"found 3 key words", "shared text", "shared text", "shared text", "one word other",
                      "No matching entry for x*", "line 23", "line 24", "line 60", "next"}));
   EXPECT_TRUE(run.out.lacks("hidden"));
-  EXPECT_TRUE(scratch.shell("rm zub.hlp; program=$(command -v zub); PATH=/nowhere $program help")
-                  .failed_with("Error: can't find help file: zub.hlp."));
+}
+
+TEST(Help, FindsTheFileBesideTheProgram) {
+  const Scratch scratch;
+  EXPECT_TRUE(scratch.shell("PATH=/nowhere \"$(command -v zub)\" help=help").out.contains("found"));
+  scratch.shell("mkdir bin && cp \"$(command -v zub)\" bin/zub");
+  EXPECT_TRUE(
+      scratch.shell("PATH=/nowhere bin/zub help").failed_with("Error: can't find help file: zub.hlp."));
+  scratch.write("bin/zub.hlp", help_file());
+  EXPECT_TRUE(scratch.shell("PATH=/nowhere bin/zub help=long").out.contains("line 1\n"));
 }
 
 TEST(Help, PagesOnATerminal) {

@@ -30,6 +30,17 @@ TEST(Program, ExitStatusTellsWhetherTheRunWasCutShort) {
   }
 }
 
+TEST(Program, ReportsAWriteBeyondTheLimitOfFileSizes) {
+  const Scratch scratch;
+  for (const char* command : {"pdata=big", "wsys=big", "mpr(M)=big"}) {
+    const Outcome run = scratch.shell(std::string("ulimit -f 64; zub 'nvar(noc=20000,A=case,B=2*case)' "
+                                                  "'mdef(M)=A,B' '") +
+                                      command + "' 'print(lost)'");
+    EXPECT_TRUE(run.failed_with("Error: can't write: big\n")) << command;
+    EXPECT_TRUE(run.out.lacks("lost")) << command;
+  }
+}
+
 TEST(FailingCommand, SaysOnceHowComparisonsAreWritten) {
   const std::string hint =
       "Comparisons are written as functions: gt(X,Y), ge(X,Y), lt(X,Y), le(X,Y), eq(X,Y), ne(X,Y).\n";
@@ -61,6 +72,30 @@ TEST(FailingCommand, SaysOnceHowComparisonsAreWritten) {
   EXPECT_TRUE(scratch.run("nvar(dfile=in.dat, X<8>=c1, N<1>=X);\n mdef(M)=X;\n msort(M,<1>,R);").succeeded());
 }
 
+TEST(FailingCommand, SaysHowComparisonsAndLogicalOperatorsAreWritten) {
+  const std::string comparisons = "Comparisons are written as functions";
+  const std::string logic = "Logical operators are written as functions: and(X,Y), or(X,Y).\n";
+  struct Case {
+    const char* command;
+    bool compares;
+    bool joins;
+  };
+  const Case cases[] = {
+      {"dstat(sel=X==1)", true, false},
+      {"tsel=X!=2", true, false},
+      {"if(X==1)", true, false},
+      {"tsel=gt(X,1)&&lt(X,3)", false, true},
+      {"dstat(sel=gt(X,1)||lt(X,0))", false, true},
+      {"tsel=X>1&&X!=3", true, true},
+  };
+  for (const auto& [command, compares, joins] : cases) {
+    const Outcome run = run_script("nvar(noc=3, X=case);\n" + std::string(command) + ";");
+    EXPECT_TRUE(run.failed_with(compares ? comparisons : logic)) << command;
+    EXPECT_EQ(run.out.contains(comparisons), compares) << command;
+    EXPECT_EQ(run.out.contains(logic), joins) << command;
+  }
+}
+
 TEST(CommandFile, DropsBlanksCommentsAndTheRestOfTheLine) {
   const Outcome run =
       run_script("# it's \"a comment\n print( a b # c\r\n \"d #;`\" `\"e`); print(lost);\n;\nprint(z);");
@@ -74,6 +109,25 @@ TEST(CommandFile, FaultsEndTheRunEvenUnderIerr) {
   EXPECT_TRUE(run_script("ierr;\nprint(a)").failed_with("Command file ends with an incomplete command."));
   EXPECT_TRUE(run_script("print(" + std::string(20000, 'a') + ");")
                   .failed_with("exceeded max length of command buffer"));
+  std::string wide = "ierr;\nnvar(noc=1";
+  for (int i = 0; i < 3000; ++i) wide += ",\n  V" + std::to_string(i) + " = 1";
+  const Outcome cut = run_script(wide + ");\nprint(lost);");
+  EXPECT_TRUE(cut.failed_with("Error: exceeded max length of command buffer.\n\nCommand file ends"));
+  EXPECT_TRUE(cut.out.lacks("lost"));
+  EXPECT_TRUE(Scratch()
+                  .shell("zub cf=/dev/zero 'print(x)'")
+                  .failed_with("Error: exceeded max length of command buffer.\n\n"
+                               "Command file ends with an incomplete command.\nCurrent memory"));
+}
+
+TEST(CommandFile, TakesALineLongerThanTheBufferWhenItsCommandFits) {
+  const std::string blanks(30000, ' ');
+  const Outcome run =
+      run_script("print(" + blanks + "a" + blanks + "b); print(lost" + blanks + ");\nprint(c);");
+  EXPECT_TRUE(run.succeeded());
+  EXPECT_TRUE(run.out.contains("\nab\n"));
+  EXPECT_TRUE(run.out.contains("\nc\n"));
+  EXPECT_TRUE(run.out.lacks("lost"));
 }
 
 TEST(Prompt, JoinsLinesAndGoesOnAfterFailures) {
@@ -83,6 +137,10 @@ TEST(Prompt, JoinsLinesAndGoesOnAfterFailures) {
   EXPECT_TRUE(run.succeeded());
   EXPECT_TRUE(run.out.contains(": : : ab{;}\n: Unknown command: }\n"));
   EXPECT_TRUE(run.out.contains("length of command buffer.\n: c\n: Current memory"));
+
+  const Outcome endless = Scratch().shell("zub i", std::string(5000000, 'a') + "\nprint(b);\n");
+  EXPECT_TRUE(endless.succeeded());
+  EXPECT_TRUE(endless.out.contains(": Error: exceeded max length of command buffer.\n: b\n: Current memory"));
 }
 
 TEST(GeneralCommands, ShellMachineAndNamelists) {

@@ -1,5 +1,10 @@
-// '<' and '>' are brackets: of the storage code of a variable and of a vector. Users who write them as
-// comparisons are told how comparisons are written, and this finds them.
+// '<' and '>' are brackets: of the storage code of a variable and of a vector. Users who write them, or
+// ==, !=, && and ||, as in other languages, are told how comparisons and logic are written, and this finds
+// them.
+
+#include <algorithm>
+#include <initializer_list>
+#include <string>
 
 #include "base/output.h"
 #include "base/scanner.h"
@@ -20,27 +25,42 @@ std::size_t storage_code_length(std::string_view text) {
   return text.size() - scan.rest().size();
 }
 
-}  // namespace
-
-bool has_comparison_sign(std::string_view text) {
-  int open_vectors = 0;
-  char before = 0;  // the last character that is not a blank
-  char quote = 0;   // the " or ` that opened the quoted text we are in
-  for (std::size_t at = 0; at < text.size(); ++at) {
-    const char c = text[at];
+/// `text` with each quoted stretch, quotes included, replaced by a blank.
+std::string without_quotes(std::string_view text) {
+  std::string unquoted;
+  char quote = 0;  // the " or ` that opened the quoted text we are in
+  for (const char c : text) {
     if (quote != 0) {
       if (c == quote) quote = 0;
-      continue;
-    }
-    if (c == '"' || c == '`') {
+    } else if (c == '"' || c == '`') {
       quote = c;
-      continue;
+      unquoted += ' ';
+    } else {
+      unquoted += c;
     }
+  }
+  return unquoted;
+}
+
+bool holds_any(std::string_view text, std::initializer_list<std::string_view> signs) {
+  return std::ranges::any_of(
+      signs, [text](std::string_view sign) { return text.find(sign) != std::string_view::npos; });
+}
+
+}  // namespace
+
+bool has_comparison_sign(std::string_view quoted) {
+  const std::string text = without_quotes(quoted);
+  if (holds_any(text, {"==", "!="})) return true;
+  int open_vectors = 0;
+  char before = 0;  // the last character that is not a blank
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const char c = text[at];
     if (is_blank(c)) continue;
     if (c == '<' && !ends_operand(before)) {
       ++open_vectors;
     } else if (c == '<') {
-      const std::size_t code = storage_code_length(text.substr(at));
+      const std::size_t code = storage_code_length(std::string_view(text).substr(at));
       if (code == 0) return true;
       at += code - 1;
     } else if (c == '>') {
@@ -52,9 +72,13 @@ bool has_comparison_sign(std::string_view text) {
   return false;
 }
 
-void explain_comparison_signs(std::string_view text) {
-  if (!has_comparison_sign(text)) return;
-  printf1("Comparisons are written as functions: gt(X,Y), ge(X,Y), lt(X,Y), le(X,Y), eq(X,Y), ne(X,Y).\n");
+bool has_logical_sign(std::string_view text) { return holds_any(without_quotes(text), {"&&", "||"}); }
+
+void explain_operator_signs(std::string_view text) {
+  if (has_comparison_sign(text)) {
+    printf1("Comparisons are written as functions: gt(X,Y), ge(X,Y), lt(X,Y), le(X,Y), eq(X,Y), ne(X,Y).\n");
+  }
+  if (has_logical_sign(text)) printf1("Logical operators are written as functions: and(X,Y), or(X,Y).\n");
 }
 
 }  // namespace zub
