@@ -51,7 +51,8 @@ void deliver_table(const ParameterStore& pm, Index cols, Array<double> rows) {
   pm.results.mp_info();
 }
 
-void report_records(Index records, const OutputFile& file) {
+void report_records(Index records, OutputFile& file) {
+  if (failed(file.check())) return;
   printf1("%d records written to: %s\n", records, file.name());
 }
 

@@ -49,7 +49,7 @@ void write_row(Writer& out, const NumberFormat& format, std::span<const double> 
 /// Stores and reports the matrix of mppar=, if it was asked for. `rows` holds its rows one after the other.
 void deliver_table(const ParameterStore& pm, Index cols, Array<double> rows);
 
-/// Reports how many records a file has received.
-void report_records(Index records, const OutputFile& file);
+/// Reports how many records a file has received, once they are written; a failed write is reported instead.
+void report_records(Index records, OutputFile& file);
 
 }  // namespace zub::descr

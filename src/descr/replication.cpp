@@ -38,6 +38,7 @@ Status brr(Command& command) {
     for (const int unit : design->row(stratum)) pm->PMTabFd->print("%d ", unit);
     pm->PMTabFd->newline();
   }
+  if (failed(pm->PMTabFd->check())) return Status::failed;
   printf1("Matrix written to: %s\n", pm->PMTabFd->name());
   return Status::ok;
 }

@@ -171,6 +171,7 @@ void write_residuals(const ParameterStore& pm, const CensoredSample& sample, con
     for (Index j = 0; j < x.columns.rows(); ++j) out.number(format, x.columns(j, i));
     out.newline();
   }
+  if (failed(out.check())) return;
   printf1("Data and residuals written to: %s\n", out.name());
   if (!pm.PMZUBFd) return;
   DescriptionWriter description(*pm.PMZUBFd, out.name(), sample.cases(), "lsreg1");
@@ -242,6 +243,7 @@ Status fit_censored_regression(const ParameterStore& pm) {
       pm.PMPPFd->number(pm.PMTFmt, b);
       pm.PMPPFd->newline();
     }
+    if (failed(pm.PMPPFd->check())) return Status::failed;
     printf1("Parameter estimates written to: %s\n", pm.PMPPFd->name());
   }
   if (pm.PMResFd) write_residuals(pm, *sample, x, ls1_res(x.columns, beta, sample->yl));

@@ -27,7 +27,8 @@ inline constexpr int spectrum_width = 16;
 /// Prints a matrix under its title, if prn= asks for that.
 void print_on_request(const DmaInput& input, std::string_view title, const Matrix& matrix);
 
-/// Reports that `file` has received `records` lines of `what`.
-void report_file(std::string_view what, Index records, const OutputFile& file);
+/// Reports that `file` has received `records` lines of `what`, once they are written; a failed write is
+/// reported instead.
+void report_file(std::string_view what, Index records, OutputFile& file);
 
 }  // namespace zub::descr

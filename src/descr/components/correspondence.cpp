@@ -117,6 +117,7 @@ Status correspondence_analysis(DmaInput& input) {
   if (pm.PMFd) report_file("Column coordinates", std::ssize(cols), *pm.PMFd);
   if (pm.PMPCFd) {
     dma_pcf(*pm.PMPCFd, rows, cols);
+    if (failed(pm.PMPCFd->check())) return Status::failed;
     printf1("Plot command file written to: %s\n", pm.PMPCFd->name());
   }
   return Status::ok;

@@ -15,7 +15,8 @@ void print_on_request(const DmaInput& input, std::string_view title, const Matri
   mprd(results(), matrix, input.format);
 }
 
-void report_file(std::string_view what, Index records, const OutputFile& file) {
+void report_file(std::string_view what, Index records, OutputFile& file) {
+  if (failed(file.check())) return;
   printf1("%s (%d records) written to: %s\n", what, records, file.name());
 }
 

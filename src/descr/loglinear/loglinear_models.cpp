@@ -147,18 +147,18 @@ void write_model_files(const ParameterStore& pm, const ContingencyTable& table, 
       pm.PMPPFd->number(tfmt, b);
       pm.PMPPFd->newline();
     }
-    printf1("Parameter estimates written to: %s\n", pm.PMPPFd->name());
+    if (!failed(pm.PMPPFd->check())) printf1("Parameter estimates written to: %s\n", pm.PMPPFd->name());
   }
   if (pm.PMResFd) {
     pm.PMResFd->print("Residuals of Model: %s\n", request.description());
     write_residual_table(*pm.PMResFd, table, nfmt, fit.fitted, fit.residuals);
-    printf1("Residuals written to: %s\n", pm.PMResFd->name());
+    if (!failed(pm.PMResFd->check())) printf1("Residuals written to: %s\n", pm.PMResFd->name());
   }
   if (design.columns > 0 && pm.PMCovFd) {
     pm.PMCovFd->print("# Covariance matrix of model: %s\n", request.description());
     for (Index i = 0; i < design.columns; ++i)
       descr::write_row(*pm.PMCovFd, pm.PMMFmt, fit.covariance.row(i));
-    printf1("Covariance matrix written to: %s\n", pm.PMCovFd->name());
+    if (!failed(pm.PMCovFd->check())) printf1("Covariance matrix written to: %s\n", pm.PMCovFd->name());
   }
 }
 
@@ -221,6 +221,7 @@ Status fit_loglinear_models(const ParameterStore& pm) {
   if (!table) return Status::failed;
   if (pm.PMTabFd) {
     write_table(*pm.PMTabFd, *table, nfmt);
+    if (failed(pm.PMTabFd->check())) return Status::failed;
     printf1("Table written to: %s\n", pm.PMTabFd->name());
   }
   newline();

@@ -109,6 +109,7 @@ Status report_matrix(const ParameterStore& pm) {
   print_triangle(list, format, packed);
   if (pm.PMF1d) {
     prn_f1mat(*pm.PMF1d, SymmetricLayout{pm.PMPRNO}, format, n, packed);
+    if (failed(pm.PMF1d->check())) return Status::failed;
     printf1("\nMatrix written to: %s\n", pm.PMF1d->name());
   }
   if (pm.results.is_requested(ResultKind::mpcov)) {

@@ -74,7 +74,10 @@ Status measure_inequality(const ParameterStore& pm) {
     table.push_back(static_cast<double>(result.count));
     table.insert(table.end(), measures.begin(), measures.end());
   }
-  if (pm.PMF1d) printf1("\nData written to: %s\n", pm.PMF1d->name());
+  if (pm.PMF1d) {
+    if (failed(pm.PMF1d->check())) return Status::failed;
+    printf1("\nData written to: %s\n", pm.PMF1d->name());
+  }
   deliver_table(pm, table_columns, std::move(table));
   return Status::ok;
 }

@@ -142,8 +142,14 @@ Status measure_segregation(const ParameterStore& pm) {
     }
   }
   if (pm.PMF1d || pm.PMTabFd) newline();
-  if (pm.PMF1d) p_wmsg(Written::data, pm.PMF1d->name());
-  if (pm.PMTabFd) printf1("Additional data written to: %s\n", pm.PMTabFd->name());
+  if (pm.PMF1d) {
+    if (failed(pm.PMF1d->check())) return Status::failed;
+    p_wmsg(Written::data, pm.PMF1d->name());
+  }
+  if (pm.PMTabFd) {
+    if (failed(pm.PMTabFd->check())) return Status::failed;
+    printf1("Additional data written to: %s\n", pm.PMTabFd->name());
+  }
   return Status::ok;
 }
 

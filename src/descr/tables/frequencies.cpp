@@ -56,6 +56,7 @@ void print_distribution(const ParameterStore& pm, std::span<const VariableId> li
   printf1("Sum   %*s %10.2lf %6.2lf\n", values_width, "", total, 100.0);
   if (pm.PMF1d) {
     write_categories(*pm.PMF1d, table, total, width);
+    if (failed(pm.PMF1d->check())) return;
     printf1("\nTable written to: %s\n", pm.PMF1d->name());
   }
 }
