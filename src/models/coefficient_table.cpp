@@ -56,6 +56,7 @@ void prn1_coeff(const ParameterStore& pm, const ModelVariableList& list, std::sp
         pm.PMPPFd->number(format, *error);
       pm.PMPPFd->newline();
     }
+    if (failed(pm.PMPPFd->check())) return;
     printf1("\nParameter estimates written to: %s\n", pm.PMPPFd->name());
   }
 }

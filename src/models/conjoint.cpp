@@ -132,6 +132,7 @@ void write_design(OutputFile& out, const ConjointDesign& design, const IntegerFo
     for (const double cell : design.CJDMat.row(i)) out.integer(integer, static_cast<std::int64_t>(cell));
     out.print("  %lg\n", design.CJR[i]);
   }
+  if (failed(out.check())) return;
   printf1("Design matrix written to: %s\n\n", out.name());
 }
 
@@ -311,6 +312,7 @@ void write_results(OutputFile& out, const ConjointDesign& design, std::span<cons
     out.number(format, fitted[i]);
     out.newline();
   }
+  if (failed(out.check())) return;
   printf1("Estimation results written to: %s\n\n", out.name());
 }
 

@@ -342,7 +342,7 @@ void write_estimates(const ParameterStore& pm, const GlmModel& model, const GlmD
     out.number(format, t->s * t->s);
     out.newline();
   }
-  printf1("Data and estimated values written to: %s\n", out.name());
+  if (!failed(out.check())) printf1("Data and estimated values written to: %s\n", out.name());
   if (pm.PMZUBFd) {
     DescriptionWriter d(*pm.PMZUBFd, out.name(), data.noc(), "glm");
     d.set_style(ColumnStyle::two_places);
@@ -540,6 +540,7 @@ Status fit_and_report(const ParameterStore& pm) {
   newline();
   if (fit.end == IterationEnd::covariance && pm.PMCovFd) {
     prn_data(*pm.PMCovFd, fit.covariance, pm.PMMFmt);
+    if (failed(pm.PMCovFd->check())) return Status::failed;
     p_wmsg(Written::covariance_matrix, pm.PMCovFd->name());
   }
   return Status::ok;

@@ -59,6 +59,7 @@ void l1reg_res(const ParameterStore& pm, const ModelVariableList& list, Intercep
     out.number(pm.PMMFmt, residuals[k]);
     out.newline();
   }
+  if (failed(out.check())) return;
   printf1("\nResiduals written to: %s\n", out.name());
 }
 
@@ -77,6 +78,7 @@ Status fit_and_report(const ParameterStore& pm) {
   if (n == 0) return Status::failed;
   if (pm.PMF1d) {
     prn1_data(*pm.PMF1d, data.y, data.X, pm.PMFmt);
+    if (failed(pm.PMF1d->check())) return Status::failed;
     p_wmsg(Written::data, pm.PMF1d->name());
   }
   if (n < p) return fail(Message::fewer_cases_than_variables);
@@ -123,6 +125,7 @@ Status fit_and_report(const ParameterStore& pm) {
         pm.results.mp_putcov(unscaled);
         if (pm.PMCovFd) {
           prn_data(*pm.PMCovFd, unscaled, pm.PMMFmt);
+          if (failed(pm.PMCovFd->check())) return Status::failed;
           printf1("Unscaled covariance matrix written to: %s\n", pm.PMCovFd->name());
         }
         for (Index j = 0; j < p; ++j) variances.push_back(tau->tau * tau->tau * unscaled(j, j));

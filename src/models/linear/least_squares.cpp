@@ -188,6 +188,7 @@ void lsreg_pdat(const ParameterStore& pm, const LeastSquaresProblem& problem, co
     out.numbers(format, w.row(problem.system.me + i));
     out.newline();
   }
+  if (failed(out.check())) return;
   p_wmsg(Written::data, out.name());
   if (!pm.PMZUBFd) return;
   DescriptionWriter d(*pm.PMZUBFd, out.name(), problem.noc(), "lsreg");
@@ -348,6 +349,7 @@ void lsreg_res(const ParameterStore& pm, const LeastSquaresProblem& problem, con
     if (pm.PMWVar) out.number(format, weight);
     out.newline();
   }
+  if (failed(out.check())) return;
   printf1("\nResiduals written to: %s\n", out.name());
 }
 
@@ -369,6 +371,7 @@ Status report(const ParameterStore& pm, const LeastSquaresProblem& problem, Leas
     pm.results.mp_putcov(fit.covariance);
     if (pm.PMCovFd) {
       prn_data(*pm.PMCovFd, fit.covariance, pm.PMMFmt);
+      if (failed(pm.PMCovFd->check())) return Status::failed;
       p_wmsg(Written::covariance_matrix, pm.PMCovFd->name());
     }
     for (Index i = 0; i < problem.p(); ++i) fit.variances.push_back(fit.covariance(i, i));

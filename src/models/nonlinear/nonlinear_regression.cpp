@@ -304,18 +304,21 @@ void nlreg_coeff(const ParameterStore& pm, const NonlinearProblem& problem, cons
       }
       pm.PMPPFd->newline();
     }
+    if (failed(pm.PMPPFd->check())) return;
     printf1("Parameter estimates written to: %s\n", pm.PMPPFd->name());
   }
 }
 
 /// `nlreg_pcov`: the covariance matrix of the parameters.
-void nlreg_pcov(const ParameterStore& pm, const Matrix& covariance) {
+Status nlreg_pcov(const ParameterStore& pm, const Matrix& covariance) {
   OutputFile& out = *pm.PMCovFd;
   for (Index i = 0; i < covariance.rows(); ++i) {
     out.numbers(pm.PMMFmt, covariance.row(i));
     out.newline();
   }
+  if (failed(out.check())) return Status::failed;
   p_wmsg(Written::covariance_matrix, out.name());
+  return Status::ok;
 }
 
 /// `nlreg_res`: data and estimates, case by case, and with dzub= their description.
@@ -340,6 +343,7 @@ void nlreg_res(const ParameterStore& pm, const NonlinearProblem& problem, const 
     if (!problem.weights.empty()) out.number(mformat, problem.weights[i]);
     out.newline();
   }
+  if (failed(out.check())) return;
   p_wmsg(Written::estimated_values, out.name());
   if (!pm.PMZUBFd) return;
 
@@ -406,7 +410,7 @@ Status fit_and_report(const ParameterStore& pm) {
 
   if (!report_result(*problem, fit)) return Status::failed;
   nlreg_coeff(pm, *problem, fit);
-  if (pm.PMCovFd && fit.covariance) nlreg_pcov(pm, *fit.covariance);
+  if (pm.PMCovFd && fit.covariance && failed(nlreg_pcov(pm, *fit.covariance))) return Status::failed;
   if (pm.PMResFd) nlreg_res(pm, *problem, fit, format);
   return Status::ok;
 }

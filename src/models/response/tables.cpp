@@ -301,7 +301,7 @@ void qr_pdata(const QuantalResult& result, const ParameterStore& pm, const Numbe
       ++records;
     }
   }
-  printf1("Data (%d records) written to: %s\n", records, out.name());
+  if (!failed(out.check())) printf1("Data (%d records) written to: %s\n", records, out.name());
   if (pm.PMZUBFd) describe_data(result, pm, format, records, with_probabilities);
 }
 
@@ -317,6 +317,7 @@ void qr_corr(const QuantalResult& result, const ParameterStore& pm) {
     out.numbers(pm.PMTFmt, R->row(i));
     out.newline();
   }
+  if (failed(pm.PMPPFd->check())) return;
   printf1("Estimated correlation matrix written to: %s\n", pm.PMPPFd->name());
 }
 
