@@ -76,7 +76,7 @@ Status seqev(Command& command) {
   }
   Writer& out = pm.PMFd ? *pm.PMFd : results();
   for (const auto& [event, count] : *counts) out.print("%4d %4d %10d\n", event.from, event.to, count);
-  if (pm.PMFd) report_records(pm, std::ssize(*counts));
+  if (pm.PMFd && failed(report_records(pm, std::ssize(*counts)))) return Status::failed;
   return Status::ok;
 }
 
@@ -99,7 +99,7 @@ Status seqevd(Command& command) {
     }
     pm.PMFd->print("%6d\n", total);
   }
-  report_records(pm, counts.events.rows());
+  if (failed(report_records(pm, counts.events.rows()))) return Status::failed;
   describe_events(pm, kinds, counts.events.rows());
   return Status::ok;
 }

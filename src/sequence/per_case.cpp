@@ -121,7 +121,7 @@ Status seqlg(Command& command) {
     end_record(pm, i);
   }
   prn_ssel(pm, cases);
-  report_records(pm, std::ssize(cases));
+  if (failed(report_records(pm, std::ssize(cases)))) return Status::failed;
   describe_gaps(pm, std::ssize(cases));
   return Status::ok;
 }
@@ -144,7 +144,7 @@ Status seqgc(Command& command) {
     ++records;
   }
   prn_ssel(pm, cases);
-  report_records(pm, records);
+  if (failed(report_records(pm, records))) return Status::failed;
   describe_characteristics(pm, structure, records);
   return Status::ok;
 }
@@ -170,7 +170,7 @@ Status seqsi(Command& command) {
     ++records;
   }
   prn_ssel(pm, cases);
-  report_output_records(pm, records);
+  if (failed(report_output_records(pm, records))) return Status::failed;
   describe_indicators(pm, structure, records);
   return Status::ok;
 }

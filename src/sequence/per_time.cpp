@@ -126,7 +126,7 @@ Status seqsd(Command& command) {
     pm.PMFd->print("%6d %6d %6d\n", sum(valid), counts.row(t).back(), cases.size());
   }
   prn_ssel(pm, cases);
-  report_records(pm, counts.rows());
+  if (failed(report_records(pm, counts.rows()))) return Status::failed;
   describe_distribution(pm, structure, counts.rows());
   return Status::ok;
 }
@@ -144,7 +144,7 @@ Status seqen(Command& command) {
     pm.PMFd->print("%6d %6d %s\n", structure.axis.first + t, sum(valid), format(entropy(valid)));
   }
   prn_ssel(pm, cases);
-  report_records(pm, counts.rows());
+  if (failed(report_records(pm, counts.rows()))) return Status::failed;
   describe_entropy(pm, structure, counts.rows());
   return Status::ok;
 }
@@ -161,7 +161,7 @@ Status seqtp(Command& command) {
                       t * structure.SeqSTN());
   }
   prn_ssel(pm, cases);
-  report_records(pm, records);
+  if (failed(report_records(pm, records))) return Status::failed;
   describe_transitions(pm, structure, records);
   return Status::ok;
 }

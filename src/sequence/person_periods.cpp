@@ -235,7 +235,7 @@ Status write_records(const ParameterStore& pm, const Target& target, const Order
   const auto variables = get_nxe(pm.xe_groups);
   if (!variables) return Status::failed;
   for (const int i : cases) write_case(pm, target, *variables, i);
-  report_records(pm, sets.records);
+  if (failed(report_records(pm, sets.records))) return Status::failed;
   describe(pm, target, *variables, sets.records);
   return Status::ok;
 }

@@ -29,12 +29,16 @@ void prn_ssel(const ParameterStore& pm, const Order& cases) {
   if (pm.selection.SVEFlg()) printf1("Number of selected cases: %d\n", cases.size());
 }
 
-void report_records(const ParameterStore& pm, Index records) {
+Status report_records(const ParameterStore& pm, Index records) {
+  if (failed(pm.PMFd->check())) return Status::failed;
   printf1("%d records written to: %s\n", records, pm.PMFd->name());
+  return Status::ok;
 }
 
-void report_output_records(const ParameterStore& pm, Index records) {
+Status report_output_records(const ParameterStore& pm, Index records) {
+  if (failed(pm.PMFd->check())) return Status::failed;
   printf1("%d records written to output file: %s\n", records, pm.PMFd->name());
+  return Status::ok;
 }
 
 std::optional<DescriptionWriter> begin_description(const ParameterStore& pm, Index records,

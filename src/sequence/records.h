@@ -30,9 +30,10 @@ void end_record(const ParameterStore& pm, Index current_case);
 /// Prints the number of selected cases, if there is a selection.
 void prn_ssel(const ParameterStore& pm, const Order& cases);
 
-/// Print how many records were written, in the two wordings that the commands use.
-void report_records(const ParameterStore& pm, Index records);
-void report_output_records(const ParameterStore& pm, Index records);
+/// Print how many records were written, in the two wordings that the commands use, once the output file is
+/// written; a failed write is reported instead.
+Status report_records(const ParameterStore& pm, Index records);
+Status report_output_records(const ParameterStore& pm, Index records);
 
 /// Begins the description of the output file, if dzub= asks for one and there are records.
 std::optional<DescriptionWriter> begin_description(const ParameterStore& pm, Index records,

@@ -167,7 +167,7 @@ Status seqpd(Command& command) {
   StateWriter writer(*pm);
   for (const int i : cases) writer.write_case(i);
   prn_ssel(*pm, cases);
-  report_output_records(*pm, writer.records());
+  if (failed(report_output_records(*pm, writer.records()))) return Status::failed;
   writer.describe();
   return Status::ok;
 }
@@ -188,7 +188,7 @@ Status seqpe(Command& command) {
     for (const int state : states_from_episodes(*pm, first, end)) pm->PMFd->print("%2d ", state);
     end_record(*pm, first);
   }
-  report_output_records(*pm, units);
+  if (failed(report_output_records(*pm, units))) return Status::failed;
   return Status::ok;
 }
 
@@ -206,6 +206,7 @@ Status seqrd(Command& command) {
     for (int t = 0; t < length; ++t) pm->PMFd->print("%2d ", static_cast<int>(states * random1()) + 1);
     pm->PMFd->newline();
   }
+  if (failed(pm->PMFd->check())) return Status::failed;
   printf1("%d sequences written to output file: %s\n", pm->PMNOC, pm->PMFd->name());
   return Status::ok;
 }

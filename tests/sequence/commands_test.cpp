@@ -119,6 +119,19 @@ TEST(SequenceStructure, PairsRecodingAndChangedVariables) {
   EXPECT_TRUE(near(scratch.file("out").rows(), {{1, 70000, 70000, 3, 2}}));
 }
 
+TEST_F(Sequences, OnAFullDeviceAreNotSaidToBeWritten) {
+  for (const std::string command :
+       {"seqlg", "seqgc", "seqsi(tp=1,2)", "seqsd", "seqen", "seqtp", "seqev", "seqevd", "seqmd(ev=[1,1,2])",
+        "seqpd", "seqrd(noc=3)", "seqm(s=2)", "seqm(cn=2,4,s=1)", "seqm(cn=2,s=2)", "seqpm(ps=[1,2])"}) {
+    const Outcome outcome = run(command + "=/dev/full;");
+    EXPECT_TRUE(outcome.failed_with("Error: can't write: /dev/full")) << command;
+    EXPECT_TRUE(outcome.out.lacks("written to")) << command;
+  }
+  const Outcome test_output = run("seqpm(ps=[1,2], df=/dev/full)=out;");
+  EXPECT_TRUE(test_output.failed_with("Error: can't write: /dev/full"));
+  EXPECT_TRUE(test_output.out.lacks("Test output written to"));
+}
+
 TEST(OptimalMatching, RepeatedAndSampledPairsGetTheirOwnDistance) {
   const Scratch scratch;
   const Outcome run = scratch.run(R"(

@@ -241,6 +241,7 @@ class Matching {
     printf1("Sequences with zero length or internal gaps: %d\n", rejected);
     printf1("Sequences used for alignment: %d\n", sequences_.cases() - rejected);
     printf1("\nNumber of alignments: %d\n", results_.SeqNMD());
+    if (failed(pm_.PMFd->check())) return;
     printf1("%d record(s) written to output file: %s\n", records_, pm_.PMFd->name());
   }
 

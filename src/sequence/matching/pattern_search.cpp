@@ -97,7 +97,7 @@ void seqpm_dzub(const ParameterStore& pm, Index records) {
 }
 
 /// Searches all cases and reports.
-void seq_search(const ParameterStore& pm, const SequenceStructure& structure) {
+Status seq_search(const ParameterStore& pm, const SequenceStructure& structure) {
   printf1("\nSearching for patterns.\n");
   for (Index k = 0; k < std::ssize(pm.PMPS); ++k) {
     printf1("Pattern%2d: %s\n", k + 1, seq_pprn(pm.PMPS[k], ","));
@@ -113,9 +113,13 @@ void seq_search(const ParameterStore& pm, const SequenceStructure& structure) {
   }
   printf1("\nNumber of sequences (cases): %d\n", data_matrix.NOC);
   printf1("Sequences with zero length or internal gaps: %d\n", data_matrix.NOC - records);
-  report_output_records(pm, records);
+  if (failed(report_output_records(pm, records))) return Status::failed;
   seqpm_dzub(pm, records);
-  if (pm.PMF1d) printf1("Test output written to: %s\n", pm.PMF1d->name());
+  if (pm.PMF1d) {
+    if (failed(pm.PMF1d->check())) return Status::failed;
+    printf1("Test output written to: %s\n", pm.PMF1d->name());
+  }
+  return Status::ok;
 }
 
 }  // namespace
@@ -152,8 +156,7 @@ Status seqpm(Command& command) {
   if (!structure) return Status::failed;
   printf1("Number of states: %d. Max sequence length: %d\n", structure->SeqSTN(), structure->axis.length());
   if (pm->PMPS.empty()) return fail(Message::no_patterns);
-  seq_search(*pm, *structure);
-  return Status::ok;
+  return seq_search(*pm, *structure);
 }
 
 }  // namespace zub::sequence
