@@ -88,7 +88,10 @@ Status arcv(Command& command) {
     ++lines;
   }
   out.print("# );\n");
-  if (pm->PMFd && lines > 0) printf1("%d records written to: %s\n", lines + 1, pm->PMFd->name());
+  if (pm->PMFd && lines > 0) {
+    if (failed(pm->PMFd->check())) return Status::failed;
+    printf1("%d records written to: %s\n", lines + 1, pm->PMFd->name());
+  }
   return Status::ok;
 }
 

@@ -189,6 +189,7 @@ std::optional<std::optional<Evaluator>> compile_vsel(const ParameterStore& pm) {
 Status keep_transfer(const ParameterStore& pm, NewVariables& variables, const Transfer& transfer,
                      Index variable_count) {
   if (pm.PMF1d) {
+    if (failed(pm.PMF1d->check())) return Status::failed;
     printf1("%d records written to: %s\n", transfer.kept, pm.PMF1d->name());
     return transfer.kept > 0 ? Status::ok : Status::failed;
   }

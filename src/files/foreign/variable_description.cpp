@@ -131,6 +131,7 @@ DescribedLines write_variable_description(OutputFile& out, std::string_view sour
     }
     column += width + 1;
   }
+  if (failed(out.check())) return described;
   if (stata) {
     printf1("Variable description file written to: %s\n", out.name());
   } else {
@@ -154,6 +155,7 @@ void make_arcd(const ParameterStore& pm, const ArchiveEntry& entry) {
     padded(*pm.PMARCFVDFF);
     out.print("2 %6d %8d %6d\n", 0, entry.description.lines, 0);
   }
+  if (failed(out.check())) return;
   printf1("Added info to archive description file: %s\n", out.name());
 }
 

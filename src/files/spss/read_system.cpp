@@ -40,6 +40,7 @@ void list_value_labels(OutputFile& out, std::string_view source, const SystemDic
     out.rule('-', 70);
     lines += std::ssize(set.labels) + 2;
   }
+  if (failed(out.check())) return;
   printf1("%d records written to: %s\n", lines, out.name());
 }
 
