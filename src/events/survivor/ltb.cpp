@@ -174,6 +174,7 @@ void lifetab(const std::vector<Tally>& tallies, const ParameterStore& pm) {
     print_summary_line(tally, table);
   }
   print_rule(name_width + 56);
+  if (failed(pm.PMFd->check())) return;
   printf1("%d table(s) written to: %s\n", tallies.size(), pm.PMFd->name());
 }
 

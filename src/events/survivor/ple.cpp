@@ -126,6 +126,7 @@ void plest(const EpisodeData& data, std::span<const SortedCases> origins, Quanti
   }
   if (!pm.PMFd) return;
   if (quantiles != Quantiles::none) newline();
+  if (failed(pm.PMFd->check())) return;
   printf1("%d table(s) written to: %s\n", tables, pm.PMFd->name());
 }
 
