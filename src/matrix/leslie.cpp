@@ -112,9 +112,13 @@ Status spmod(Command& command) {
   printf1("Max difference in stationary vector: %lg\n", solution->last_change);
   if (pm->PMF1d) {
     write_shares(*pm->PMF1d, settings.format, start, solution->shares);
+    if (failed(pm->PMF1d->check())) return Status::failed;
     printf1("Results written to: %s\n", pm->PMF1d->name());
   }
-  if (pm->PMProtFd) printf1("Protocol written to: %s\n", pm->PMProtFd->name());
+  if (pm->PMProtFd) {
+    if (failed(pm->PMProtFd->check())) return Status::failed;
+    printf1("Protocol written to: %s\n", pm->PMProtFd->name());
+  }
   return Status::ok;
 }
 
