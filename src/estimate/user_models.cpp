@@ -99,6 +99,7 @@ void gm_pres(const ParameterStore& pm, const NumberFormat& format,
     }
     out.newline();
   }
+  if (failed(pm.PMResFd->check())) return;
   printf1("Residuals written to: %s\n", pm.PMResFd->name());
 }
 
