@@ -152,5 +152,16 @@ TEST(Com, ListsEachKindOfPattern) {
                  });
 }
 
+TEST(ClusterCommands, OnAFullDeviceDoNotSayThatTheyWroteTheirFiles) {
+  const GraphScript script("gt=2", "1 2 3; 1 3 4; 2 3 5");
+  for (const std::string command : {"hcls=/dev/full;", "hcls(pcf=/dev/full)=out;", "gpro(df=/dev/full)=out;",
+                                    "gpro(pcf=/dev/full)=out;"}) {
+    const Outcome run = script.run(command);
+    EXPECT_TRUE(run.failed_with("Error: can't write: /dev/full")) << command;
+    EXPECT_TRUE(run.out.lacks("written to: /dev/full")) << command;
+    EXPECT_TRUE(run.out.lacks("Output file for plot")) << command;
+  }
+}
+
 }  // namespace
 }  // namespace zub::test

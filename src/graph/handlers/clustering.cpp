@@ -128,6 +128,7 @@ Status hcls(Command& command) {
   }
   if (pm.PMPCFd) {
     h_cls_den(*pm.PMPCFd, *merges);
+    if (failed(pm.PMPCFd->check())) return Status::failed;
     printf1("Output file for plot of dendrogram: %s\n", pm.PMPCFd->name());
   }
   return Status::ok;

@@ -92,6 +92,7 @@ Status report_configuration(Task& task, std::span<const Edge> edges, const Confi
   if (fit && failed(gpro_df(*fit, edges, result.positions))) return Status::failed;
   if (task.pm.PMPCFd) {
     gpro_pcf(*task.pm.PMPCFd, result.positions);
+    if (failed(task.pm.PMPCFd->check())) return Status::failed;
     printf1("Output file for plot of configuration: %s\n", task.pm.PMPCFd->name());
   }
   return Status::ok;
