@@ -156,6 +156,32 @@ TEST(RateTables, ContinueTheirFilesAndSkipFaultyItems) {
   EXPECT_TRUE(folder.file("prate.res").shows({"1 0 1 0.0000 3.0600 0.368 0.439 0.824 1.0000"}));
 }
 
+// A covariate that equals the constant leaves the Hessian singular, so the search cannot converge.
+const std::string lung_with_one =
+    "nvar(dfile=lung.dat, Days=c1, Dead=c2, Female=c4, One=1);\n edef(org=0, des=Dead, ts=0, tf=Days/100);\n";
+const std::string singular = "xa(0,1)=One)=2";
+
+TEST(Rate, KeepsTheResidualFileThatItDoesNotWrite) {
+  struct Case {
+    std::string model;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"xa(0,1)=Female)=1", "Cannot calculate generalized residuals; pres option ignored."},
+      {singular, "Convergence not reached"},
+  };
+  for (const auto& [model, message] : cases) {
+    const Scratch folder;
+    folder.write("old.res", "old\n");
+    const Outcome run =
+        folder.run(lung_with_one + "rate(pres=old.res, " + model + ";\n rate(pres=new.res, " + model + ";");
+    EXPECT_TRUE(run.succeeded()) << model;
+    EXPECT_TRUE(run.out.contains(message)) << model;
+    EXPECT_EQ(folder.file("old.res").str(), "old\n") << model;
+    EXPECT_FALSE(folder.exists("new.res")) << model;
+  }
+}
+
 TEST(Rate, UnitGradientsCarryTheVariablesOfTheirPiece) {
   const Scratch folder;
   folder.run(

@@ -99,6 +99,7 @@ void report_extras(Command& command, const ParameterStore& pm, RateLikelihood& l
     prn_resid(*pm.PMResFd, pm.PMMFmt, *continuous, estimates);
   } else if (pm.PMResFd) {
     printf1("Cannot calculate generalized residuals; pres option ignored.\n");
+    pm.PMResFd.skip();
   }
   if (!pm.rate_tables.empty()) {
     prate({setup, estimates, continuous ? &continuous->rate_function() : nullptr, cox}, pm, command.files());
@@ -121,7 +122,11 @@ Status rate(Command& command) {
   const std::unique_ptr<RateLikelihood> likelihood = likelihood_of(*setup, *pm);
   const std::optional<Estimates> estimates = estimate(*pm, *likelihood);
   if (!estimates) return Status::failed;
-  if (is_usable(estimates->LConv)) report_extras(command, *pm, *likelihood, estimates->Par);
+  if (is_usable(estimates->LConv)) {
+    report_extras(command, *pm, *likelihood, estimates->Par);
+  } else {
+    pm->PMResFd.skip();
+  }
   return Status::ok;
 }
 
