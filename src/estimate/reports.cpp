@@ -92,7 +92,10 @@ void prn_ml1res(const ParameterStore& pm, EstimationKind kind, const Estimates& 
   const std::string_view name = is_likelihood(kind) ? "Log likelihood" : "Function";
   printf1("%s (starting values): %s\n", name, pm.PMTFmt(estimates.FMax1));
   printf1("%s (final estimates): %s\n\n", name, pm.PMTFmt(estimates.FMax));
+  prn_delivered(pm, estimates);
+}
 
+void prn_delivered(const ParameterStore& pm, const Estimates& estimates) {
   const bool wrote_covariance = pm.PMCovFd && estimates.covariance;
   if (pm.PMPPFd) printf1("Parameter estimates written to: %s\n", pm.PMPPFd->name());
   if (wrote_covariance) printf1("Covariance matrix written to: %s\n", pm.PMCovFd->name());

@@ -182,6 +182,23 @@ TEST(Rate, KeepsTheResidualFileThatItDoesNotWrite) {
   }
 }
 
+TEST(Rate, NamesWhatItMakesAndWhatItSkipsWithoutConvergence) {
+  const Scratch folder;
+  const Outcome run =
+      folder.run(lung_with_one + "rate(rrisk, pres=res, ppar=par, mppar=P, mplog=L, prate(tab=0(1)2)=tab, " +
+                 singular + ";\n rate(tp=0,2, xa(0,1)=One)=1;\n rate(" + singular + ";");
+  EXPECT_TRUE(run.succeeded());
+  EXPECT_TRUE(
+      run.out.contains("Parameter estimates written to: par\n\nCreated matrix (mplog ): L [1,1]\n"
+                       "Created matrix (mppar ): P [2,1]\n\n"
+                       "Warning: rrisk, pres=, prate= not written: convergence not reached.\n"));
+  EXPECT_TRUE(
+      run.out.after("Warning: rrisk").contains("Warning: tp= not written: convergence not reached.\n"));
+  EXPECT_TRUE(run.out.after("Warning: tp= not written").lacks("not written"));
+  EXPECT_EQ(folder.file("par").rows().size(), 2U);
+  EXPECT_FALSE(folder.exists("tab"));
+}
+
 TEST(Rate, UnitGradientsCarryTheVariablesOfTheirPiece) {
   const Scratch folder;
   folder.run(

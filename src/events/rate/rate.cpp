@@ -5,6 +5,7 @@
 #include "base/constants.h"
 #include "command/command.h"
 #include "estimate/estimation.h"
+#include "estimate/reports.h"
 #include "events/commands.h"
 #include "events/rate/cox/goodness_of_fit.h"
 #include "events/rate/parametric/discrete_time.h"
@@ -107,6 +108,22 @@ void report_extras(Command& command, const ParameterStore& pm, RateLikelihood& l
   if (cox && !setup.model.periods.empty()) test_cox(*cox, estimates, Protocol(pm));
 }
 
+/// Without convergence the estimates are still delivered, but nothing that rests on them is worked out:
+/// says so for each output that was asked for.
+void report_unconverged(const ParameterStore& pm, const RateSetup& setup, const Estimates& estimates) {
+  prn_delivered(pm, estimates);
+  pm.PMResFd.skip();
+  std::string skipped;
+  const auto add = [&](bool asked, std::string_view output) {
+    if (asked) skipped += formatted("%s%s", skipped.empty() ? "" : ", ", output);
+  };
+  add(pm.PMRRFlg, "rrisk");
+  add(bool(pm.PMResFd), "pres=");
+  add(!pm.rate_tables.empty(), "prate=");
+  add(setup.model.RMTyp == RateModel::cox && !setup.model.periods.empty(), "tp=");
+  if (!skipped.empty()) printf1("Warning: %s not written: convergence not reached.\n", skipped);
+}
+
 }  // namespace
 
 Status rate(Command& command) {
@@ -125,7 +142,7 @@ Status rate(Command& command) {
   if (is_usable(estimates->LConv)) {
     report_extras(command, *pm, *likelihood, estimates->Par);
   } else {
-    pm->PMResFd.skip();
+    report_unconverged(*pm, *setup, *estimates);
   }
   return Status::ok;
 }
