@@ -105,7 +105,7 @@ TEST_F(Parameters, OutputFilesAreEmptiedOnlyBySuccess) {
   EXPECT_EQ(command.p_clean(Status::failed), Status::failed);
   EXPECT_EQ(scratch.file("f").str(), "old");
 
-  const ParameterStore* pm = parse("(df2a=" + name + ",prot=" + name + ")");
+  const ParameterStore* pm = parse("(df2a=" + name + ")");
   EXPECT_EQ(pm->PMF1d.variant, 2);
   pm->PMF1d->write("er");
   EXPECT_EQ(command.p_clean(Status::ok), Status::ok);
@@ -114,6 +114,29 @@ TEST_F(Parameters, OutputFilesAreEmptiedOnlyBySuccess) {
   EXPECT_TRUE(parse("(prot=" + name + ")"));
   EXPECT_EQ(command.p_clean(Status::ok), Status::ok);
   EXPECT_EQ(scratch.file("f").str(), "");
+}
+
+TEST(ParameterFiles, TwoOutputsOfOneFileAreRefusedBeforeAnythingIsWritten) {
+  const std::string data = "nvar(noc=3, A=case);\n";
+  const std::string episodes = data + "edef(org=0, des=1, ts=0, tf=A);\n";
+  for (const std::string& script :
+       {data + "pdata(dzub=X)=X;", data + "pdata(dspss=X)=X;", episodes + "epdat(dzub=X)=X;",
+        std::string("nvar(noc=3, A=case, df=X, dzub=X);"), std::string("rspss(df=X, dvar=X)=spss-small.por;"),
+        std::string("rstata(df=X, dvar=X)=air.dta;"), std::string("rstata(df=D, dvar=X, arcd=X)=air.dta;"),
+        episodes + "rate(ppar=X, pcov=Y, pres=./X)=2;"}) {
+    const Scratch folder;
+    folder.write("X", "old\n");
+    const Outcome run = folder.run(script);
+    EXPECT_TRUE(run.failed_with("Error: can't open: ")) << script;
+    EXPECT_EQ(folder.file("X").str(), "old\n") << script;
+    for (const std::string other : {"D", "Y"}) EXPECT_FALSE(folder.exists(other)) << script;
+  }
+  // A second parameter of one kind replaces the first, also where both name one file.
+  const Scratch folder;
+  folder.write("X", "old\n");
+  EXPECT_TRUE(folder.run(data + "pdata(dzub=Y, dzub=X, dzub=X)=Q;").succeeded());
+  EXPECT_TRUE(folder.file("X").contains("nvar("));
+  EXPECT_FALSE(folder.exists("Y"));
 }
 
 TEST_F(Parameters, AFailedWriteFailsTheCommand) {
