@@ -139,6 +139,30 @@ TEST(ParameterFiles, TwoOutputsOfOneFileAreRefusedBeforeAnythingIsWritten) {
   EXPECT_FALSE(folder.exists("Y"));
 }
 
+TEST(ParameterFiles, AnOutputThatACommandSkipsStaysAsItWas) {
+  // Each names the file F for an output that it has nothing to write to.
+  for (const std::string script : {
+           "nvar(noc=2, X=case, Y=case*case);\n lsreg(pcov=F)=Y,X;",                      // too few cases
+           "nvar(noc=3, X=case, Y=2*case);\n glm(v=Y,X, pcov=F);",                        // an exact fit
+           "nvar(noc=4, X=case, Y=case+rd);\n nlreg(v=Y,X, xp=1,1, pcov=F)=fn=a*X+0*b;",  // b has no effect
+           "nvar(noc=5, X=case);\n fml(pcov=F, xp=1)=fn=-(b1-1)^2;",  // no data: no covariance
+           "nvar(noc=5, X=case);\n fml(pres=F, xp=1)=fn=-(b1-1)^2;",  // nor residuals
+           "rstata(arcd=F)=air.dta;",                                 // an archive needs df=
+           "rspss(df=d, arcd=F)=spss-small.por;",                     // and dvar=
+       }) {
+    for (const bool exists : {true, false}) {
+      const Scratch folder;
+      if (exists) folder.write("F", "old\n");
+      EXPECT_TRUE(folder.run(script).succeeded()) << script;
+      if (exists) {
+        EXPECT_EQ(folder.file("F").str(), "old\n") << script;
+      } else {
+        EXPECT_FALSE(folder.exists("F")) << script;
+      }
+    }
+  }
+}
+
 TEST_F(Parameters, AFailedWriteFailsTheCommand) {
   parse("=/dev/full", Rhs::output_file)->PMFd->write("text");
   EXPECT_EQ(command.p_clean(Status::ok), Status::failed);

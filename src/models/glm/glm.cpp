@@ -537,6 +537,8 @@ Status fit_and_report(const ParameterStore& pm) {
   if (fit.end == IterationEnd::covariance && pm.PMCovFd) {
     prn_data(*pm.PMCovFd, fit.covariance, pm.PMMFmt);
     p_wmsg(Written::covariance_matrix, pm.PMCovFd->name());
+  } else {
+    pm.PMCovFd.skip();
   }
   return Status::ok;
 }

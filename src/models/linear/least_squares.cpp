@@ -368,6 +368,8 @@ Status report(const ParameterStore& pm, const LeastSquaresProblem& problem, Leas
       p_wmsg(Written::covariance_matrix, pm.PMCovFd->name());
     }
     for (Index i = 0; i < problem.p(); ++i) fit.variances.push_back(fit.covariance(i, i));
+  } else {
+    pm.PMCovFd.skip();
   }
   prn1_coeff(pm, problem.list, fit.solution.x, fit.variances, problem.intercept, fit.dof,
              Dispersion::variances);

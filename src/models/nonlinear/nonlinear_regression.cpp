@@ -406,7 +406,11 @@ Status fit_and_report(const ParameterStore& pm) {
 
   if (!report_result(*problem, fit)) return Status::failed;
   nlreg_coeff(pm, *problem, fit);
-  if (pm.PMCovFd && fit.covariance) nlreg_pcov(pm, *fit.covariance);
+  if (pm.PMCovFd && fit.covariance) {
+    nlreg_pcov(pm, *fit.covariance);
+  } else {
+    pm.PMCovFd.skip();
+  }
   if (pm.PMResFd) nlreg_res(pm, *problem, fit, format);
   return Status::ok;
 }
