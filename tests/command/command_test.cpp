@@ -147,8 +147,10 @@ TEST(ParameterFiles, AnOutputThatACommandSkipsStaysAsItWas) {
            "nvar(noc=4, X=case, Y=case+rd);\n nlreg(v=Y,X, xp=1,1, pcov=F)=fn=a*X+0*b;",  // b has no effect
            "nvar(noc=5, X=case);\n fml(pcov=F, xp=1)=fn=-(b1-1)^2;",  // no data: no covariance
            "nvar(noc=5, X=case);\n fml(pres=F, xp=1)=fn=-(b1-1)^2;",  // nor residuals
-           "rstata(arcd=F)=air.dta;",                                 // an archive needs df=
-           "rspss(df=d, arcd=F)=spss-small.por;",                     // and dvar=
+           "nvar(dfile=admissions.dat, A=c1, B=c2, N=c4);\n loglin(mod=, pcov=F, w=N)=A,B;",  // a constant
+           "nvar(dfile=admissions.dat, A=c1, B=c2, N=c4);\n loglin(mod=, df=F, w=N)=A,B;",    // has neither
+           "rstata(arcd=F)=air.dta;",              // an archive needs df=
+           "rspss(df=d, arcd=F)=spss-small.por;",  // and dvar=
        }) {
     for (const bool exists : {true, false}) {
       const Scratch folder;

@@ -235,6 +235,10 @@ Status fit_loglinear_models(const ParameterStore& pm) {
   for (const ModelRequest& request : *requests) {
     if (failed(fit_model(pm, *table, request, nfmt))) return Status::failed;
   }
+  // Models of the constant alone have neither a design matrix nor a covariance matrix to write.
+  for (const ParameterFile* file : {&pm.PMF1d, &pm.PMCovFd}) {
+    if (*file && !(*file)->written()) file->skip();
+  }
   return Status::ok;
 }
 
