@@ -149,6 +149,7 @@ TEST(ParameterFiles, AnOutputThatACommandSkipsStaysAsItWas) {
            "nvar(noc=5, X=case);\n fml(pres=F, xp=1)=fn=-(b1-1)^2;",  // nor residuals
            "nvar(dfile=admissions.dat, A=c1, B=c2, N=c4);\n loglin(mod=, pcov=F, w=N)=A,B;",  // a constant
            "nvar(dfile=admissions.dat, A=c1, B=c2, N=c4);\n loglin(mod=, df=F, w=N)=A,B;",    // has neither
+           "nvar(noc=3, A=case);\n edef(org=0, des=1, ts=0, tf=A);\n ple(csf, prot=F);",      // one group
            "rstata(arcd=F)=air.dta;",              // an archive needs df=
            "rspss(df=d, arcd=F)=spss-small.por;",  // and dvar=
        }) {
