@@ -150,6 +150,14 @@ TEST(ParameterFiles, AnOutputThatACommandSkipsStaysAsItWas) {
            "nvar(dfile=admissions.dat, A=c1, B=c2, N=c4);\n loglin(mod=, pcov=F, w=N)=A,B;",  // a constant
            "nvar(dfile=admissions.dat, A=c1, B=c2, N=c4);\n loglin(mod=, df=F, w=N)=A,B;",    // has neither
            "nvar(noc=3, A=case);\n edef(org=0, des=1, ts=0, tf=A);\n ple(csf, prot=F);",      // one group
+           // dzub= describes a data file that was not asked for, or that it cannot describe
+           "nvar(noc=6, X=case, Y=case+rd);\n glm(v=Y,X, dzub=F);",
+           "nvar(noc=6, X=case, Y=case+rd);\n lsreg(dzub=F)=Y,X;",
+           "nvar(noc=6, X=case, Y=case+rd, D=case%2);\n lsreg1(yl=Y, cen=D, dzub=F)=X;",
+           "nvar(noc=6, X=case, Y=case+rd);\n nlreg(v=Y,X, xp=1, dzub=F)=fn=a*X;",
+           "nvar(noc=8, X=case, Y=gt(rd,0.5));\n qreg(dzub=F)=Y,X;",
+           "nvar(noc=20, X=case, Y=case+rd);\n npreg(x=1(1)10, opt=4, df=d, dzub=F)=Y,X;",
+           "nvar(noc=20, X=case, Y=case+rd);\n npreg(x=1(1)10, opt=5, df=d, dzub=F)=Y,X;",
            "rstata(arcd=F)=air.dta;",              // an archive needs df=
            "rspss(df=d, arcd=F)=spss-small.por;",  // and dvar=
        }) {

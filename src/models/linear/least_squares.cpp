@@ -385,7 +385,11 @@ Status fit_and_report(const ParameterStore& pm) {
   newline();
   const std::optional<LeastSquaresProblem> problem = read_problem(pm);
   if (!problem) return Status::failed;
-  if (pm.PMF1d) lsreg_pdat(pm, *problem, format);
+  if (pm.PMF1d) {
+    lsreg_pdat(pm, *problem, format);
+  } else {
+    pm.PMZUBFd.skip();  // it describes the file of df=
+  }
   newline();
   std::optional<LeastSquaresFit> fit = fit_least_squares(pm, *problem);
   if (!fit) return Status::failed;

@@ -411,7 +411,11 @@ Status fit_and_report(const ParameterStore& pm) {
   } else {
     pm.PMCovFd.skip();
   }
-  if (pm.PMResFd) nlreg_res(pm, *problem, fit, format);
+  if (pm.PMResFd) {
+    nlreg_res(pm, *problem, fit, format);
+  } else {
+    pm.PMZUBFd.skip();  // it describes the file of pres=
+  }
   return Status::ok;
 }
 
