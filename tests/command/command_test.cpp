@@ -143,6 +143,7 @@ TEST(ParameterFiles, AnOutputThatACommandSkipsStaysAsItWas) {
   // Each names the file F for an output that it has nothing to write to.
   for (const std::string script : {
            "nvar(noc=2, X=case, Y=case*case);\n lsreg(pcov=F)=Y,X;",                      // too few cases
+           "nvar(noc=2, X=case, Y=case*case);\n l1reg(pcov=F)=Y,X;",
            "nvar(noc=3, X=case, Y=2*case);\n glm(v=Y,X, pcov=F);",                        // an exact fit
            "nvar(noc=4, X=case, Y=case+rd);\n nlreg(v=Y,X, xp=1,1, pcov=F)=fn=a*X+0*b;",  // b has no effect
            "nvar(noc=5, X=case);\n fml(pcov=F, xp=1)=fn=-(b1-1)^2;",  // no data: no covariance
