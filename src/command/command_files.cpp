@@ -14,12 +14,16 @@ std::nullptr_t cannot_open(std::string_view path) {
 
 }  // namespace
 
-OutputFile* CommandFiles::open_output(std::string_view path, WriteMode mode) {
+bool CommandFiles::holds(std::string_view path) const {
   const std::string name(path);
   const auto names_it = [&](const auto& file) { return same_file(file->name(), name); };
-  if (std::any_of(inputs_.begin(), inputs_.end(), names_it)) return cannot_open(path);
+  return std::any_of(inputs_.begin(), inputs_.end(), names_it) ||
+         std::any_of(outputs_.begin(), outputs_.end(), names_it);
+}
+
+OutputFile* CommandFiles::open_output(std::string_view path, WriteMode mode) {
   // Two outputs of one file would write over each other, and only the last would be found there.
-  if (std::any_of(outputs_.begin(), outputs_.end(), names_it)) return cannot_open(path);
+  if (holds(path)) return cannot_open(path);
   auto file = OutputFile::open(path, mode);
   return file ? outputs_.emplace_back(std::move(file)).get() : cannot_open(path);
 }

@@ -17,6 +17,9 @@ class CommandFiles {
   OutputFile* open_output(std::string_view path, WriteMode mode = WriteMode::replace);
   InputFile* open_input(std::string_view path);
 
+  /// Whether one of the files of the command, read or written, is the one at `path`.
+  bool holds(std::string_view path) const;
+
   /// Gives up an output that nothing has been written to, such as one that a later parameter of the same
   /// kind replaces: the file stays as it was found.
   void release(const OutputFile* file);

@@ -123,7 +123,8 @@ TEST(ParameterFiles, TwoOutputsOfOneFileAreRefusedBeforeAnythingIsWritten) {
        {data + "pdata(dzub=X)=X;", data + "pdata(dspss=X)=X;", episodes + "epdat(dzub=X)=X;",
         std::string("nvar(noc=3, A=case, df=X, dzub=X);"), std::string("rspss(df=X, dvar=X)=spss-small.por;"),
         std::string("rstata(df=X, dvar=X)=air.dta;"), std::string("rstata(df=D, dvar=X, arcd=X)=air.dta;"),
-        episodes + "rate(ppar=X, pcov=Y, pres=./X)=2;"}) {
+        episodes + "rate(ppar=X, pcov=Y, pres=./X)=2;",
+        episodes + "rate(prate(tab=0(1)1)=Y, pres=X, prate(tab=0(1)1)=./X)=2;"}) {
     const Scratch folder;
     folder.write("X", "old\n");
     const Outcome run = folder.run(script);
@@ -142,7 +143,7 @@ TEST(ParameterFiles, TwoOutputsOfOneFileAreRefusedBeforeAnythingIsWritten) {
 TEST(ParameterFiles, AnOutputThatACommandSkipsStaysAsItWas) {
   // Each names the file F for an output that it has nothing to write to.
   for (const std::string script : {
-           "nvar(noc=2, X=case, Y=case*case);\n lsreg(pcov=F)=Y,X;",                      // too few cases
+           "nvar(noc=2, X=case, Y=case*case);\n lsreg(pcov=F)=Y,X;",  // too few cases
            "nvar(noc=2, X=case, Y=case*case);\n l1reg(pcov=F)=Y,X;",
            "nvar(noc=3, X=case, Y=2*case);\n glm(v=Y,X, pcov=F);",                        // an exact fit
            "nvar(noc=4, X=case, Y=case+rd);\n nlreg(v=Y,X, xp=1,1, pcov=F)=fn=a*X+0*b;",  // b has no effect

@@ -133,6 +133,7 @@ Status rate(Command& command) {
   const ParameterStore* pm = command.parm(Rhs::integer, Need::required);
   const EpisodeData* data = pm ? current_episodes() : nullptr;
   if (!data) return Status::failed;
+  if (failed(check_table_files(*pm, command.files()))) return Status::failed;
   const std::optional<RateSetup> setup = set_up(*pm, *data);
   if (!setup) return Status::failed;
 
