@@ -160,6 +160,7 @@ TEST(ParameterFiles, AnOutputThatACommandSkipsStaysAsItWas) {
            "nvar(noc=8, X=case, Y=gt(rd,0.5));\n qreg(dzub=F)=Y,X;",
            "nvar(noc=20, X=case, Y=case+rd);\n npreg(x=1(1)10, opt=4, df=d, dzub=F)=Y,X;",
            "nvar(noc=20, X=case, Y=case+rd);\n npreg(x=1(1)10, opt=5, df=d, dzub=F)=Y,X;",
+           "nvar(dfile=admissions.dat, A=c1, B=c2, N=c4);\n loglin(ppar=F, pres=G, w=N)=A,B;",  // no model
            "rstata(arcd=F)=air.dta;",              // an archive needs df=
            "rspss(df=d, arcd=F)=spss-small.por;",  // and dvar=
        }) {
