@@ -88,6 +88,10 @@ TEST(CommandFile, IsAnInputOfEveryCommandThatItRuns) {
   EXPECT_EQ(scratch.file("inner.cf").str(), inner);
   EXPECT_EQ(scratch.file("script.cf").str(), outer + "print(Finished);");
   EXPECT_FALSE(scratch.exists("d.out"));
+  // So is a file that the commands are typed from.
+  scratch.write("typed", "nvar(noc=2, A=case);\npdata=typed;\nprint(Finished);\n");
+  EXPECT_TRUE(scratch.shell("zub i < typed").out.shows({"can't open typed", "Finished"}));
+  EXPECT_TRUE(scratch.file("typed").contains("pdata=typed;"));
   // Once it has been read, a command file is a file like any other.
   EXPECT_TRUE(scratch.run("nvar(noc=2, A=case);\npdata=inner.cf;").succeeded());
   EXPECT_TRUE(scratch.file("inner.cf").contains("1"));
