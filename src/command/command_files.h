@@ -25,8 +25,8 @@ class CommandFiles {
   void release(const OutputFile* file);
 
   /// Closes the files of a command that ended with `status`. After a success, output files that were not
-  /// written to are emptied; after a failure they stay as they were. A failed read or write is reported and
-  /// turns a success into a failure.
+  /// written to are emptied, unless the command skipped them; after a failure they stay as they were. A
+  /// failed read or write is reported and turns a success into a failure.
   Status p_fclose(Status status);
 
  private:
