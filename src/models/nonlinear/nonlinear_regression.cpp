@@ -406,8 +406,16 @@ Status fit_and_report(const ParameterStore& pm) {
 
   if (!report_result(*problem, fit)) return Status::failed;
   nlreg_coeff(pm, *problem, fit);
-  if (pm.PMCovFd && fit.covariance) nlreg_pcov(pm, *fit.covariance);
-  if (pm.PMResFd) nlreg_res(pm, *problem, fit, format);
+  if (pm.PMCovFd && fit.covariance) {
+    nlreg_pcov(pm, *fit.covariance);
+  } else {
+    pm.PMCovFd.skip();
+  }
+  if (pm.PMResFd) {
+    nlreg_res(pm, *problem, fit, format);
+  } else {
+    pm.PMZUBFd.skip();  // it describes the file of pres=
+  }
   return Status::ok;
 }
 
