@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "base/messages.h"
 
@@ -16,6 +17,15 @@ namespace {
 
 constexpr int closed = -1;
 constexpr Index read_portion = 1 << 16;
+
+/// The files that are being read for commands, from the outermost in.
+std::vector<FileIdentity> command_files_being_read;
+
+bool is_read_for_commands(const std::string& path) {
+  const auto identity = file_identity(path);
+  return identity && std::find(command_files_being_read.begin(), command_files_being_read.end(), *identity) !=
+                         command_files_being_read.end();
+}
 
 std::optional<struct stat> status_of(int descriptor) {
   struct stat status {};
@@ -43,6 +53,7 @@ bool same_file(const std::string& first, const std::string& second) {
 
 std::unique_ptr<OutputFile> OutputFile::open(std::string_view path, WriteMode mode) {
   std::string name(path);
+  if (is_read_for_commands(name)) return nullptr;
   const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (mode == WriteMode::append ? O_APPEND : 0);
   int descriptor = ::open(name.c_str(), flags | O_EXCL, 0666);
   const bool created = descriptor != closed;
@@ -204,10 +215,24 @@ bool InputFile::seek(std::int64_t position) {
   return true;
 }
 
+std::optional<FileIdentity> InputFile::identity() const {
+  const auto status = status_of(descriptor_);
+  if (!status || !S_ISREG(status->st_mode)) return std::nullopt;
+  return FileIdentity{status->st_dev, status->st_ino};
+}
+
 std::optional<std::int64_t> InputFile::size() const {
   const auto status = status_of(descriptor_);
   if (!status || !S_ISREG(status->st_mode)) return std::nullopt;
   return status->st_size;
+}
+
+CommandFileReading::CommandFileReading(const InputFile& file) : identity_(file.identity()) {
+  if (identity_) command_files_being_read.push_back(*identity_);
+}
+
+CommandFileReading::~CommandFileReading() {
+  if (identity_) command_files_being_read.pop_back();
 }
 
 }  // namespace zub

@@ -120,6 +120,9 @@ class InputFile {
   /// Whether a read error, and not the end of the file, stopped the reading.
   bool failed() const { return failed_; }
 
+  /// The identity of the file, if it is a regular one.
+  std::optional<FileIdentity> identity() const;
+
  private:
   /// Reads more behind the unread bytes; false at the end of the file.
   bool refill();
@@ -132,6 +135,19 @@ class InputFile {
   Index next_ = 0;                    ///< the unread bytes are buffer_[next_, end_)
   Index end_ = 0;
   bool failed_ = false;
+};
+
+/// While one lives, its file is being read for commands, and no output file can be opened on it: writing
+/// over it would lose the commands that have not been read yet.
+class CommandFileReading {
+ public:
+  explicit CommandFileReading(const InputFile& file);
+  CommandFileReading(const CommandFileReading&) = delete;
+  CommandFileReading& operator=(const CommandFileReading&) = delete;
+  ~CommandFileReading();
+
+ private:
+  std::optional<FileIdentity> identity_;
 };
 
 }  // namespace zub

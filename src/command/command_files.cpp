@@ -14,12 +14,22 @@ std::nullptr_t cannot_open(std::string_view path) {
 
 }  // namespace
 
+bool CommandFiles::holds(std::string_view path) const {
+  const std::string name(path);
+  const auto names_it = [&](const auto& file) { return same_file(file->name(), name); };
+  return std::any_of(inputs_.begin(), inputs_.end(), names_it) ||
+         std::any_of(outputs_.begin(), outputs_.end(), names_it);
+}
+
 OutputFile* CommandFiles::open_output(std::string_view path, WriteMode mode) {
-  for (const auto& input : inputs_) {
-    if (same_file(input->name(), std::string(path))) return cannot_open(path);
-  }
+  // Two outputs of one file would write over each other, and only the last would be found there.
+  if (holds(path)) return cannot_open(path);
   auto file = OutputFile::open(path, mode);
   return file ? outputs_.emplace_back(std::move(file)).get() : cannot_open(path);
+}
+
+void CommandFiles::release(const OutputFile* file) {
+  std::erase_if(outputs_, [&](const auto& output) { return output.get() == file; });
 }
 
 InputFile* CommandFiles::open_input(std::string_view path) {
@@ -30,12 +40,6 @@ InputFile* CommandFiles::open_input(std::string_view path) {
   return file ? inputs_.emplace_back(std::move(file)).get() : cannot_open(path);
 }
 
-bool CommandFiles::written_under_any_name(const OutputFile& file) const {
-  return std::any_of(outputs_.begin(), outputs_.end(), [&](const auto& other) {
-    return other->written() && same_file(other->name(), file.name());
-  });
-}
-
 Status CommandFiles::p_fclose(Status status) {
   for (const auto& input : inputs_) {
     if (input->failed() && !failed(status)) status = fail(Message::unreadable_input_file);
@@ -44,7 +48,7 @@ Status CommandFiles::p_fclose(Status status) {
     if (output->written() && failed(output->close())) status = Status::failed;
   }
   for (const auto& output : outputs_) {
-    if (!failed(status) && !written_under_any_name(*output)) status = output->close();
+    if (!failed(status)) status = output->close();
   }
   inputs_.clear();
   outputs_.clear();

@@ -13,18 +13,23 @@ namespace zub {
 class CommandFiles {
  public:
   /// These print "Error: can't open: name" and give null when they fail. They also fail when a file would be
-  /// both read and written, since it would be lost before it is read.
+  /// both read and written, since it would be lost before it is read, and when it would be written twice.
   OutputFile* open_output(std::string_view path, WriteMode mode = WriteMode::replace);
   InputFile* open_input(std::string_view path);
 
+  /// Whether one of the files of the command, read or written, is the one at `path`.
+  bool holds(std::string_view path) const;
+
+  /// Gives up an output that nothing has been written to, such as one that a later parameter of the same
+  /// kind replaces: the file stays as it was found.
+  void release(const OutputFile* file);
+
   /// Closes the files of a command that ended with `status`. After a success, output files that were not
-  /// written to are emptied; after a failure they stay as they were. A failed read or write is reported and
-  /// turns a success into a failure.
+  /// written to are emptied, unless the command skipped them; after a failure they stay as they were. A
+  /// failed read or write is reported and turns a success into a failure.
   Status p_fclose(Status status);
 
  private:
-  bool written_under_any_name(const OutputFile& file) const;
-
   std::vector<std::unique_ptr<OutputFile>> outputs_;
   std::vector<std::unique_ptr<InputFile>> inputs_;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "base/constants.h"
 #include "base/messages.h"
@@ -61,6 +62,7 @@ WriteMode read_write_mode(Scanner& scan) { return scan.accept('a') ? WriteMode::
 Read open_named(Item& item, ParameterFile& file, WriteMode mode) {
   const auto name = item.scan.accept('=') ? get_fn(item.scan) : std::nullopt;
   if (!name) return Read::refused;
+  item.files.release(std::exchange(file.file, nullptr));  // a second parameter of a kind replaces the first
   file.file = item.files.open_output(*name, mode);
   return done_if(file.file != nullptr);
 }

@@ -65,7 +65,11 @@ void prot_init(const ParameterStore& pm, const ModelFunction& model, std::span<c
 
 void deliver_results(const ParameterStore& pm, EstimationState& state) {
   if (pm.PMPPFd) write_parameters(*pm.PMPPFd, pm.PMTFmt, state);
-  if (pm.PMCovFd && state.covariance) mprd(*pm.PMCovFd, state.covariance->full(), pm.PMMFmt);
+  if (pm.PMCovFd && state.covariance) {
+    mprd(*pm.PMCovFd, state.covariance->full(), pm.PMMFmt);
+  } else {
+    pm.PMCovFd.skip();
+  }
 
   pm.results.mp_putlog(state.FMax);
   pm.results.mp_putgrad(std::move(state.unit_gradients));
@@ -104,7 +108,10 @@ void prn_ml1res(const ParameterStore& pm, EstimationKind kind, const Estimates& 
   const std::string_view name = is_likelihood(kind) ? "Log likelihood" : "Function";
   printf1("%s (starting values): %s\n", name, pm.PMTFmt(estimates.FMax1));
   printf1("%s (final estimates): %s\n\n", name, pm.PMTFmt(estimates.FMax));
+  prn_delivered(pm, estimates);
+}
 
+void prn_delivered(const ParameterStore& pm, const Estimates& estimates) {
   const bool wrote_covariance = pm.PMCovFd && estimates.covariance;
   if (pm.PMPPFd) printf1("Parameter estimates written to: %s\n", pm.PMPPFd->name());
   if (wrote_covariance) printf1("Covariance matrix written to: %s\n", pm.PMCovFd->name());

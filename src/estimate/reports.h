@@ -19,4 +19,7 @@ void prn_mlres(const EstimationOptions& options, const EstimationState& state);
 /// Reports the first and the final value, and the files and matrices that were written.
 void prn_ml1res(const ParameterStore& pm, EstimationKind kind, const Estimates& estimates);
 
+/// Names the files and matrices that `deliver_results` wrote.
+void prn_delivered(const ParameterStore& pm, const Estimates& estimates);
+
 }  // namespace zub

@@ -93,6 +93,7 @@ Execution run_command_file(std::string_view name) {
     static_cast<void>(CFN < max_command_files ? ps_err(name) : fail(Message::command_files_too_deep));
     return Execution::fatal;
   }
+  const CommandFileReading reading(*file);  // an input of every command that it runs
   printf1("Reading command file: %s\n", name);
   print_rule(76, '=');
   const int conditions = open_conditions();

@@ -61,6 +61,7 @@ Status run_arguments(const RunOptions& options) {
 void run_interactively() {
   standard_output().print("Starting interactive mode. Max length of command buffer: %d\n",
                           interpreter.CmdBufL - 10);
+  const CommandFileReading reading(standard_input());  // it may be a file of commands
   while (const auto text = read_from_prompt()) {
     if (text->starts_with("quit") || text->starts_with("exit")) break;
     z_exec(*text);

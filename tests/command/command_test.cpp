@@ -105,7 +105,7 @@ TEST_F(Parameters, OutputFilesAreEmptiedOnlyBySuccess) {
   EXPECT_EQ(command.p_clean(Status::failed), Status::failed);
   EXPECT_EQ(scratch.file("f").str(), "old");
 
-  const ParameterStore* pm = parse("(df2a=" + name + ",prot=" + name + ")");
+  const ParameterStore* pm = parse("(df2a=" + name + ")");
   EXPECT_EQ(pm->PMF1d.variant, 2);
   pm->PMF1d->write("er");
   EXPECT_EQ(command.p_clean(Status::ok), Status::ok);
@@ -114,6 +114,67 @@ TEST_F(Parameters, OutputFilesAreEmptiedOnlyBySuccess) {
   EXPECT_TRUE(parse("(prot=" + name + ")"));
   EXPECT_EQ(command.p_clean(Status::ok), Status::ok);
   EXPECT_EQ(scratch.file("f").str(), "");
+}
+
+TEST(ParameterFiles, TwoOutputsOfOneFileAreRefusedBeforeAnythingIsWritten) {
+  const std::string data = "nvar(noc=3, A=case);\n";
+  const std::string episodes = data + "edef(org=0, des=1, ts=0, tf=A);\n";
+  for (const std::string& script :
+       {data + "pdata(dzub=X)=X;", data + "pdata(dspss=X)=X;", episodes + "epdat(dzub=X)=X;",
+        std::string("nvar(noc=3, A=case, df=X, dzub=X);"), std::string("rspss(df=X, dvar=X)=spss-small.por;"),
+        std::string("rstata(df=X, dvar=X)=air.dta;"), std::string("rstata(df=D, dvar=X, arcd=X)=air.dta;"),
+        episodes + "rate(ppar=X, pcov=Y, pres=./X)=2;",
+        episodes + "rate(prate(tab=0(1)1)=Y, pres=X, prate(tab=0(1)1)=./X)=2;"}) {
+    const Scratch folder;
+    folder.write("X", "old\n");
+    const Outcome run = folder.run(script);
+    EXPECT_TRUE(run.failed_with("Error: can't open: ")) << script;
+    EXPECT_EQ(folder.file("X").str(), "old\n") << script;
+    for (const std::string other : {"D", "Y"}) EXPECT_FALSE(folder.exists(other)) << script;
+  }
+  // A second parameter of one kind replaces the first, also where both name one file.
+  const Scratch folder;
+  folder.write("X", "old\n");
+  EXPECT_TRUE(folder.run(data + "pdata(dzub=Y, dzub=X, dzub=X)=Q;").succeeded());
+  EXPECT_TRUE(folder.file("X").contains("nvar("));
+  EXPECT_FALSE(folder.exists("Y"));
+}
+
+TEST(ParameterFiles, AnOutputThatACommandSkipsStaysAsItWas) {
+  // Each names the file F for an output that it has nothing to write to.
+  for (const std::string script : {
+           "nvar(noc=2, X=case, Y=case*case);\n lsreg(pcov=F)=Y,X;",  // too few cases
+           "nvar(noc=2, X=case, Y=case*case);\n l1reg(pcov=F)=Y,X;",
+           "nvar(noc=3, X=case, Y=2*case);\n glm(v=Y,X, pcov=F);",                        // an exact fit
+           "nvar(noc=4, X=case, Y=case+rd);\n nlreg(v=Y,X, xp=1,1, pcov=F)=fn=a*X+0*b;",  // b has no effect
+           "nvar(noc=5, X=case);\n fml(pcov=F, xp=1)=fn=-(b1-1)^2;",  // no data: no covariance
+           "nvar(noc=5, X=case);\n fml(pres=F, xp=1)=fn=-(b1-1)^2;",  // nor residuals
+           "nvar(dfile=admissions.dat, A=c1, B=c2, N=c4);\n loglin(mod=, pcov=F, w=N)=A,B;",  // a constant
+           "nvar(dfile=admissions.dat, A=c1, B=c2, N=c4);\n loglin(mod=, df=F, w=N)=A,B;",    // has neither
+           "nvar(noc=3, A=case);\n edef(org=0, des=1, ts=0, tf=A);\n ple(csf, prot=F);",      // one group
+           // dzub= describes a data file that was not asked for, or that it cannot describe
+           "nvar(noc=6, X=case, Y=case+rd);\n glm(v=Y,X, dzub=F);",
+           "nvar(noc=6, X=case, Y=case+rd);\n lsreg(dzub=F)=Y,X;",
+           "nvar(noc=6, X=case, Y=case+rd, D=case%2);\n lsreg1(yl=Y, cen=D, dzub=F)=X;",
+           "nvar(noc=6, X=case, Y=case+rd);\n nlreg(v=Y,X, xp=1, dzub=F)=fn=a*X;",
+           "nvar(noc=8, X=case, Y=gt(rd,0.5));\n qreg(dzub=F)=Y,X;",
+           "nvar(noc=20, X=case, Y=case+rd);\n npreg(x=1(1)10, opt=4, df=d, dzub=F)=Y,X;",
+           "nvar(noc=20, X=case, Y=case+rd);\n npreg(x=1(1)10, opt=5, df=d, dzub=F)=Y,X;",
+           "nvar(dfile=admissions.dat, A=c1, B=c2, N=c4);\n loglin(ppar=F, pres=G, w=N)=A,B;",  // no model
+           "rstata(arcd=F)=air.dta;",              // an archive needs df=
+           "rspss(df=d, arcd=F)=spss-small.por;",  // and dvar=
+       }) {
+    for (const bool exists : {true, false}) {
+      const Scratch folder;
+      if (exists) folder.write("F", "old\n");
+      EXPECT_TRUE(folder.run(script).succeeded()) << script;
+      if (exists) {
+        EXPECT_EQ(folder.file("F").str(), "old\n") << script;
+      } else {
+        EXPECT_FALSE(folder.exists("F")) << script;
+      }
+    }
+  }
 }
 
 TEST_F(Parameters, AFailedWriteFailsTheCommand) {

@@ -173,6 +173,49 @@ TEST(RateTables, HoldAtMostAHundredThousandRows) {
   EXPECT_EQ(folder.file("far").str(), "# Estimated Rates.\n");
 }
 
+// A covariate that equals the constant leaves the Hessian singular, so the search cannot converge.
+const std::string lung_with_one =
+    "nvar(dfile=lung.dat, Days=c1, Dead=c2, Female=c4, One=1);\n edef(org=0, des=Dead, ts=0, tf=Days/100);\n";
+const std::string singular = "xa(0,1)=One)=2";
+
+TEST(Rate, KeepsTheResidualFileThatItDoesNotWrite) {
+  struct Case {
+    std::string model;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"xa(0,1)=Female)=1", "Cannot calculate generalized residuals; pres option ignored."},
+      {singular, "Convergence not reached"},
+  };
+  for (const auto& [model, message] : cases) {
+    const Scratch folder;
+    folder.write("old.res", "old\n");
+    const Outcome run =
+        folder.run(lung_with_one + "rate(pres=old.res, " + model + ";\n rate(pres=new.res, " + model + ";");
+    EXPECT_TRUE(run.succeeded()) << model;
+    EXPECT_TRUE(run.out.contains(message)) << model;
+    EXPECT_EQ(folder.file("old.res").str(), "old\n") << model;
+    EXPECT_FALSE(folder.exists("new.res")) << model;
+  }
+}
+
+TEST(Rate, NamesWhatItMakesAndWhatItSkipsWithoutConvergence) {
+  const Scratch folder;
+  const Outcome run =
+      folder.run(lung_with_one + "rate(rrisk, pres=res, ppar=par, mppar=P, mplog=L, prate(tab=0(1)2)=tab, " +
+                 singular + ";\n rate(tp=0,2, xa(0,1)=One)=1;\n rate(" + singular + ";");
+  EXPECT_TRUE(run.succeeded());
+  EXPECT_TRUE(
+      run.out.contains("Parameter estimates written to: par\n\nCreated matrix (mplog ): L [1,1]\n"
+                       "Created matrix (mppar ): P [2,1]\n\n"
+                       "Warning: rrisk, pres=, prate= not written: convergence not reached.\n"));
+  EXPECT_TRUE(
+      run.out.after("Warning: rrisk").contains("Warning: tp= not written: convergence not reached.\n"));
+  EXPECT_TRUE(run.out.after("Warning: tp= not written").lacks("not written"));
+  EXPECT_EQ(folder.file("par").rows().size(), 2U);
+  EXPECT_FALSE(folder.exists("tab"));
+}
+
 TEST(Rate, UnitGradientsCarryTheVariablesOfTheirPiece) {
   const Scratch folder;
   folder.run(

@@ -130,6 +130,27 @@ TEST(CommandFile, TakesALineLongerThanTheBufferWhenItsCommandFits) {
   EXPECT_TRUE(run.out.lacks("lost"));
 }
 
+TEST(CommandFile, IsAnInputOfEveryCommandThatItRuns) {
+  const Scratch scratch;
+  const std::string inner =
+      "pdata=inner.cf;\npdata(dzub=d.out)=script.cf;\nwsys=script.cf;\nmpr(M)=inner.cf;\n";
+  scratch.write("inner.cf", inner);
+  const std::string outer = "ierr;\nnvar(noc=2, A=case);\nmdef(M,1,1)=1;\ncf=inner.cf;\npdata=./script.cf;\n";
+  const Outcome run = scratch.run(outer + "print(Finished);");
+  EXPECT_TRUE(run.out.shows({"can't open inner.cf", "can't open script.cf", "Can't create script.cf",
+                             "can't open output file inner.cf", "can't open ./script.cf", "Finished"}));
+  EXPECT_EQ(scratch.file("inner.cf").str(), inner);
+  EXPECT_EQ(scratch.file("script.cf").str(), outer + "print(Finished);");
+  EXPECT_FALSE(scratch.exists("d.out"));
+  // So is a file that the commands are typed from.
+  scratch.write("typed", "nvar(noc=2, A=case);\npdata=typed;\nprint(Finished);\n");
+  EXPECT_TRUE(scratch.shell("zub i < typed").out.shows({"can't open typed", "Finished"}));
+  EXPECT_TRUE(scratch.file("typed").contains("pdata=typed;"));
+  // Once it has been read, a command file is a file like any other.
+  EXPECT_TRUE(scratch.run("nvar(noc=2, A=case);\npdata=inner.cf;").succeeded());
+  EXPECT_TRUE(scratch.file("inner.cf").contains("1"));
+}
+
 TEST(Prompt, JoinsLinesAndGoesOnAfterFailures) {
   const std::string too_long = "print({" + std::string(900, 'a') + "\n";
   const Outcome run = Scratch().shell(

@@ -229,12 +229,18 @@ Status fit_loglinear_models(const ParameterStore& pm) {
     const int mxit = pm.MxIter.value_or(0) > 0 ? *pm.MxIter : 20;
     print_screening(screen(*table, mxit), table->NDIM(), pm.PMTFmt);
   }
-  if (pm.PMModS.empty()) return Status::ok;
-  const std::optional<Array<ModelRequest>> requests = check_requests(pm, *table);
-  if (!requests) return Status::failed;
-  printf1("Begin of model estimation.\n\n");
-  for (const ModelRequest& request : *requests) {
-    if (failed(fit_model(pm, *table, request, nfmt))) return Status::failed;
+  if (!pm.PMModS.empty()) {
+    const std::optional<Array<ModelRequest>> requests = check_requests(pm, *table);
+    if (!requests) return Status::failed;
+    printf1("Begin of model estimation.\n\n");
+    for (const ModelRequest& request : *requests) {
+      if (failed(fit_model(pm, *table, request, nfmt))) return Status::failed;
+    }
+  }
+  // The files of the models stay as they were without a model, and so do the design and the covariance
+  // matrix when the models have the constant alone.
+  for (const ParameterFile* file : {&pm.PMF1d, &pm.PMCovFd, &pm.PMPPFd, &pm.PMResFd}) {
+    if (*file && !(*file)->written()) file->skip();
   }
   return Status::ok;
 }

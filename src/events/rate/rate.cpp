@@ -5,6 +5,7 @@
 #include "base/constants.h"
 #include "command/command.h"
 #include "estimate/estimation.h"
+#include "estimate/reports.h"
 #include "events/commands.h"
 #include "events/rate/cox/goodness_of_fit.h"
 #include "events/rate/parametric/discrete_time.h"
@@ -99,11 +100,28 @@ void report_extras(Command& command, const ParameterStore& pm, RateLikelihood& l
     prn_resid(*pm.PMResFd, pm.PMMFmt, *continuous, estimates);
   } else if (pm.PMResFd) {
     printf1("Cannot calculate generalized residuals; pres option ignored.\n");
+    pm.PMResFd.skip();
   }
   if (!pm.rate_tables.empty()) {
     prate({setup, estimates, continuous ? &continuous->rate_function() : nullptr, cox}, pm, command.files());
   }
   if (cox && !setup.model.periods.empty()) test_cox(*cox, estimates, Protocol(pm));
+}
+
+/// Without convergence the estimates are still delivered, but nothing that rests on them is worked out:
+/// says so for each output that was asked for.
+void report_unconverged(const ParameterStore& pm, const RateSetup& setup, const Estimates& estimates) {
+  prn_delivered(pm, estimates);
+  pm.PMResFd.skip();
+  std::string skipped;
+  const auto add = [&](bool asked, std::string_view output) {
+    if (asked) skipped += formatted("%s%s", skipped.empty() ? "" : ", ", output);
+  };
+  add(pm.PMRRFlg, "rrisk");
+  add(bool(pm.PMResFd), "pres=");
+  add(!pm.rate_tables.empty(), "prate=");
+  add(setup.model.RMTyp == RateModel::cox && !setup.model.periods.empty(), "tp=");
+  if (!skipped.empty()) printf1("Warning: %s not written: convergence not reached.\n", skipped);
 }
 
 }  // namespace
@@ -115,13 +133,18 @@ Status rate(Command& command) {
   const ParameterStore* pm = command.parm(Rhs::integer, Need::required);
   const EpisodeData* data = pm ? current_episodes() : nullptr;
   if (!data) return Status::failed;
+  if (failed(check_table_files(*pm, command.files()))) return Status::failed;
   const std::optional<RateSetup> setup = set_up(*pm, *data);
   if (!setup) return Status::failed;
 
   const std::unique_ptr<RateLikelihood> likelihood = likelihood_of(*setup, *pm);
   const std::optional<Estimates> estimates = estimate(*pm, *likelihood);
   if (!estimates) return Status::failed;
-  if (is_usable(estimates->LConv)) report_extras(command, *pm, *likelihood, estimates->Par);
+  if (is_usable(estimates->LConv)) {
+    report_extras(command, *pm, *likelihood, estimates->Par);
+  } else {
+    report_unconverged(*pm, *setup, *estimates);
+  }
   return Status::ok;
 }
 

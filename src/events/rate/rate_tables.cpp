@@ -56,6 +56,20 @@ bool read_setting(Scanner& scan, const RateParameterLayout& layout, TableRequest
   return true;
 }
 
+/// prate(settings)=file
+struct TableItem {
+  std::string_view settings;
+  std::string_view file;
+};
+
+TableItem split_item(std::string_view text) {
+  Scanner scan(text);
+  scan.accept("prate");
+  const std::string_view settings = scan.group().value_or("");
+  scan.accept('=');
+  return {settings, scan.rest()};
+}
+
 std::optional<TableRequest> read_request(Scanner scan, const RateParameterLayout& layout) {
   TableRequest request;
   for (const RateParameter& parameter : layout.parameters) request.x.push_back(parameter.covariate ? 0 : 1);
@@ -172,18 +186,22 @@ void prate(const FittedModel& fitted, const ParameterStore& pm, CommandFiles& fi
   printf1("Calculating estimated rates.\n");
   TableFiles table_files(files, fitted.cox ? "Cox Model. Baseline Rate Calculation." : "Estimated Rates.");
   int number = 0;
-  for (const std::string& item : pm.rate_tables) {
-    printf1("[%2d] %s\n", ++number, item);
-    Scanner scan(item);
-    scan.accept("prate");
-    const std::string_view settings = scan.group().value_or("");
-    scan.accept('=');
-
-    TableFile* file = table_files.open(std::string(scan.rest()));
+  for (const std::string& text : pm.rate_tables) {
+    printf1("[%2d] %s\n", ++number, text);
+    const TableItem item = split_item(text);
+    TableFile* file = table_files.open(std::string(item.file));
     if (!file) continue;
-    if (const auto request = read_request(Scanner(settings), fitted.setup.layout))
+    if (const auto request = read_request(Scanner(item.settings), fitted.setup.layout))
       prn_prs(*file, pm, fitted, *request);
   }
+}
+
+Status check_table_files(const ParameterStore& pm, const CommandFiles& files) {
+  for (const std::string& text : pm.rate_tables) {
+    const std::string_view name = split_item(text).file;
+    if (files.holds(name)) return ps_err(name);
+  }
+  return Status::ok;
 }
 
 }  // namespace zub::events

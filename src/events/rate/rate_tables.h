@@ -21,4 +21,8 @@ struct FittedModel {
 /// Writes the tables of all items. A faulty item is reported and skipped.
 void prate(const FittedModel& fitted, const ParameterStore& pm, CommandFiles& files);
 
+/// The tables are written to their files only after the estimation, so a file that another output or an
+/// input of the command already holds is refused at the start: "Error: can't open: name".
+Status check_table_files(const ParameterStore& pm, const CommandFiles& files);
+
 }  // namespace zub::events

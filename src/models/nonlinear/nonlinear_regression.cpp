@@ -410,8 +410,16 @@ Status fit_and_report(const ParameterStore& pm) {
 
   if (!report_result(*problem, fit)) return Status::failed;
   nlreg_coeff(pm, *problem, fit);
-  if (pm.PMCovFd && fit.covariance && failed(nlreg_pcov(pm, *fit.covariance))) return Status::failed;
-  if (pm.PMResFd) nlreg_res(pm, *problem, fit, format);
+  if (pm.PMCovFd && fit.covariance) {
+    if (failed(nlreg_pcov(pm, *fit.covariance))) return Status::failed;
+  } else {
+    pm.PMCovFd.skip();
+  }
+  if (pm.PMResFd) {
+    nlreg_res(pm, *problem, fit, format);
+  } else {
+    pm.PMZUBFd.skip();  // it describes the file of pres=
+  }
   return Status::ok;
 }
 
