@@ -112,10 +112,12 @@ void prn_ml1res(const ParameterStore& pm, EstimationKind kind, const Estimates& 
 }
 
 void prn_delivered(const ParameterStore& pm, const Estimates& estimates) {
-  const bool wrote_covariance = pm.PMCovFd && estimates.covariance;
-  if (pm.PMPPFd) printf1("Parameter estimates written to: %s\n", pm.PMPPFd->name());
+  // A file is named only once it is written; a failed one has said so, and fails the command.
+  const bool wrote_parameters = pm.PMPPFd && !failed(pm.PMPPFd->check());
+  const bool wrote_covariance = pm.PMCovFd && estimates.covariance && !failed(pm.PMCovFd->check());
+  if (wrote_parameters) printf1("Parameter estimates written to: %s\n", pm.PMPPFd->name());
   if (wrote_covariance) printf1("Covariance matrix written to: %s\n", pm.PMCovFd->name());
-  if (pm.PMPPFd || wrote_covariance) newline();
+  if (wrote_parameters || wrote_covariance) newline();
   pm.results.mp_info();
 }
 

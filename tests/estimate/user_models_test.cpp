@@ -180,10 +180,12 @@ TEST(Fmin, RefusesWhatItCannotDo) {
     EXPECT_TRUE(run_script(command + ";").failed_with(message)) << command;
 }
 
-TEST(UserModels, OnAFullDeviceDoNotSayThatTheyWroteTheResiduals) {
+TEST(UserModels, OnAFullDeviceDoNotSayThatTheyWroteTheirFiles) {
   const std::string scripts[] = {
       reactions + "freg(pres=/dev/full,v=Y,xp=200,0.05)=r=Y-a*X/(k+X), fn=r*r;",
       births + "fml(pres=/dev/full)=u=b0+b1*AGE, fn=LOW*u-log(1+exp(u));",
+      births + "fml(ppar=/dev/full)=u=b0+b1*AGE, fn=LOW*u-log(1+exp(u));",
+      births + "fml(pcov=/dev/full)=u=b0+b1*AGE, fn=LOW*u-log(1+exp(u));",
   };
   for (const std::string& script : scripts) {
     const Outcome run = run_script(script);
