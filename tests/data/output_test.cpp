@@ -113,8 +113,7 @@ TEST(Description, WarnsWhenTheStandInsOfItsStringsLeaveNoRoom) {
 TEST(Description, OnAFullDeviceIsNotSaidToBeWritten) {
   for (const std::string option : {"dzub", "dspss"}) {
     const Outcome run = run_script("nvar(noc=2, A=case);\npdata(" + option + "=/dev/full)=out.dat;");
-    EXPECT_TRUE(run.failed_with("Error: can't write: /dev/full")) << option;
-    EXPECT_TRUE(run.out.lacks("description written to")) << option;
+    EXPECT_TRUE(run.failed_on_full_device("description written to")) << option;
   }
 }
 

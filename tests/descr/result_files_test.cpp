@@ -35,8 +35,7 @@ TEST(ResultFiles, OnAFullDeviceAreNotSaidToBeWritten) {
   };
   for (const std::string& command : commands) {
     const Outcome run = table.with(command);
-    EXPECT_TRUE(run.failed_with("Error: can't write: /dev/full")) << command;
-    EXPECT_TRUE(run.out.lacks("written to")) << command;
+    EXPECT_TRUE(run.failed_on_full_device()) << command;
   }
 }
 

@@ -189,8 +189,7 @@ TEST(UserModels, OnAFullDeviceDoNotSayThatTheyWroteTheirFiles) {
   };
   for (const std::string& script : scripts) {
     const Outcome run = run_script(script);
-    EXPECT_TRUE(run.failed_with("Error: can't write: /dev/full")) << script;
-    EXPECT_TRUE(run.out.lacks("written to")) << script;
+    EXPECT_TRUE(run.failed_on_full_device()) << script;
   }
 }
 

@@ -120,8 +120,7 @@ TEST(SurvivorTables, OnAFullDeviceAreNotSaidToBeWritten) {
   for (const std::string command : {"ltb(tp=0,2,4)", "ple", "ple(qt=2)"}) {
     const Scratch folder;
     const Outcome run = run_on(folder, "0 1 1 1\n0 2 0 1\n0 3 1 1\n0 4 0 1\n", command + "=/dev/full;");
-    EXPECT_TRUE(run.failed_with("Error: can't write: /dev/full")) << command;
-    EXPECT_TRUE(run.out.lacks("written to")) << command;
+    EXPECT_TRUE(run.failed_on_full_device()) << command;
   }
 }
 

@@ -20,13 +20,11 @@ TEST(ResultFiles, OnAFullDeviceAreNotSaidToBeWritten) {
   };
   for (const std::string& script : scripts) {
     const Outcome run = run_script(script);
-    EXPECT_TRUE(run.failed_with("Error: can't write: /dev/full")) << script;
-    EXPECT_TRUE(run.out.lacks("written to: /dev/full")) << script;
+    EXPECT_TRUE(run.failed_on_full_device("written to: /dev/full")) << script;
   }
   const Outcome archive =
       run_script("rspss(df=rows.dat, dvar=vars.txt, arcd(vdf=vars.txt)=/dev/full)=spss-small.por;");
-  EXPECT_TRUE(archive.failed_with("Error: can't write: /dev/full"));
-  EXPECT_TRUE(archive.out.lacks("Added info"));
+  EXPECT_TRUE(archive.failed_on_full_device("Added info"));
 }
 
 }  // namespace

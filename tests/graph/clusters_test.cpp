@@ -157,8 +157,7 @@ TEST(ClusterCommands, OnAFullDeviceDoNotSayThatTheyWroteTheirFiles) {
   for (const std::string command : {"hcls=/dev/full;", "hcls(pcf=/dev/full)=out;", "gpro(df=/dev/full)=out;",
                                     "gpro(pcf=/dev/full)=out;"}) {
     const Outcome run = script.run(command);
-    EXPECT_TRUE(run.failed_with("Error: can't write: /dev/full")) << command;
-    EXPECT_TRUE(run.out.lacks("written to: /dev/full")) << command;
+    EXPECT_TRUE(run.failed_on_full_device("written to: /dev/full")) << command;
     EXPECT_TRUE(run.out.lacks("Output file for plot")) << command;
   }
 }

@@ -47,8 +47,7 @@ TEST(Etest, ReportsItsLimitsAndFailures) {
 TEST(Spmod, OnAFullDeviceDoesNotSayThatItWroteItsFiles) {
   for (const std::string option : {"df", "prot"}) {
     const Outcome run = run_script("nvar(noc=2, F=1, S=0.5, X=1);\n spmod(" + option + "=/dev/full)=F,S,X;");
-    EXPECT_TRUE(run.failed_with("Error: can't write: /dev/full")) << option;
-    EXPECT_TRUE(run.out.lacks("written to")) << option;
+    EXPECT_TRUE(run.failed_on_full_device()) << option;
   }
 }
 

@@ -124,12 +124,10 @@ TEST_F(Sequences, OnAFullDeviceAreNotSaidToBeWritten) {
        {"seqlg", "seqgc", "seqsi(tp=1,2)", "seqsd", "seqen", "seqtp", "seqev", "seqevd", "seqmd(ev=[1,1,2])",
         "seqpd", "seqrd(noc=3)", "seqm(s=2)", "seqm(cn=2,4,s=1)", "seqm(cn=2,s=2)", "seqpm(ps=[1,2])"}) {
     const Outcome outcome = run(command + "=/dev/full;");
-    EXPECT_TRUE(outcome.failed_with("Error: can't write: /dev/full")) << command;
-    EXPECT_TRUE(outcome.out.lacks("written to")) << command;
+    EXPECT_TRUE(outcome.failed_on_full_device()) << command;
   }
   const Outcome test_output = run("seqpm(ps=[1,2], df=/dev/full)=out;");
-  EXPECT_TRUE(test_output.failed_with("Error: can't write: /dev/full"));
-  EXPECT_TRUE(test_output.out.lacks("Test output written to"));
+  EXPECT_TRUE(test_output.failed_on_full_device("Test output written to"));
 }
 
 TEST(OptimalMatching, RepeatedAndSampledPairsGetTheirOwnDistance) {

@@ -37,6 +37,12 @@ testing::AssertionResult Outcome::failed_with(std::string_view message) const {
   return testing::AssertionFailure() << "exit status " << status << " instead of 1:\n" << out.str();
 }
 
+testing::AssertionResult Outcome::failed_on_full_device(std::string_view claim) const {
+  testing::AssertionResult failure = failed_with("Error: can't write: /dev/full");
+  if (!failure) return failure;
+  return out.lacks(claim);
+}
+
 Scratch::Scratch() : folder_(fs::temp_directory_path() / "zub-test-XXXXXX") {
   if (!mkdtemp(folder_.data())) throw std::runtime_error("cannot create " + folder_);
 }

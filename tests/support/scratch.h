@@ -25,6 +25,10 @@ struct Outcome {
 
   /// Whether the exit status is 1 and `message` was printed.
   testing::AssertionResult failed_with(std::string_view message) const;
+
+  /// Whether the run failed on a write to /dev/full, saying "Error: can't write: /dev/full", and printed no
+  /// line holding `claim`, such as one that names the file as written.
+  testing::AssertionResult failed_on_full_device(std::string_view claim = "written to") const;
 };
 
 /// A temporary folder to run the program in. A crash, a sanitizer report or memory that is not given back

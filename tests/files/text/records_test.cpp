@@ -131,8 +131,7 @@ TEST(RecordUtilities, OnAFullDeviceDoNotSayThatTheyWroteRecords) {
     const Scratch folder;
     folder.write("in.txt", "1 0 0 0 10 3\n2 0 0 0 5 1\n");
     const Outcome run = folder.run(command);
-    EXPECT_TRUE(run.failed_with("Error: can't write: /dev/full")) << command;
-    EXPECT_TRUE(run.out.lacks("written to")) << command;
+    EXPECT_TRUE(run.failed_on_full_device()) << command;
   }
 }
 
