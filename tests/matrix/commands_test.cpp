@@ -138,7 +138,7 @@ TEST(MatrixCommands, RefuseBadInputAndKeepTheOperands) {
 
 TEST(MatrixCommands, InfiniteElementsEndTheDecompositions) {
   const Outcome run = run_script("mmul(1e200,1e200,B);\n msvd(B,W);");
-  EXPECT_TRUE(run.failed_with("Error: no success in calculating eigenvalues."));
+  EXPECT_TRUE(run.failed_with("Error: matrix B holds 1 value that is not finite."));
 }
 
 TEST(MatrixCommands, TraceTheirFindings) {
