@@ -87,6 +87,10 @@ void prn_mlres(const EstimationOptions& options, const EstimationState& state) {
   printf1("Number of function evaluations: %d (%d,%d)\n", NumF, NumFG, NumFH);
   ni_info();
   if (!converged) printf1("\nProblem: %s\n", problem_text(state.LConv, options.kind));
+  if (!converged && options.MINA == Minimiser::newton && state.ended_indefinite) {
+    printf1("Warning: the Hessian is not %s definite where the search ended; mina=6 may converge.\n",
+            is_likelihood(options.kind) ? "negative" : "positive");
+  }
 
   const FinalMeasures& measures = state.measures;
   print_measure(is_likelihood(options.kind) ? "Maximum of log likelihood" : "Minimum of function",
