@@ -16,6 +16,10 @@ std::string outcome_message(Convergence outcome, ConvergenceCriterion criterion)
     case reached: break;
     case no_improvement: return "Cannot increase log likelihood.";
     case iteration_limit: return "Exceeded max number of iterations.";
+    case endless_fall:
+      return formatted(
+          "Exceeded max number of pattern moves (%d) at one step length: the function kept falling.",
+          most_pattern_moves);
     case not_positive_definite: return "Final hessian or outer product not positive definite.";
     case step_search_failed: return "Step size search failed.";
     case no_eigenvalues: return "Cannot calculate eigenvalues and vectors of the hessian.";

@@ -15,13 +15,17 @@ constexpr double doubtful_rise = 0.01;
 
 bool is_likelihood(EstimationKind kind) { return kind == EstimationKind::maximum_likelihood; }
 
-std::string_view problem_text(Convergence outcome, EstimationKind kind) {
+std::string problem_text(Convergence outcome, EstimationKind kind) {
   switch (outcome) {
     using enum Convergence;
     case reached: break;
     case no_improvement:
       return is_likelihood(kind) ? "cannot increase log likelihood." : "cannot decrease function.";
     case iteration_limit: return "reached max number of iterations.";
+    case endless_fall:
+      return formatted(
+          "reached max number of pattern moves (%d) at one step length, not of iterations: the %s.",
+          most_pattern_moves, is_likelihood(kind) ? "log likelihood kept rising" : "function kept falling");
     case not_positive_definite: return "final hessian (or outer product) not positive definite.";
     case step_search_failed: return "step size search failed.";
     case no_eigenvalues: return "cannot calculate eigenvalues and vectors of the hessian.";

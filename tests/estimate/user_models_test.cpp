@@ -124,6 +124,18 @@ TEST(Fmin, ReportsEstimatesWithoutErrorsWhenTheFunctionHasNoDerivatives) {
   EXPECT_TRUE(run.out.contains("  1  m              9.0000 \n"));
 }
 
+// A linear function falls without end: the direct search stops at its cap of pattern moves at the first step
+// length, which is no iteration limit (mxit= is 100).
+TEST(Fmin, SaysThatTheFunctionKeptFallingWhereTheDirectSearchGivesUp) {
+  const Outcome minimum = run_script("fmin(mina=1)=fn=b1;");
+  const std::string cap =
+      "Problem: reached max number of pattern moves (100000) at one step length, not of "
+      "iterations: the ";
+  EXPECT_TRUE(minimum.out.shows({"Convergence not reached in 1 iterations", cap + "function kept falling."}));
+  const Outcome likelihood = run_script("fml(mina=1)=fn=b1;");
+  EXPECT_TRUE(likelihood.out.contains(cap + "log likelihood kept rising."));
+}
+
 TEST(Fmin, WithoutIterationsReportsTheStartOfAllParameters) {
   const Outcome run = run_script("fmin(mxit=0,con=b1+b1+2b2=4)=fn=x*x+3*y*y;");
   EXPECT_TRUE(run.out.shows({"Con 1 b1 1 b1 2 b2 4", "Convergence not reached in 0 iterations",
