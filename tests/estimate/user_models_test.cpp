@@ -88,6 +88,11 @@ TEST(Fml, MeetsLinearConstraints) {
   EXPECT_TRUE(run.out.contains("-0.250000          ---          ---     ---\n"));
 }
 
+// A parameter named twice adds its coefficients: 2 x = 1.
+TEST(Fmin, AddsTheCoefficientsOfAParameterNamedTwiceInAConstraint) {
+  EXPECT_TRUE(run_script("fmin(con=b1+b1=1)=fn=(x-3)*(x-3)+y*y;").out.shows({"1 x 0.5000", "2 y 0.0000"}));
+}
+
 TEST(Freg, ScalesTheErrorsByTheResidualVariance) {
   const Scratch scratch;
   const std::string curve = "tfmt=14.6,xp=200,0.05)=r=Y-a*X/(k+X), fn=r*r;\n";
