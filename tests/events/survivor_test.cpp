@@ -112,7 +112,10 @@ TEST(LifeTable, NeedsDurationsWithinItsIntervalsThatStartAtZero) {
   folder.write("out", "earlier");
   EXPECT_TRUE(run_on(folder, "0 1 1 1\n", "ltb(tp=2,4)=out;").failed_with("must begin with zero"));
   EXPECT_EQ(folder.file("out").str(), "earlier");
-  EXPECT_TRUE(run_on(folder, "1 2 1 1\n", "ltb(tp=0,4)=out;").failed_with("Results are probably wrong."));
+  EXPECT_TRUE(run_on(folder, "1 2 1 1\n", "ltb(tp=0,4)=out;")
+                  .out.shows({"Results are probably wrong.",
+                              "Error: ltb failed: its tables need every starting "
+                              "time to be zero."}));
   EXPECT_TRUE(folder.file("out").contains("# Life table."));
 }
 
