@@ -77,6 +77,13 @@ TEST(ProductLimit, QuantilesAndRefusals) {
   EXPECT_TRUE(run_script(transplants + "ple(grp=G1,G2, qo=0.75,0.6);")
                   .out.shows({"G1 0.7500 119.0000", "0.6000 236.9000", "G2 0.7500 385.5000"}));
   EXPECT_TRUE(run_script(transplants + "ple(qt=0,1);").failed_with("Error in qt parameter."));
+  // qo= and qt= share one list, and the last one holds.
+  const std::string both = "Warning: qo= and qt= share one list: only the last given, ";
+  EXPECT_TRUE(
+      run_script(transplants + "ple(qo=0.75, qt=100);").out.shows({both + "qt=, is used.", "100.0000"}));
+  EXPECT_TRUE(
+      run_script(transplants + "ple(qt=100, qo=0.75);").out.shows({both + "qo=, is used.", "0.7500"}));
+  EXPECT_TRUE(run_script(transplants + "ple(qo=0.75);").out.lacks("share one list"));
   const Outcome one_group = run_script(transplants + "ple(csf, grp=G1);");
   EXPECT_TRUE(one_group.succeeded());
   EXPECT_TRUE(one_group.out.contains("Error: need at least two groups."));
