@@ -89,6 +89,25 @@ TEST(ProductLimit, QuantilesAndRefusals) {
   EXPECT_TRUE(one_group.out.contains("Error: need at least two groups."));
 }
 
+// The tests need only sums over the groups at each time: comparing 20 groups over 5000 event times must not
+// keep a number for every time and group (800000 bytes), let alone the counts of each (3.2 MB).
+TEST(RankTests, KeepNoTableOfEveryTimeByEveryGroup) {
+  std::string groups;
+  std::string names;
+  for (int g = 1; g <= 20; ++g) {
+    groups += ", G" + std::to_string(g) + "=eq(K," + std::to_string(g) + ")";
+    names += (g > 1 ? "," : "") + std::string("G") + std::to_string(g);
+  }
+  const std::string episodes = "nvar(noc=5000, TF=case, Des=lt(rd,0.7), K=1+case%20" + groups +
+                               ");\n edef(org=0, des=Des, ts=0, tf=TF);\n";
+  const auto peak = [&](const std::string& options) {
+    const Outcome run = run_script(episodes + "ple(" + options + "grp=" + names + ");");
+    EXPECT_TRUE(run.succeeded());
+    return run.out.number_after("Max memory used:");
+  };
+  EXPECT_LT(peak("csf, ") - peak(""), 5000 * 20 * 8);
+}
+
 // R: KMsurv::lifetab on bfeed.
 TEST(LifeTable, AgreesWithR) {
   const Scratch folder;
