@@ -121,6 +121,10 @@ TEST(Gcd, WritesCompleteAndRandomGraphs) {
                              {"gcd(n=2)", "1 2 1; 2 1 1"},
                              {"gcd(n=2, opt=3, m=9)", "1 1 1; 1 2 1; 2 1 1; 2 2 1"},
                              {"gcd(n=2, opt=3, m=0)", "1 1 -1; 2 2 -1"},
+                             {"gcd(n=1)", "1 1 -1"},
+                             {"gcd(n=1, opt=2)", "1 1 1"},
+                             {"gcd(n=1, opt=3, m=0)", "1 1 -1"},
+                             {"gcd(n=1, opt=3, m=1)", "1 1 1"},
                          });
   const Outcome run = script.run("gcd(n=50000, opt=3, m=3)=out;");
   EXPECT_TRUE(run.out.contains("Graph contains 49994 isolated nodes."));

@@ -53,6 +53,8 @@ void write_complete_graph(Records& out, int nodes, Kind kind) {
       if (from != to || kind == Kind::with_loops) out.integers(from, to, 1).end();
     }
   }
+  // No edge leaves a single node without its loop, so it gets a row without an edge.
+  if (nodes == 1 && kind == Kind::without_loops) out.integers(1, 1, -1).end();
 }
 
 /// Returns the number of nodes that no edge touches. A node that no edge leaves gets a row without an edge.
