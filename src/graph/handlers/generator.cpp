@@ -80,9 +80,10 @@ Index write_random_graph(Records& out, std::span<const int> degrees, Index edges
 Status gcd(Command& command) {
   const ParameterStore* pm = read_command(command, "Create unvalued graph.");
   if (!pm) return Status::failed;
-  const int nodes = positive_or(pm->PMN, default_nodes);
-  const Index edges = std::max(pm->PMM, 0);
   Kind kind = std::min(static_cast<Kind>(pm->PMOPT), Kind::random);
+  if (kind == Kind::random && pm->PMM < 0) return fail("Error: m=%d not possible.\n", pm->PMM);
+  const int nodes = positive_or(pm->PMN, default_nodes);
+  const Index edges = pm->PMM;
   if (kind == Kind::random && edges >= cell_count(nodes, nodes)) kind = Kind::with_loops;
 
   Records out(*pm->PMFd, *pm);
