@@ -169,6 +169,28 @@ TEST(Com, ListsEachKindOfPattern) {
                  });
 }
 
+// The counts are those of Python's math.comb and math.factorial; 20! is the last factorial below 2^63.
+TEST(Com, RefusesMoreThanAHundredMillionRecords) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"com(n=9)", "387420489"},
+      {"com(opt=2, n=40, m=20)", "137846528820"},
+      {"com(opt=3, n=2, m=27)", "134217728"},
+      {"com(opt=4, n=12)", "479001600"},
+      {"com(opt=4, n=101)", "at least 2432902008176640000"},
+      {"com(opt=3, n=2147483647, m=2147483647)", "at least 4611686014132420609"},
+  };
+  const Scratch folder;
+  folder.write("out", "kept\n");
+  for (const auto& [command, count] : cases) {
+    const Outcome run = folder.run(command + "=out;");
+    EXPECT_TRUE(
+        run.failed_with("Error: too many records for the patterns: " + count + " (at most 100000000)."))
+        << command;
+    EXPECT_TRUE(run.out.lacks("Option")) << command;
+  }
+  EXPECT_EQ(folder.file("out").str(), "kept\n");
+}
+
 TEST(ClusterCommands, OnAFullDeviceDoNotSayThatTheyWroteTheirFiles) {
   const GraphScript script("gt=2", "1 2 3; 1 3 4; 2 3 5");
   for (const std::string command : {"hcls=/dev/full;", "hcls(pcf=/dev/full)=out;", "gpro(df=/dev/full)=out;",

@@ -13,16 +13,9 @@ enum class Kind { without_loops = 1, with_loops, random };
 
 constexpr int default_nodes = 10;
 
-/// Most records of an edge list. More would only fill the disk.
-constexpr Index max_records = 100'000'000;
-
-/// Whether an edge list of `records` records may be written; if not, says so. `at_least` says that there
-/// would be more.
+/// Whether an edge list of `records` records may be written; if not, says so.
 bool fits_in_edge_list(Index records, bool at_least = false) {
-  if (records <= max_records) return true;
-  printf1("Error: too many records for the edge list: %s%d (at most %d).\n", at_least ? "at least " : "",
-          records, max_records);
-  return false;
+  return fits_in_file("edge list", records, at_least);
 }
 
 Node random_node(int nodes) { return std::min(static_cast<Node>(random1() * nodes), nodes - 1); }
