@@ -37,6 +37,17 @@ TEST(MatrixCommands, Generate) {
   });
 }
 
+// A column X(j) read inside a run of mexpr1 starts at the run's own first row.
+TEST(MatrixCommands, ColumnsInsideRunsReadTheirOwnRows) {
+  const std::string runs = "mdef(G,6,1)=1,1,2,2,2,3;\n mdef(X,6,2)=10,1,20,2,30,3,40,4,60,5,90,6;\n";
+  expect_results({
+      {runs + "mexpr1(G,X(1),R)", {{10}, {20}, {30}, {40}, {60}, {90}}},
+      {runs + "mexpr1(G,mean(X(1)),R)", {{15}, {15}, {130.0 / 3}, {130.0 / 3}, {130.0 / 3}, {90}}},
+      {runs + "mexpr1(G,X(2)+sum(X(2)),R)", {{4}, {5}, {15}, {16}, {17}, {12}}},
+      {runs + "mexpr1(G,<1,2,3,4,5,6>-X(2)+X(.,2),R)", {{21}, {21}, {21}, {21}, {21}, {21}}},
+  });
+}
+
 TEST(MatrixCommands, Compute) {
   expect_results({
       {"mcent(A,R)", {{-1.5, -1.5, -1.5}, {1.5, 1.5, 1.5}}},
