@@ -36,11 +36,12 @@ Index factor_by_rows(Index n, std::span<double> a, double least_pivot) {
   return 0;
 }
 
-/// Whether pivot `j` is large enough to be swept, measured against the `diagonal` before the first sweep.
-bool is_safe_pivot(std::span<const double> a, Index j, std::span<const double> diagonal) {
+/// Whether pivot `j` is large enough to be swept, measured against the `diagonal` before the first sweep and
+/// above the `rounding` of the sums that formed it.
+bool is_safe_pivot(std::span<const double> a, Index j, std::span<const double> diagonal, double rounding) {
   const std::span<const double> row = packed_row(a, j);
   const double pivot = row[j];
-  if (!(pivot > 0 && pivot > EPSI1 * diagonal[j])) return false;
+  if (!(pivot > 0 && pivot > EPSI1 * diagonal[j] && pivot > rounding)) return false;
   for (Index m = 0; m < j; ++m) {
     const double swept = a[packed_index(m, m)];
     if (swept != 0 && 1 / (swept + row[m] * row[m] / pivot) < EPSI1 * diagonal[m]) return false;
@@ -126,13 +127,13 @@ Determinant cholesky_determinant(const Matrix& r) {
   return det;
 }
 
-Index syminv(Index n, std::span<double> a) {
+Index syminv(Index n, std::span<double> a, std::span<const double> sums) {
   Array<double> diagonal(n);
   for (Index j = 0; j < n; ++j) diagonal[j] = a[packed_index(j, j)];
 
   Index rank = 0;
   for (Index j = 0; j < n; ++j) {
-    if (is_safe_pivot(a, j, diagonal)) {
+    if (is_safe_pivot(a, j, diagonal, sums.empty() ? 0 : EPSI2 * sums[j])) {
       sweep(n, a, j);
       ++rank;
     } else {
@@ -142,9 +143,9 @@ Index syminv(Index n, std::span<double> a) {
   return rank;
 }
 
-Index syminv(Matrix& a) {
+Index syminv(Matrix& a, std::span<const double> sums) {
   PackedSymmetric packed = pack_lower_triangle(a);
-  const Index rank = syminv(a.rows(), packed);
+  const Index rank = syminv(a.rows(), packed, sums);
   a = unpack_symmetric(a.rows(), packed);
   return rank;
 }

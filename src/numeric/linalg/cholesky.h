@@ -49,9 +49,12 @@ Determinant cholesky_determinant(const Matrix& r);
 /// Inverts the packed positive semi-definite matrix of order `n` by sweeping its pivots in order, and returns
 /// the rank. A pivot is skipped when it, or through it an earlier one, would keep no more than the share
 /// `EPSI1` of its diagonal element; its row and column become 0, and the rest is the inverse of the rest.
-[[nodiscard]] Index syminv(Index n, std::span<double> a);
+/// Where a diagonal element is a difference of sums, as a variance is, it may be such rounding itself:
+/// `sums`, when given, holds for each diagonal element the size of the sums it was formed from, and a
+/// pivot of at most `EPSI2` times that counts as zero too.
+[[nodiscard]] Index syminv(Index n, std::span<double> a, std::span<const double> sums = {});
 
 /// The same for a full matrix: the lower triangle is read, and both are written.
-[[nodiscard]] Index syminv(Matrix& a);
+[[nodiscard]] Index syminv(Matrix& a, std::span<const double> sums = {});
 
 }  // namespace zub

@@ -83,6 +83,24 @@ TEST(SymmetricInverse, InvertsOrSkipsDependentPivots) {
   EXPECT_EQ(singular, Matrix::of({{2, 0, -1}, {0, 0, 0}, {-1, 0, 1}}));
 }
 
+// A variance taken as the difference of sums near 0.3 leaves rounding near 1e-17 where it should be 0. Given
+// those sums, that pivot is 0; a small variance whose sums are as small stays, whatever its size.
+TEST(SymmetricInverse, ASumsRoundingIsNoPivot) {
+  const Matrix residue = Matrix::of({{3e-17, -4e-17}, {-4e-17, 2}});
+  Matrix inverse = residue;
+  EXPECT_EQ(syminv(inverse, Values{0.3, 2}), 1);
+  EXPECT_EQ(inverse, Matrix::of({{0, 0}, {0, 0.5}}));
+  inverse = residue;
+  EXPECT_EQ(syminv(inverse), 2);
+
+  for (const double size : {1e-14, 1e-300, 1e300}) {
+    const Matrix scaled = Matrix::of({{size, size / 10}, {size / 10, size / 5}});
+    inverse = scaled;
+    EXPECT_EQ(syminv(inverse, Values{2 * size, size / 2}), 2) << size;
+    EXPECT_TRUE(near(matrix_product(scaled, inverse), Matrix::identity(2), 1e-14)) << size;
+  }
+}
+
 TEST(Triangular, SolvesAllFourSystems) {
   const Matrix t = Matrix::of({{2, 7, 8}, {1, 4, 9}, {3, 5, -1}});
   const Matrix lower = Matrix::of({{2, 0, 0}, {1, 4, 0}, {3, 5, -1}});
