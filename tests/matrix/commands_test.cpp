@@ -89,6 +89,7 @@ TEST(MatrixCommands, Rearrange) {
 TEST(MatrixCommands, DecomposeAndSolve) {
   expect_results({
       {"mchol(S,R)", {{2, 0}, {1, 2}}},
+      {"mchol(S*1e-10,R)", {{2e-5, 0}, {1e-5, 2e-5}}},
       {"minvs(S,R)", {{5.0 / 16, -0.125}, {-0.125, 0.25}}},
       {"mdefc(2,2,1,B);\n minvs(B,R)", {{1, 0}, {0, 0}}},
       {"mginv(<3,4>,R)", {{0.12, 0.16}}},
@@ -130,6 +131,7 @@ TEST(MatrixCommands, RefuseBadInputAndKeepTheOperands) {
       {"msqrtd(-S,R)", "Error: negative diagonal element in -S."},
       {"msqrti(S-4,R)", "Error: (almost) zero diagonal element in S-4."},
       {"mchol(-S,R)", "Error: -S is not positive definite."},
+      {"mchol(-S*1e-10,R)", "Error: -S*1e-10 is not positive definite."},
       {"minvs(-S,R)", "-S not positive definite."},
       {"mlsei(A,2,1,R)", "Error in number of constraints."},
       {"mlse(K,R)", "Equality constraints contradictory."},

@@ -23,8 +23,13 @@ Matrix unpack_lower_triangle(Index n, std::span<const double> packed);
 Matrix unpack_symmetric(Index n, std::span<const double> packed);
 
 /// Replaces the packed matrix A of order `n` by its Cholesky factor L, A = L L'. Returns 0, or the row
-/// (counted from 1) whose squared pivot is below `EPSI1`. That test is absolute.
+/// (counted from 1) whose squared pivot is not positive or below `EPSI1` times the largest magnitude in that
+/// row of A, so that the test does not depend on the size of the elements.
 [[nodiscard]] Index decomp(Index n, std::span<double> a);
+
+/// The same with an absolute test: a squared pivot below `EPSI1` fails. For the Newton steps of the
+/// minimisers, which need a Hessian that is safely positive definite in the units of the problem.
+[[nodiscard]] Index decomp_absolute(Index n, std::span<double> a);
 
 /// Replaces `b` by the solution of L L' x = b, for the packed factor that `decomp` left.
 void cholesky_solve(std::span<const double> factor, std::span<double> b);
