@@ -32,6 +32,7 @@ void add_event_time(Scores& scores, double weight, std::span<const RiskCount> gr
   const double spread = weight * weight * d * (n - d) / (n * (n - 1));
   for (Index i = 0; i < scores.V.rows(); ++i) {
     scores.U[i] += weight * (groups[i].events - d * groups[i].at_risk / n);
+    scores.Vsums[i] += spread * groups[i].at_risk;
     for (Index j = 0; j < scores.V.cols(); ++j) {
       scores.V(i, j) += spread * groups[i].at_risk * ((i == j) - groups[j].at_risk / n);
     }
@@ -72,7 +73,7 @@ RankScores rank_scores(std::span<const Cohort> groups, int des, double WSum) {
 
   const Index compared = std::ssize(groups) - 1;
   RankScores tests;
-  tests.fill({Array<double>(compared), Matrix(compared, compared)});
+  tests.fill({Array<double>(compared), Matrix(compared, compared), Array<double>(compared)});
   std::vector<Cohort::Countdown> scoring = countdowns();
   Array<RiskCount> counts(groups.size());
   for (Index time = std::ssize(times) - 1; time >= 0; --time) {
@@ -88,7 +89,7 @@ RankScores rank_scores(std::span<const Cohort> groups, int des, double WSum) {
 }
 
 ScoreTest score_test(Scores scores) {
-  ScoreTest test{.RStat = syminv(scores.V)};
+  ScoreTest test{.RStat = syminv(scores.V, scores.Vsums)};
   for (Index i = 0; i < scores.V.rows(); ++i) test.TStat += scores.U[i] * ddot(scores.V.row(i), scores.U);
   return test;
 }
