@@ -261,11 +261,30 @@ Status PortableReader::read_variable(Index number, PortableDictionary& dictionar
   }
   if (formats[3] != 1 && formats[3] != 5) ++dictionary.unknown_formats;
 
+  // The missing-value records: '8' one value, '9' the lowest thru a value, 'A' a value thru the highest,
+  // 'B' a range.
   for (int records = 0; records < 3 && (peek() >= '8' && peek() <= 'B') && !at_end(); ++records) {
-    const int values = stream_[at_++] == 'B' ? 2 : 1;
+    const char tag = stream_[at_++];
+    const int values = tag == 'B' ? 2 : 1;
+    double ends[2] = {0, 0};
     for (int i = 0; i < values; ++i) {
-      if (entry.is_string() ? !text_field() : !real_field()) return Status::failed;
+      if (entry.is_string()) {
+        const std::optional<std::string_view> text = text_field();
+        if (!text) return Status::failed;
+        entry.user_missing.push_back({.text = std::string(*text)});
+      } else {
+        const std::optional<Real> number = real_field();
+        if (!number) return Status::failed;
+        ends[i] = number->value;
+      }
     }
+    if (entry.is_string()) continue;
+    constexpr double open = std::numeric_limits<double>::infinity();
+    const MissingCode code = tag == '8'   ? MissingCode{.lo = ends[0], .hi = ends[0]}
+                             : tag == '9' ? MissingCode{.lo = -open, .hi = ends[0]}
+                             : tag == 'A' ? MissingCode{.lo = ends[0], .hi = open}
+                                          : MissingCode{.lo = ends[0], .hi = ends[1]};
+    entry.user_missing.push_back(code);
   }
   if (accept('C')) {
     const std::optional<std::string_view> label = text_field();
