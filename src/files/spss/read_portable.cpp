@@ -3,6 +3,7 @@
 #include "data/new_variables.h"
 #include "files/commands.h"
 #include "files/foreign/import.h"
+#include "files/foreign/user_missing.h"
 #include "files/foreign/variable_description.h"
 #include "files/spss/portable_reader.h"
 #include "store/cases.h"
@@ -33,6 +34,7 @@ Status read_portable(const ParameterStore& pm) {
   printf1("\nNumber of string variables: %d",
           std::ranges::count_if(dictionary->variables, &ForeignVariable::is_string));
   printf1("\nNumber of variables with unknown format: %d\n", dictionary->unknown_formats);
+  warn_of_user_missing(dictionary->variables);
 
   ImportSettings settings{.limit = pm.PMNOCFlg ? pm.PMNOC : INTMAX, .msys = pm.PMMSYS};
   printf1("Reading data to check variables.\n");
