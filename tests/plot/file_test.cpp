@@ -97,6 +97,22 @@ TEST(PlotObjects, DeletingKeepsCoordinateBlocksAndFreesTheLastNumber) {
   EXPECT_TRUE(same_box(plot.ink(), {100, 100, 440.2, 326.8}));
 }
 
+TEST(PlotObjects, ListsOfNumbersTakeRanges) {
+  const Plotted plot(ten_by_ten + R"(
+      plotp=0(1)3;
+      plframe;
+      plframe(lt=2);
+      plframe(lt=3);
+      xdelete=3(1)2;
+      plotp=1(1)2;)");
+  EXPECT_TRUE(plot.object(1).contains(" 0.00 28.35 m\n56.70 85.05 l\n"));
+  EXPECT_TRUE(plot.outcome.out.shows({"Deleting plot object(s) 3 2"}));
+  EXPECT_TRUE(plot.file().lacks("%#2:"));
+  EXPECT_TRUE(plot.file().lacks("%#3:"));
+  EXPECT_TRUE(plot.file().shows({"%#4: plframe(lt=3)"}));
+  EXPECT_TRUE(plot.outcome.out.contains("Error: need even number of points."));
+}
+
 TEST(PlotObjects, DamagedFilesAreRefusedAndLeftAlone) {
   const Plotted plot(ten_by_ten + "plframe;");
   const std::string good = plot.file().str();
