@@ -33,6 +33,19 @@ TEST(Lines, AreClippedUnlessTheBoxMayGrow) {
   EXPECT_EQ(free.box()[2], 575);
 }
 
+TEST(Lines, KeepTheirDirectionToPointsFarOff) {
+  // A user unit is 28.35 points: the ray to (1e7, 5e6) leaves the drawable square of 1e7 points at half
+  // height, and the way to the outlier (2, 1e8) leaves it a tenth of a point right of its start.
+  const Plotted plot("nvar(noc=3, X=case, Y=if(eq(X,2),1e8,1));\n" + ten_by_ten + R"(
+      plotp=0,0,1e7,5e6;
+      plot(r=1)=X,Y;)");
+  EXPECT_TRUE(plot.object(1).contains(" 0.00  0.00 m\n10000000.00 5000000.00 l\n"));
+  EXPECT_TRUE(
+      plot.object(2).contains("28.35 28.35 m\n0 -28.35 rl 0 28.35 rl\n28.45 10000000.00 l\n"
+                              "56.70 10000000.00 l\n0 -10000000.00 rl 0 10000000.00 rl\n"
+                              "84.95 10000000.00 l\n85.05 28.35 l\n"));
+}
+
 TEST(Symbols, HaveTheirShapes) {
   // Each symbol is 2 units wide. It is probed in its middle and near two of its corners.
   std::string script = ten_by_ten + "plframe(gs=0.5);\n";

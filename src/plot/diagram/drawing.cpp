@@ -20,7 +20,8 @@ void plg_fin(PlotObject& object) {
 
 /// Adds an arc to the path.
 void plg_arc(PlotObject& object, const Bend& arc) {
-  object.print("%5.2f %5.2f %5.2f %d %d arc\n", arc.centre.x, arc.centre.y, arc.radius, arc.from, arc.to);
+  const Point centre = drawable(arc.centre);
+  object.print("%5.2f %5.2f %5.2f %d %d arc\n", centre.x, centre.y, drawable(arc.radius), arc.from, arc.to);
 }
 
 /// Draws an arrow head of the length and width `size`.

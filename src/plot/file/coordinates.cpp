@@ -10,6 +10,10 @@ namespace {
 
 constexpr double farthest_point = 1e7;
 
+/// Positions are held within this, so that a point far off still shows the way to it, and the difference
+/// of two positions is still a number.
+constexpr double farthest_position = 1e300;
+
 double log_range(const PlotAxis& axis) { return std::log(axis.PA2) - std::log(axis.PA1); }
 
 double unlimited_position(const PlotAxis& axis, double value) {
@@ -30,11 +34,37 @@ double drawable(double points) { return std::clamp(points, -farthest_point, fart
 
 Point drawable(Point point) { return {drawable(point.x), drawable(point.y)}; }
 
+bool is_drawable(Point point) {
+  return std::abs(point.x) <= farthest_point && std::abs(point.y) <= farthest_point;
+}
+
+std::optional<SegmentPart> drawable_part(Point from, Point to) {
+  // Liang and Barsky: each side of the square bounds the fraction from one end.
+  SegmentPart part{0, 1};
+  const Point step = to - from;
+  const auto bound = [&part](double toward_side, double room) {
+    if (toward_side == 0) return room >= 0;
+    const double fraction = room / toward_side;
+    if (toward_side < 0) {
+      part.enter = std::max(part.enter, fraction);
+    } else {
+      part.leave = std::min(part.leave, fraction);
+    }
+    return true;
+  };
+  const bool inside = bound(-step.x, from.x + farthest_point) && bound(step.x, farthest_point - from.x) &&
+                      bound(-step.y, from.y + farthest_point) && bound(step.y, farthest_point - from.y);
+  if (!inside || part.enter > part.leave) return std::nullopt;
+  return part;
+}
+
 bool PlotAxis::is_valid() const {
   return range() > 0 && std::isfinite(range()) && mm > 0 && (!PSLog || (PA1 > 0 && log_range(*this) > 0));
 }
 
-double PlotAxis::position(double value) const { return drawable(unlimited_position(*this, value)); }
+double PlotAxis::position(double value) const {
+  return std::clamp(unlimited_position(*this, value), -farthest_position, farthest_position);
+}
 
 double PlotAxis::extent(double value) const {
   return drawable(PSLog ? unlimited_position(*this, value) : value / range() * PtMM * mm);

@@ -5,6 +5,7 @@
 // coordinates are points from the corner of the page; only origins and the bounding box use them.
 
 #include <cstdint>
+#include <optional>
 
 #include "numeric/geometry/point.h"
 
@@ -18,6 +19,16 @@ inline constexpr double PTLen = 1.8;   ///< default length of a tick mark in mm
 /// A plot coordinate or length, held within the range that PostScript interpreters can draw.
 double drawable(double points);
 Point drawable(Point point);
+bool is_drawable(Point point);
+
+/// The part of a segment that is drawable, as fractions of the way from its start.
+struct SegmentPart {
+  double enter;
+  double leave;
+};
+
+/// Nothing when no part of the segment from `from` to `to` is drawable.
+std::optional<SegmentPart> drawable_part(Point from, Point to);
 
 inline double mm_to_points(double mm) { return drawable(mm * PtMM); }
 
@@ -35,7 +46,8 @@ struct PlotAxis {
   double points() const { return mm_to_points(mm); }
   std::int64_t whole_points() const { return static_cast<std::int64_t>(points() + 0.5); }
 
-  /// The plot coordinate of a user coordinate. On a logarithmic axis, 0 and below lie at the lower end.
+  /// The plot coordinate of a user coordinate. On a logarithmic axis, 0 and below lie at the lower end. It
+  /// may lie beyond what can be drawn: the drawing primitives cut what leads there.
   double position(double value) const;
 
   /// How many points lie between the user coordinates 0 and `value`.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "plot/file/format.h"
 
@@ -70,7 +71,7 @@ void PlotObject::set_clip() {
 }
 
 std::string_view PlotObject::text_of(Point point) {
-  static constexpr Conversion coordinate{.letter = 'f', .width = 5, .precision = 2};
+  const Conversion coordinate{.letter = 'f', .width = coordinate_width_, .precision = 2};
   pair_.clear();
   append_real(pair_, coordinate, drawable(point.x));
   pair_ += ' ';
@@ -85,9 +86,37 @@ void PlotObject::translate(Point origin) {
 void PlotObject::add_to_path(Point point, PathStep step) {
   move_is_due_ = move_is_due_ || step == PathStep::move;
   if (!is_number(point)) return;
-  out_.write(text_of(point));
-  out_.write(move_is_due_ ? " m\n" : " l\n");
+  if (move_is_due_ || !path_end_) {
+    write_path_point(drawable(point), PathStep::move);
+  } else {
+    add_drawable_part(*path_end_, point);
+  }
+  path_end_ = point;
   move_is_due_ = false;
+}
+
+void PlotObject::add_drawable_part(Point from, Point to) {
+  // A point beyond the drawable square stands on its edge, nearest to where it lies; a segment that
+  // crosses the edge is cut there, so that what can be seen keeps its direction.
+  const auto line_to_drawable = [this](Point point) { write_path_point(drawable(point), PathStep::line); };
+  const Point step = to - from;
+  const auto part = drawable_part(from, to);
+  if (!part) {
+    // The segment passes the square: by its point nearest to the plot area, so that the way round stays
+    // far off.
+    const double nearest =
+        std::clamp(-(from.x * step.x + from.y * step.y) / (step.x * step.x + step.y * step.y), 0.0, 1.0);
+    if (std::isfinite(nearest)) line_to_drawable(from + nearest * step);
+  } else {
+    if (part->enter > 0) line_to_drawable(from + part->enter * step);
+    if (part->leave < 1) line_to_drawable(from + part->leave * step);
+  }
+  line_to_drawable(to);
+}
+
+void PlotObject::write_path_point(Point point, PathStep step) {
+  out_.write(text_of(point));
+  out_.write(step == PathStep::move ? " m\n" : " l\n");
 }
 
 void PlotObject::polyline(std::span<const Point> points) {

@@ -13,6 +13,7 @@
 // Positions are plot coordinates (see `to_plot`) unless said otherwise. Points that are not numbers are
 // left out.
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -74,6 +75,9 @@ class PlotObject {
   /// Adds a point given in user coordinates to the path.
   void ps_2dplot(Point user, PathStep step) { add_to_path(to_plot(user), step); }
 
+  /// Writes the coordinates of what follows in at least `width` characters, instead of 5.
+  void set_coordinate_width(int width) { coordinate_width_ = width; }
+
   /// Adds a move to the first point and lines to the others.
   void polyline(std::span<const Point> points);
 
@@ -105,11 +109,17 @@ class PlotObject {
   /// The text of a pair of coordinates. It is valid until the next call.
   std::string_view text_of(Point point);
 
+  /// Adds the segment from `from` to `to` as far as it can be drawn.
+  void add_drawable_part(Point from, Point to);
+  void write_path_point(Point point, PathStep step);
+
   Writer& out_;
   int open_gsaves_ = 0;
-  bool known_solid_ = false;  ///< the object itself has set solid lines
-  bool move_is_due_ = false;  ///< the point that should have begun the subpath was left out
+  bool known_solid_ = false;       ///< the object itself has set solid lines
+  bool move_is_due_ = false;       ///< the point that should have begun the subpath was left out
+  std::optional<Point> path_end_;  ///< the last point given to the path, as it was given
   double symbol_size_ = 0;
+  int coordinate_width_ = 5;
   std::string pair_;
 };
 
