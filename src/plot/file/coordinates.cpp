@@ -66,6 +66,11 @@ double PlotAxis::position(double value) const {
   return std::clamp(unlimited_position(*this, value), -farthest_position, farthest_position);
 }
 
+double PlotAxis::value_at(double position) const {
+  const double share = position / (PtMM * mm);
+  return PSLog ? PA1 * std::exp(share * log_range(*this)) : PA1 + share * range();
+}
+
 double PlotAxis::extent(double value) const {
   return drawable(PSLog ? unlimited_position(*this, value) : value / range() * PtMM * mm);
 }

@@ -50,6 +50,9 @@ struct PlotAxis {
   /// may lie beyond what can be drawn: the drawing primitives cut what leads there.
   double position(double value) const;
 
+  /// The user coordinate at a plot coordinate: the inverse of `position` within the drawable range.
+  double value_at(double position) const;
+
   /// How many points lie between the user coordinates 0 and `value`.
   double extent(double value) const;
 
@@ -68,6 +71,7 @@ struct PlotCoordinates {
   double ROTFac = 0;  ///< rotation of everything drawn, in degrees
 
   Point to_plot(Point user) const { return {x.position(user.x), y.position(user.y)}; }
+  Point to_user(Point plot) const { return {x.value_at(plot.x), y.value_at(plot.y)}; }
 
   /// The upper right corner of the plot area in plot coordinates.
   Point corner() const { return {x.points(), y.points()}; }
