@@ -30,7 +30,7 @@ TEST(Lines, AreClippedUnlessTheBoxMayGrow) {
   EXPECT_NEAR(clipped.ink()[2], 433.5, 0.1);
   const Plotted free(ten_by_ten + "plotp(nc=1)=5,5,15,5;");
   EXPECT_NEAR(free.ink()[2], 575.25, 0.1);
-  EXPECT_EQ(free.box()[2], 575);
+  EXPECT_EQ(free.box()[2], 576);
 }
 
 TEST(Lines, KeepTheirDirectionToPointsFarOff) {

@@ -158,8 +158,9 @@ TEST(Dplot, MovesAndScalesEachFileAsAWhole) {
       dplot(fn=all.ps,blank.ps,pxlen=240,pylen=80,psorg=0,0)=nested.ps;)");
   EXPECT_TRUE(
       plot.outcome.out.shows({"Row 1", "blank.ps bounding box 150 460 490 687 xorg 150 yorg 460", "Row 2",
-                              "New bounding box 100 200 440 426", "xscale 0.500294 yscale 0.499559"}));
+                              "New bounding box 100 200 441 427", "xscale 0.500294 yscale 0.499559"}));
   EXPECT_TRUE(same_box(plot.ink("all.ps"), {355, 370, 440, 426}, 1));
+  for (const char* name : {"all.ps", "b.ps", "nested.ps"}) EXPECT_TRUE(holds(plot.box(name), plot.ink(name)));
   EXPECT_TRUE(same_box(plot.ink("b.ps"), {95, 10, 350, 123}, 1));
   EXPECT_TRUE(same_box(plot.ink("nested.ps"), {255, 170, 340, 227}, 1.5));
 }

@@ -25,7 +25,7 @@ void end_curve(PlotObject& object, const ParameterStore& pm) {
   if (pm.PMLW > 0) {
     object.stroke();
   } else {
-    object.print("newpath\n");
+    object.newpath();
   }
 }
 

@@ -29,7 +29,7 @@ void fill_under_line(PlotObject& object, std::span<const Point> points, int dire
   }
   object.line_to({points.back().x, 0});
   object.fill_and_keep(gray);
-  object.print("newpath\n");
+  object.newpath();
 }
 
 /// Whether a step differs from none in the two decimals of the file.

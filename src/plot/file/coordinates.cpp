@@ -94,6 +94,45 @@ void PageTransform::enter(const PlotCoordinates& system) {
   y_step_ = system.SCALYFac * turned_y;
 }
 
+void InkBox::include(Point point) {
+  low = {std::min(low.x, point.x), std::min(low.y, point.y)};
+  high = {std::max(high.x, point.x), std::max(high.y, point.y)};
+}
+
+void InkBox::include(const InkBox& other) {
+  if (other.is_empty()) return;
+  include(other.low);
+  include(other.high);
+}
+
+InkBox InkBox::moved(Point shift, double margin) const {
+  if (is_empty()) return *this;
+  return {low + shift - Point{margin, margin}, high + shift + Point{margin, margin}};
+}
+
+InkBox InkBox::turned(double degrees) const {
+  if (is_empty() || degrees == 0) return *this;
+  const auto [cosine, sine] = unit_step(degrees);
+  InkBox box;
+  for (const Point corner : {low, high, Point{low.x, high.y}, Point{high.x, low.y}}) {
+    box.include(Point{cosine * corner.x - sine * corner.y, sine * corner.x + cosine * corner.y});
+  }
+  return box;
+}
+
+InkBox InkBox::of_arc(Point centre, double radius, double from, double to) {
+  constexpr double quarter = 90;
+  while (to < from) to += 4 * quarter;
+  InkBox box;
+  box.include(centre + radius * unit_step(from));
+  box.include(centre + radius * unit_step(to));
+  for (double side = std::ceil(from / quarter) * quarter; side < to && side < from + 4 * quarter;
+       side += quarter) {
+    box.include(centre + radius * unit_step(side));
+  }
+  return box;
+}
+
 BoundingBox BoundingBox::around(Point page) {
   constexpr double noise = 1e-6;  // a rotation by 90 degrees is not exact
   return {in_five_characters(std::floor(page.x + noise)), in_five_characters(std::floor(page.y + noise)),

@@ -4,6 +4,7 @@
 // points (1/72 inch) from the lower left corner of the plot area; all drawing is written in them. Page
 // coordinates are points from the corner of the page; only origins and the bounding box use them.
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 
@@ -96,6 +97,30 @@ class PageTransform {
   Point origin_;
   Point x_step_{1, 0};
   Point y_step_{0, 1};
+};
+
+/// Where ink lies: a rectangle of plot coordinates, or none.
+struct InkBox {
+  Point low{HUGE_VAL, HUGE_VAL};
+  Point high{-HUGE_VAL, -HUGE_VAL};
+
+  /// The square of half side `reach` around a point.
+  static InkBox around(Point centre, double reach) {
+    return {centre - Point{reach, reach}, centre + Point{reach, reach}};
+  }
+
+  bool is_empty() const { return !(low.x <= high.x && low.y <= high.y); }
+  void include(Point point);
+  void include(const InkBox& other);
+
+  /// The box moved by `shift` and then widened by `margin` on every side.
+  InkBox moved(Point shift, double margin = 0) const;
+
+  /// The box that holds this one turned counterclockwise by `degrees` around the origin.
+  InkBox turned(double degrees) const;
+
+  /// The box of a circular arc, counterclockwise from `from` to `to` degrees.
+  static InkBox of_arc(Point centre, double radius, double from, double to);
 };
 
 /// A rectangle of the page in whole points.
