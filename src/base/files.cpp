@@ -167,6 +167,16 @@ std::string_view InputFile::take(Index count) {
   return bytes;
 }
 
+void InputFile::skip_byte_order_mark() {
+  constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
+  if (tell() != 0) return;
+  // Reads no more than it needs to tell: a terminal may have given a short line, and more is not typed yet.
+  const auto unread = [&] { return std::string_view(buffer_.data(), end_); };
+  while (end_ < std::ssize(byte_order_mark) && byte_order_mark.starts_with(unread()) && refill()) {
+  }
+  if (unread().starts_with(byte_order_mark)) next_ = std::ssize(byte_order_mark);
+}
+
 std::optional<std::string_view> InputFile::read_line() {
   const auto line = read_line_part(std::numeric_limits<Index>::max());
   if (!line) return std::nullopt;
@@ -174,6 +184,7 @@ std::optional<std::string_view> InputFile::read_line() {
 }
 
 std::optional<InputFile::LinePart> InputFile::read_line_part(Index most) {
+  skip_byte_order_mark();
   std::size_t searched = 0;
   do {
     const std::string_view unread(buffer_.data() + next_, end_ - next_);

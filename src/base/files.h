@@ -77,6 +77,9 @@ class OutputFile final : public Writer {
 };
 
 /// A text or binary file being read through a large buffer.
+///
+/// Lines are text: a UTF-8 byte-order mark at the start of the file, as spreadsheet programs write it, is
+/// not part of the first line. Bytes read with `read` are the file's own.
 class InputFile {
  public:
   /// Null, and no message, when the file cannot be opened or is a folder.
@@ -103,6 +106,10 @@ class InputFile {
   /// The next line, or its first `most` bytes when it is longer, so that an endless line fills no more
   /// memory than that; the next read goes on with the rest of the line. Nothing at the end of the file.
   std::optional<LinePart> read_line_part(Index most);
+
+  /// At the start of the file, passes over a UTF-8 byte-order mark, for a reader of text records that
+  /// does not read lines.
+  void skip_byte_order_mark();
 
   /// The next `count` bytes, or fewer at the end of the file. They are valid until the next read.
   std::string_view read(Index count);

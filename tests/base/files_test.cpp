@@ -58,5 +58,21 @@ TEST(InputFile, ReadsALongLineInPartsOfTheSizeAskedFor) {
   EXPECT_FALSE(part->ends_line);
 }
 
+TEST(InputFile, PassesOverAByteOrderMarkInLinesOnly) {
+  const Scratch scratch;
+  const std::string mark = "\xEF\xBB\xBF";
+  scratch.write("marked", mark + "a\n" + mark + "b\n");
+  const auto file = InputFile::open(scratch.path("marked"));
+  EXPECT_EQ(file->read_line(), "a");
+  EXPECT_EQ(file->read_line(), mark + "b");  // only the start of the file has one
+  ASSERT_TRUE(file->seek(0));
+  EXPECT_EQ(file->read_line_part(1)->text, "a");
+  ASSERT_TRUE(file->seek(0));
+  EXPECT_EQ(file->read(4), mark + "a");
+
+  scratch.write("cut", "\xEF\xBB\n");
+  EXPECT_EQ(InputFile::open(scratch.path("cut"))->read_line(), "\xEF\xBB");
+}
+
 }  // namespace
 }  // namespace zub::test
