@@ -104,6 +104,7 @@ TEST(InputFile, EveryReaderOfLinesRefusesAnEndlessOne) {
       "rsys=/dev/zero;",
       "eselect(sk=1,1,1,1,if=/dev/zero,df=out)=in;",
       "emerge(df=out,mf=/dev/zero[1,1,1,1])=in;",
+      "rspss=/dev/zero;",
   };
   for (const char* const command : commands) {
     const Scratch folder;
