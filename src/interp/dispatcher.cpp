@@ -68,7 +68,7 @@ Execution z_execute(std::string_view text) {
   const Status status = command.p_clean(run_handler(row->handler, command));
   if (command.declined()) return Execution::unknown;
   const Execution result = failed(status) ? execution_of(status, text) : replay_if_due(z_exec);
-  if (result != Execution::ok) rep_free();
+  if (result != Execution::ok) rep_free_after_failure();
 
   const bool rule_is_due = row->rule == Rule::always || (row->rule == Rule::when_tracing && shows_trace());
   if (rule_is_due || result != Execution::ok) print_rule();
