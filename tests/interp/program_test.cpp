@@ -17,6 +17,13 @@ TEST(Program, ExitStatusTellsWhetherTheRunWasCutShort) {
       {"zub nothing 'print(x)' ierr", 0, "-\nx\n"},
       {"zub nothing i", 0, "Max length of command buffer: 19990\n: "},
       {"zub maxnv=0", 1, "Error: range of maxnv is 1 ... 32000.\n"},
+      // An option takes a whole number in its range, or is refused; it is never cut to one.
+      {"zub maxnv=1e5", 1, "Error: range of maxnv is 1 ... 32000.\n"},
+      {"zub maxnv=3.9", 1, "Error: the value of maxnv is not a whole number: 3.9\n"},
+      {"zub maxmat=2x", 1, "Error: the value of maxmat is not a whole number: 2x\n"},
+      {"zub cblen=1e10", 1, "Error: range of cblen is"},
+      {"zub maxstd=2.5", 1, "Error: the value of maxstd is not a whole number: 2.5\n"},
+      {"seq 1000 | tr '\\n' ' ' >d; zub maxnv=1e3 'nvar(dfile=d,V{1,1000}=c1)'", 0, "1000 V1000 "},
       {"zub silent=3 ierr cf=missing 'print(x)'", 1, "Error: can't open: missing\nCurrent memory"},
       {"zub silent=1 'print(a'", 1, "Error while executing command: print(a ...\n"},
       {"zub silent=3 abcdefghijklmnopqrstuvwxyz", 1, "Unknown command: abcdefghijklmnopqrst ...\n"},
