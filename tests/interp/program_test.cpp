@@ -48,6 +48,36 @@ TEST(Program, ReportsAWriteBeyondTheLimitOfFileSizes) {
   }
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool sanitized = true;
+#elif defined(__has_feature)
+constexpr bool sanitized = __has_feature(address_sanitizer);
+#else
+constexpr bool sanitized = false;
+#endif
+
+TEST(Program, GoesOnWhenTheMemoryRunsOutOutsideAHandler) {
+  if (sanitized) GTEST_SKIP() << "the address sanitizer cannot run under ulimit -v";
+  const Scratch scratch;
+  scratch.write("macro.cf", "macrodef(M)={M($1$1$1$1)};\nM(abcdefgh);\nprint(after);\n");
+  // A command line of 150 MB, which does not fit into 100 MB.
+  scratch.shell(
+      "(printf 'print('; head -c 150000000 /dev/zero | tr '\\0' a; printf ');\\nprint(after);\\n')"
+      " > long.cf");
+  const char* command_lines[] = {
+      "ulimit -v 200000; zub ierr cblen=2000000000 cf=macro.cf",
+      "ulimit -v 100000; zub ierr cblen=2000000000 cf=long.cf",
+      "ulimit -v 100000; zub cblen=2000000000 i < long.cf",
+  };
+  for (const char* command_line : command_lines) {
+    const Outcome run = scratch.shell(command_line);
+    EXPECT_TRUE(run.succeeded()) << command_line;
+    EXPECT_TRUE(run.out.contains("Insufficient memory.\n")) << command_line;
+    EXPECT_TRUE(run.out.contains("after\n")) << command_line;
+    EXPECT_TRUE(run.out.contains("End of program.")) << command_line;
+  }
+}
+
 TEST(FailingCommand, SaysOnceHowComparisonsAreWritten) {
   const std::string hint =
       "Comparisons are written as functions: gt(X,Y), ge(X,Y), lt(X,Y), le(X,Y), eq(X,Y), ne(X,Y).\n";
@@ -159,14 +189,16 @@ TEST(CommandFile, IsAnInputOfEveryCommandThatItRuns) {
 }
 
 TEST(Prompt, JoinsLinesAndGoesOnAfterFailures) {
-  const std::string too_long = "print({" + std::string(900, 'a') + "\n";
+  // The lines of a command that outgrows the buffer go with it, up to its ';'.
+  const std::string too_long = "print({" + std::string(900, 'a') + "\n+1)}\n;\n";
   const Outcome run = Scratch().shell(
       "zub i cblen=1000", "print(a\n\n b {;}) ; lost\n};\n" + too_long + "print(c);\nquit;\nmem;\n");
   EXPECT_TRUE(run.succeeded());
   EXPECT_TRUE(run.out.contains(": : : ab{;}\n: Unknown command: }\n"));
   EXPECT_TRUE(run.out.contains("length of command buffer.\n: c\n: Current memory"));
+  EXPECT_TRUE(run.out.lacks("+1)"));
 
-  const Outcome endless = Scratch().shell("zub i", std::string(5000000, 'a') + "\nprint(b);\n");
+  const Outcome endless = Scratch().shell("zub i", std::string(5000000, 'a') + ";\nprint(b);\n");
   EXPECT_TRUE(endless.succeeded());
   EXPECT_TRUE(endless.out.contains(": Error: exceeded max length of command buffer.\n: b\n: Current memory"));
 }
