@@ -11,7 +11,9 @@ TEST(Program, ExitStatusTellsWhetherTheRunWasCutShort) {
     const char* printed;
   };
   const Case cases[] = {
-      {"zub", 0, "Syntax: zub commands ...\n"},
+      {"zub", 0, "Syntax: zub commands ...\n  zub cf=file "},
+      {"zub", 0, "\n  zub i "},
+      {"zub", 0, "\n  zub help "},
       {"zub 'print(a b)'", 0, "\na b\nCurrent memory"},
       {"zub nothing 'print(x)'", 1, "Unknown command: nothing\n"},
       {"zub nothing 'print(x)' ierr", 0, "-\nx\n"},
