@@ -180,7 +180,7 @@ std::optional<std::string> read_from_prompt() {
   Braces braces;
   while (true) {
     standard_output().write(": ");
-    standard_output().flush();
+    prompt_answered();
     TypedLine line;
     bool ended = false;
     bool starved = false;  ///< the memory ran out

@@ -80,6 +80,11 @@ TEST(Program, GoesOnWhenTheMemoryRunsOutOutsideAHandler) {
   }
 }
 
+TEST(FailingCommand, BeginsItsErrorOnALineOfItsOwn) {
+  const Outcome run = run_script("nvar(noc=3, X=case, Y=case);\nnpreg(opt=5, r=3, x=1, df=out)=Y,X;");
+  EXPECT_TRUE(run.failed_with("\nMethod: \nError: r must be less than number of cases.\n"));
+}
+
 TEST(FailingCommand, SaysOnceHowComparisonsAreWritten) {
   const std::string hint =
       "Comparisons are written as functions: gt(X,Y), ge(X,Y), lt(X,Y), le(X,Y), eq(X,Y), ne(X,Y).\n";
