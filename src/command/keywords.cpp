@@ -7,6 +7,7 @@
 
 #include "base/messages.h"
 #include "command/parameter_values.h"
+#include "store/variable_list.h"
 
 namespace zub::parameter {
 namespace {
@@ -214,11 +215,13 @@ Read separator(Item& item) {
 }
 
 Read group_variable(Item& item) {
-  item.pm.PMGIdx = get_vidx(item.scan.take_until("(),:<=[]"));
+  const std::string_view name = item.scan.take_until("(),:<=[]");
+  item.pm.PMGIdx = get_vidx(name);
   item.scan.skip_com();
   if (item.pm.PMGIdx) return Read::done;
   prn_perr(item.start.rest());
   p_err(Message::bad_variable_list);
+  name_undefined_variable(name);
   return Read::reported;
 }
 

@@ -84,7 +84,11 @@ Status clear_zub() {
 Status run(std::span<char*> arguments) {
   prn_head();
   if (arguments.empty()) {
-    printf1("Syntax: zub commands ...\n");
+    printf1(
+        "Syntax: zub commands ...\n"
+        "  zub cf=file    runs the commands of a command file\n"
+        "  zub i          reads commands at the prompt, up to quit\n"
+        "  zub help       shows the subjects of the help\n");
     return Status::ok;
   }
   const auto options = read_options(arguments);

@@ -93,6 +93,25 @@ TEST_F(Parameters, FaultyItemsAreRefused) {
   EXPECT_FALSE(command.parm("()", Rhs::integer, Need::required));
 }
 
+// A list with a name that is no variable says which, once, after its own message.
+TEST(VariableLists, NameTheFirstUndefinedName) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"dstat=Tf,Q,Rr", "Syntax error or undefined variables.\nUndefined variable: Q.\n"},
+      {"dstat(v=(Tf),Q)", "Syntax error or undefined variables.\nUndefined variable: Q.\n"},
+      {"ple(grp=Q)", "Syntax error or undefined variables.\nUndefined variable: Q.\n"},
+      {"ltb(grp=Q, tp=0,2)", "Syntax error or undefined variables.\nUndefined variable: Q.\n"},
+      {"rate(xa(0,1)=Tf,Q)=2", "Definition contains undefined variables.\nUndefined variable: Q.\n"},
+      {"segr(g=Q)=Tf", "Error: syntax error or undefined variables.\nUndefined variable: Q.\n"},
+      {"nlist(L=Tf,Q)", "Error: syntax error or undefined variables.\nUndefined variable: Q.\n"},
+  };
+  for (const auto& [command, message] : cases) {
+    const Outcome run = run_script(
+        std::string("nvar(noc=4, Des=1, Tf=case);\nedef(org=0, des=Des, ts=0, tf=Tf);\n") + command + ";");
+    EXPECT_TRUE(run.failed_with(message)) << command;
+    EXPECT_TRUE(run.out.after("Undefined variable").lacks("Undefined variable")) << command;
+  }
+}
+
 TEST(ParameterFiles, AMissingOneIsNamed) {
   const Outcome run = run_script("ierr;\nseqrd(if=one)=out;\nseqrd(if1=two)=out;\n");
   EXPECT_TRUE(run.out.contains("Error: can't open: one\n---"));
