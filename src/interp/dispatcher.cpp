@@ -48,13 +48,20 @@ Execution execution_of(Status status, std::string_view text) {
   return Execution::failed;
 }
 
+/// Runs the handler. One that is stopped by a failed allocation or write leaves files that may not be
+/// complete: they are thrown away, and the old ones stay.
 Status run_handler(Handler handler, Command& command) {
   try {
     return handler(command);
   } catch (const std::bad_alloc&) {
+    command.files().abandon_outputs();
     return fail(Message::insufficient_memory);
   } catch (const std::length_error&) {  // a container refused the size before it tried to allocate
+    command.files().abandon_outputs();
     return fail(Message::insufficient_memory);
+  } catch (const WriteFailure&) {  // it has been reported
+    command.files().abandon_outputs();
+    return Status::failed;
   }
 }
 

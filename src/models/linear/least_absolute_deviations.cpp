@@ -133,7 +133,6 @@ Status fit_and_report(const ParameterStore& pm) {
       }
     }
   }
-  if (variances.empty()) pm.PMCovFd.skip();  // there is no covariance matrix
   prn1_coeff(pm, *list, fit.coefficients, variances, intercept, dof, Dispersion::variances);
   pm.results.mp_info();
   return Status::ok;

@@ -375,8 +375,6 @@ Status report(const ParameterStore& pm, const LeastSquaresProblem& problem, Leas
       p_wmsg(Written::covariance_matrix, pm.PMCovFd->name());
     }
     for (Index i = 0; i < problem.p(); ++i) fit.variances.push_back(fit.covariance(i, i));
-  } else {
-    pm.PMCovFd.skip();
   }
   prn1_coeff(pm, problem.list, fit.solution.x, fit.variances, problem.intercept, fit.dof,
              Dispersion::variances);
@@ -392,11 +390,7 @@ Status fit_and_report(const ParameterStore& pm) {
   newline();
   const std::optional<LeastSquaresProblem> problem = read_problem(pm);
   if (!problem) return Status::failed;
-  if (pm.PMF1d) {
-    lsreg_pdat(pm, *problem, format);
-  } else {
-    pm.PMZUBFd.skip();  // it describes the file of df=
-  }
+  if (pm.PMF1d) lsreg_pdat(pm, *problem, format);
   newline();
   std::optional<LeastSquaresFit> fit = fit_least_squares(pm, *problem);
   if (!fit) return Status::failed;
