@@ -110,6 +110,9 @@ int run_program(std::span<char*> arguments) {
   // A write beyond the limit of file sizes fails like one to a full disk, and is reported, instead of
   // ending the program in the middle of a file.
   std::signal(SIGXFSZ, SIG_IGN);
+  // Nor does a closed pipe on standard output end it: that is a failure to write standard output, and
+  // the files are still written whole.
+  std::signal(SIGPIPE, SIG_IGN);
   remove_new_files_on_signals();
   const Status status = run(arguments);
   if (standard_output_arrived()) return failed(status) ? EXIT_FAILURE : EXIT_SUCCESS;

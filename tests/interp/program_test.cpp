@@ -41,6 +41,15 @@ TEST(Program, ReportsAWriteBeyondTheLimitOfFileSizes) {
   }
 }
 
+TEST(Program, WritesFilesWholeThoughStandardOutputIsClosed) {
+  const Scratch scratch;
+  scratch.write("big", "old\n");
+  const Outcome run = scratch.shell(
+      "{ zub 'nvar(noc=300000,A=case)' 'pdata=big' 2>&1; echo $? >status; } | head -c 10 >/dev/null; "
+      "cat status; wc -l <big");
+  EXPECT_EQ(run.out.str(), "1\n300000\n");
+}
+
 TEST(Program, AnInterruptedRunLeavesTheOldFile) {
   for (const std::string signal : {"INT", "TERM"}) {
     const Scratch scratch;
