@@ -43,6 +43,20 @@ std::optional<struct stat> status_of(const std::string& path) {
   return status;
 }
 
+/// Whether standard output or standard error is the regular file at `path`: writing over it would
+/// destroy what the run has printed so far.
+bool is_a_log_of_the_run(const std::string& path) {
+  const auto identity = file_identity(path);
+  if (!identity) return false;
+  for (const int descriptor : {STDOUT_FILENO, STDERR_FILENO}) {
+    const auto status = status_of(descriptor);
+    if (status && S_ISREG(status->st_mode) && FileIdentity{status->st_dev, status->st_ino} == *identity) {
+      return true;
+    }
+  }
+  return false;
+}
+
 /// The file that `path` names through any symbolic links; it need not exist.
 std::string followed_links(std::string path) {
   constexpr int most_links = 40;
@@ -143,7 +157,7 @@ bool same_file(const std::string& first, const std::string& second) {
 
 std::unique_ptr<OutputFile> OutputFile::open(std::string_view path, WriteMode mode) {
   std::string name(path);
-  if (name.empty() || is_read_for_commands(name)) return nullptr;
+  if (name.empty() || is_read_for_commands(name) || is_a_log_of_the_run(name)) return nullptr;
   const auto status = status_of(name);
   if (status && S_ISDIR(status->st_mode)) return nullptr;
   // A device or a pipe is written under its own name, which may be a link that only the system can follow,

@@ -42,7 +42,8 @@ struct WriteFailure {};
 class OutputFile final : public Writer {
  public:
   /// Null, and no message, when the file cannot be written: its folder is missing or closed, it is a folder
-  /// or write-protected, or it is a file that commands are being read from.
+  /// or write-protected, or it is a file that commands are being read from or that standard output or
+  /// standard error goes to.
   static std::unique_ptr<OutputFile> open(std::string_view path, WriteMode mode = WriteMode::replace);
 
   OutputFile(std::string name, std::string target, WriteMode mode);

@@ -75,6 +75,19 @@ TEST(Program, TwoRunsWritingOneFileLeaveTheWholeFileOfOne) {
   EXPECT_TRUE(both == scratch.file("positive").str() || both == scratch.file("negative").str());
 }
 
+TEST(Program, RefusesToWriteOverItsOwnLog) {
+  const Scratch scratch;
+  for (const char* name : {"own.log", "/dev/stdout", "/dev/stderr"}) {
+    scratch.shell(std::string("zub 'nvar(noc=3,A=case)' 'print(before)' 'pdata=") + name + "' >own.log 2>&1");
+    const Text log = scratch.file("own.log");
+    EXPECT_TRUE(log.shows({"before", std::string("Error: can't open: ") + name})) << name;
+    EXPECT_TRUE(log.lacks(std::string(1, '\0'))) << name;
+  }
+  // Through a pipe the records arrive.
+  EXPECT_TRUE(
+      scratch.shell("zub 'nvar(noc=3,A=case*7)' 'pdata=/dev/stdout' | cat").out.shows({"7", "14", "21"}));
+}
+
 TEST(Program, StopsACommandAtItsFirstFailedWrite) {
   const Outcome run = Scratch().shell("zub 'nvar(noc=100000,A=case)' 'pdata=/dev/full'");
   EXPECT_TRUE(run.failed_with("Error: can't write: /dev/full"));
