@@ -95,6 +95,13 @@ Read time_points(Item& item) {
   return get_tp(item, kind) == Read::done ? done(item, given) : Read::refused;
 }
 
+/// qo= or qt=, which share one list with the other: the last one given holds.
+template <PointList kind, Flag given, Flag other>
+Read quantile_points(Item& item) {
+  if (item.pm.*other) item.pm.PMQBothFlg = true;
+  return time_points<kind, given>(item);
+}
+
 template <FlagList P::*member>
 Read flag_list(Item& item) {
   return get_flags(item, item.pm.*member);
@@ -407,8 +414,8 @@ constexpr Keyword keywords[] = {
     {"ptyp=", number<&P::PMPTyp, positive>},
     {"pxlen=", number<&P::PMXLen, positive>},
     {"pylen=", number<&P::PMYLen, positive>},
-    {"qo=", time_points<PointList::levels, &P::PMQOFlg>},
-    {"qt=", time_points<PointList::times, &P::PMQTFlg>},
+    {"qo=", quantile_points<PointList::levels, &P::PMQOFlg, &P::PMQTFlg>},
+    {"qt=", quantile_points<PointList::times, &P::PMQTFlg, &P::PMQOFlg>},
     {"r=", number<&P::PMR>},
     {"rc=", recodings},
     {"rd=", pair<&P::PMRDA, &P::PMRDB>},

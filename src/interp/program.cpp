@@ -11,6 +11,7 @@
 #include "graph/definition/graph_data.h"
 #include "interp/command_sources.h"
 #include "interp/dispatcher.h"
+#include "interp/help.h"
 #include "interp/loops.h"
 #include "interp/macros.h"
 #include "interp/options.h"
@@ -75,6 +76,8 @@ Status clear_zub() {
   graphs::gdd_free();
   mat_free();
   clear_macros();
+  close_help();
+  standard_input().release_buffer();
   try {
     return close_plots();
   } catch (const WriteFailure&) {  // it has been reported

@@ -51,6 +51,10 @@ TEST_F(Parameters, RangesReachTheirEnd) {
   const Array<double>& levels = parse("(qo=0.7(0.1)0.1)")->PMTP;
   EXPECT_EQ(levels.size(), 7U);
   EXPECT_EQ(levels.back(), 0.1);
+  EXPECT_TRUE(near(parse("=0(1)3,10,2(0.5)1", Rhs::numbers)->PMRHSX, {0, 1, 2, 3, 10, 2, 1.5, 1}));
+  for (const char* text : {"=1(0)3", "=1(1)x", "=1,2(1)", "=3(-1)1"}) {
+    EXPECT_FALSE(parse(text, Rhs::numbers)) << text;
+  }
 }
 
 TEST_F(Parameters, FaultyItemsAreRefused) {

@@ -150,9 +150,9 @@ TEST(FailingCommand, SaysHowComparisonsAndLogicalOperatorsAreWritten) {
   }
 }
 
-TEST(CommandFile, DropsBlanksCommentsAndTheRestOfTheLine) {
-  const Outcome run =
-      run_script("# it's \"a comment\n print( a b # c\r\n \"d #;`\" `\"e`); print(lost);\n;\nprint(z);");
+TEST(CommandFile, DropsAByteOrderMarkBlanksCommentsAndTheRestOfTheLine) {
+  const Outcome run = run_script(
+      "\xEF\xBB\xBF# it's \"a comment\n print( a b # c\r\n \"d #;`\" `\"e`); print(lost);\n;\nprint(z);");
   EXPECT_TRUE(run.succeeded());
   EXPECT_TRUE(run.out.contains("=\nabd #;`\"e\nz\n"));
 }
