@@ -195,9 +195,8 @@ void OutputFile::begin() {
       if (status) static_cast<void>(fchmod(descriptor_, permissions));
       return;
     }
-    temporary_.clear();
     // A folder that takes no new file: the file itself is written, as one that is appended to.
-    if (!status) return;
+    temporary_.clear();
   }
   const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (mode_ == WriteMode::append ? O_APPEND : 0);
   descriptor_ = ::open(target_.c_str(), flags | O_EXCL, 0666);
