@@ -1,11 +1,15 @@
 #include "base/files.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -33,9 +37,101 @@ std::optional<struct stat> status_of(int descriptor) {
   return status;
 }
 
-bool is_regular(int descriptor) {
-  const auto status = status_of(descriptor);
-  return status && S_ISREG(status->st_mode);
+std::optional<struct stat> status_of(const std::string& path) {
+  struct stat status {};
+  if (stat(path.c_str(), &status) != 0) return std::nullopt;
+  return status;
+}
+
+/// Whether standard output or standard error is the regular file at `path`: writing over it would
+/// destroy what the run has printed so far.
+bool is_a_log_of_the_run(const std::string& path) {
+  const auto identity = file_identity(path);
+  if (!identity) return false;
+  for (const int descriptor : {STDOUT_FILENO, STDERR_FILENO}) {
+    const auto status = status_of(descriptor);
+    if (status && S_ISREG(status->st_mode) && FileIdentity{status->st_dev, status->st_ino} == *identity) {
+      return true;
+    }
+  }
+  return false;
+}
+
+/// The file that `path` names through any symbolic links; it need not exist.
+std::string followed_links(std::string path) {
+  constexpr int most_links = 40;
+  std::array<char, PATH_MAX> link{};
+  for (int depth = 0; depth < most_links; ++depth) {
+    const ssize_t length = readlink(path.c_str(), link.data(), link.size());
+    if (length <= 0 || length == std::ssize(link)) break;
+    std::string next(link.data(), static_cast<std::size_t>(length));
+    const std::size_t slash = path.rfind('/');
+    if (next.front() != '/' && slash != std::string::npos) next = path.substr(0, slash + 1) + next;
+    path = std::move(next);
+  }
+  return path;
+}
+
+std::string folder_of(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+/// Whether this process may write to `path` (and, say, search it, as a folder).
+bool may_write(const std::string& path, int further = 0) {
+  return faccessat(AT_FDCWD, path.c_str(), W_OK | further, AT_EACCESS) == 0;
+}
+
+/// A name beside `target` for its new contents, which nobody else is using: ".name.pid.n".
+std::string temporary_name(const std::string& target) {
+  constexpr std::size_t longest_kept = 200;  // of the name, within a name's limit of 255 bytes
+  static int count = 0;
+  const std::size_t slash = target.rfind('/');
+  const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
+  return target.substr(0, start) + "." + target.substr(start, longest_kept) + "." + std::to_string(getpid()) +
+         "." + std::to_string(++count);
+}
+
+/// The new files being written, which a signal is to remove. They change only while SIGINT and SIGTERM
+/// are blocked, so that the handler never sees them half changed.
+std::vector<std::string> new_files;
+
+/// While one lives, SIGINT and SIGTERM wait.
+class BlockedSignals {
+ public:
+  BlockedSignals() {
+    sigset_t blocked;
+    sigemptyset(&blocked);
+    sigaddset(&blocked, SIGINT);
+    sigaddset(&blocked, SIGTERM);
+    sigprocmask(SIG_BLOCK, &blocked, &before_);
+  }
+  BlockedSignals(const BlockedSignals&) = delete;
+  BlockedSignals& operator=(const BlockedSignals&) = delete;
+  ~BlockedSignals() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
+
+ private:
+  sigset_t before_;
+};
+
+void forget_new_file(const std::string& name, bool remove) {
+  const BlockedSignals blocked;
+  if (remove) unlink(name.c_str());
+  std::erase(new_files, name);
+}
+
+void remove_new_files() {
+  const BlockedSignals blocked;
+  for (const std::string& name : new_files) unlink(name.c_str());
+  new_files.clear();
+}
+
+extern "C" void remove_new_files_and_end(int number) {
+  for (const std::string& name : new_files) unlink(name.c_str());
+  // The signal ends the program as it would have without this handler, once the handler returns.
+  ::signal(number, SIG_DFL);
+  raise(number);
 }
 
 }  // namespace
@@ -47,38 +143,85 @@ std::optional<FileIdentity> file_identity(const std::string& path) {
 }
 
 bool same_file(const std::string& first, const std::string& second) {
-  const auto identity = file_identity(first);
-  return identity && identity == file_identity(second);
+  if (const auto identity = file_identity(first)) return identity == file_identity(second);
+  // A file that is yet to be written: one name in one folder.
+  const std::string one = followed_links(first);
+  const std::string other = followed_links(second);
+  if (status_of(one) || status_of(other)) return false;
+  const auto name_of = [](const std::string& path) { return path.substr(path.rfind('/') + 1); };
+  const auto folder = status_of(folder_of(one));
+  const auto other_folder = status_of(folder_of(other));
+  return name_of(one) == name_of(other) && folder && other_folder && folder->st_dev == other_folder->st_dev &&
+         folder->st_ino == other_folder->st_ino;
 }
 
 std::unique_ptr<OutputFile> OutputFile::open(std::string_view path, WriteMode mode) {
   std::string name(path);
-  if (is_read_for_commands(name)) return nullptr;
-  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (mode == WriteMode::append ? O_APPEND : 0);
-  int descriptor = ::open(name.c_str(), flags | O_EXCL, 0666);
-  const bool created = descriptor != closed;
-  if (!created) descriptor = ::open(name.c_str(), flags, 0666);
-  if (descriptor == closed) return nullptr;
-  return std::make_unique<OutputFile>(std::move(name), descriptor, mode, created);
+  if (name.empty() || is_read_for_commands(name) || is_a_log_of_the_run(name)) return nullptr;
+  const auto status = status_of(name);
+  if (status && S_ISDIR(status->st_mode)) return nullptr;
+  // A device or a pipe is written under its own name, which may be a link that only the system can follow,
+  // such as /dev/stdout; it is opened at once, as that may decide whether the command can go on.
+  const bool special = status && !S_ISREG(status->st_mode);
+  std::string target = special ? name : followed_links(name);
+  if (status ? !may_write(target) : !may_write(folder_of(target), X_OK)) return nullptr;
+  auto file = std::make_unique<OutputFile>(std::move(name), std::move(target), mode);
+  if (mode == WriteMode::in_place || special) {
+    file->begin();
+    if (file->descriptor_ == closed) return nullptr;
+  }
+  return file;
 }
 
-OutputFile::OutputFile(std::string name, int descriptor, WriteMode mode, bool created)
-    : name_(std::move(name)),
-      descriptor_(descriptor),
-      regular_(is_regular(descriptor)),
-      created_(created),
-      has_old_contents_(regular_ && !created && mode == WriteMode::replace) {}
+OutputFile::OutputFile(std::string name, std::string target, WriteMode mode)
+    : name_(std::move(name)), target_(std::move(target)), mode_(mode) {}
 
-void OutputFile::drop_old_contents() {
-  if (has_old_contents_ && ftruncate(descriptor_, 0) != 0) intact_ = false;
-  has_old_contents_ = false;
+void OutputFile::begin() {
+  begun_ = true;
+  const auto status = status_of(target_);
+  regular_ = !status || S_ISREG(status->st_mode);
+  // A new file could not take the owner of the old one, nor its further names (hard links).
+  const bool replaceable = !status || (status->st_uid == geteuid() && status->st_nlink == 1);
+  if (mode_ == WriteMode::replace && regular_ && replaceable) {
+    const mode_t permissions = status ? status->st_mode & 07777 : 0666;
+    for (int attempt = 0; attempt < 100 && descriptor_ == closed; ++attempt) {
+      temporary_ = temporary_name(target_);
+      const BlockedSignals blocked;  // a signal now would miss the file
+      descriptor_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      if (descriptor_ != closed) new_files.push_back(temporary_);
+      if (descriptor_ == closed && errno != EEXIST) break;
+    }
+    if (descriptor_ != closed) {
+      if (status) static_cast<void>(fchmod(descriptor_, permissions));
+      return;
+    }
+    // A folder that takes no new file: the file itself is written, as one that is appended to.
+    temporary_.clear();
+  }
+  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (mode_ == WriteMode::append ? O_APPEND : 0);
+  descriptor_ = ::open(target_.c_str(), flags | O_EXCL, 0666);
+  created_ = descriptor_ != closed;
+  if (!created_) descriptor_ = ::open(target_.c_str(), flags, 0666);
+  has_old_contents_ = regular_ && !created_ && mode_ != WriteMode::append;
+  intact_ = intact_ && descriptor_ != closed;
+}
+
+void OutputFile::fail_to_write() {
+  intact_ = false;
+  reported_ = true;
+  drop_buffered();
+  printf1("Error: can't write: %s\n", name_);
+  throw WriteFailure{};
 }
 
 void OutputFile::deliver(std::string_view bytes) {
+  if (!begun_) begin();
   if (!regular_) standard_output().flush();  // it may be the same terminal or pipe
-  drop_old_contents();
+  if (has_old_contents_) intact_ = intact_ && ftruncate(descriptor_, 0) == 0;
+  has_old_contents_ = false;
   written_ = true;
   intact_ = intact_ && write_all(descriptor_, bytes);
+  if (!intact_) fail_to_write();
 }
 
 bool OutputFile::written() {
@@ -88,22 +231,28 @@ bool OutputFile::written() {
 
 std::int64_t OutputFile::tell() {
   flush();
+  if (descriptor_ == closed) return 0;
   return std::max<std::int64_t>(lseek(descriptor_, 0, SEEK_CUR), 0);
 }
 
 void OutputFile::overwrite(std::int64_t position, std::string_view bytes) {
   flush();
-  intact_ = intact_ && pwrite(descriptor_, bytes.data(), bytes.size(), position) == std::ssize(bytes);
+  if (descriptor_ == closed ||
+      pwrite(descriptor_, bytes.data(), bytes.size(), position) != std::ssize(bytes)) {
+    fail_to_write();
+  }
 }
 
 void OutputFile::replace_contents(std::string_view text) {
+  const bool keeps_old_contents = has_old_contents_;
   has_old_contents_ = false;
   deliver(text);
-  intact_ = intact_ && ftruncate(descriptor_, std::ssize(text)) == 0;
+  if (keeps_old_contents && ftruncate(descriptor_, std::ssize(text)) != 0) fail_to_write();
 }
 
 Status OutputFile::check() {
   flush();
+  wanted_empty_ = true;
   if (intact_) return Status::ok;
   if (!reported_) printf1("Error: can't write: %s\n", name_);
   reported_ = true;
@@ -111,23 +260,57 @@ Status OutputFile::check() {
 }
 
 Status OutputFile::close() {
-  if (descriptor_ != closed) {
+  try {
     flush();
-    drop_old_contents();
-    intact_ = ::close(descriptor_) == 0 && intact_;
-    descriptor_ = closed;
+  } catch (const WriteFailure&) {  // it has been reported, and the new file is thrown away below
+  }
+  if (wanted_empty_ && !begun_) begin();
+  if (descriptor_ == closed) {
+    begun_ = true;
+    return check();
+  }
+  if (has_old_contents_ && ftruncate(descriptor_, 0) != 0) intact_ = false;
+  has_old_contents_ = false;
+  intact_ = ::close(descriptor_) == 0 && intact_;
+  descriptor_ = closed;
+  if (!temporary_.empty()) {
+    intact_ = intact_ && rename(temporary_.c_str(), target_.c_str()) == 0;
+    forget_new_file(temporary_, !intact_);
   }
   return check();
 }
 
 void OutputFile::abandon() {
+  if (!begun_ && mode_ != WriteMode::replace && !buffered().empty()) begin();
   if (descriptor_ == closed) return;
-  flush();
-  // Another writer of the same command may have filled the file meanwhile.
-  const auto status = status_of(descriptor_);
-  if (created_ && !written_ && status && status->st_size == 0) unlink(name_.c_str());
-  ::close(descriptor_);
+  if (!temporary_.empty()) {
+    ::close(descriptor_);
+    forget_new_file(temporary_, true);
+  } else {
+    // What the command has written so far stays, as far as it can be written.
+    if (!buffered().empty()) {
+      if (has_old_contents_) static_cast<void>(ftruncate(descriptor_, 0));
+      written_ = write_all(descriptor_, buffered());
+    }
+    // Another writer of the same command may have filled the file meanwhile.
+    const auto status = status_of(descriptor_);
+    if (created_ && !written_ && status && status->st_size == 0) unlink(target_.c_str());
+    ::close(descriptor_);
+  }
+  drop_buffered();
   descriptor_ = closed;
+}
+
+void remove_new_files_on_signals() {
+  for (const int signal : {SIGINT, SIGTERM}) {
+    struct sigaction action {};
+    if (sigaction(signal, nullptr, &action) != 0 || action.sa_handler == SIG_IGN) continue;
+    action = {};
+    action.sa_handler = remove_new_files_and_end;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal, &action, nullptr);
+  }
+  std::atexit(remove_new_files);
 }
 
 std::unique_ptr<InputFile> InputFile::open(std::string_view path) {

@@ -23,19 +23,33 @@ struct FileIdentity {
 /// The identity of the regular file at `path`; nothing for a device, a pipe or a missing file.
 std::optional<FileIdentity> file_identity(const std::string& path);
 
-/// Whether both paths lead to one regular file.
+/// Whether both paths lead to one regular file, or to one name in one folder where no file is yet.
 bool same_file(const std::string& first, const std::string& second);
 
-enum class WriteMode { replace, append };
+/// How an output file is written. `replace` writes a new file under a temporary name in the folder of the
+/// old one and puts it in the old one's place once it is complete, so that an interrupted run, a failed
+/// write or a second writer never leaves half a file. `append` and `in_place` write the file itself:
+/// `in_place` for a file that grows over several commands and is read back meanwhile (a plot file).
+/// Devices and pipes are always written where they are.
+enum class WriteMode { replace, append, in_place };
 
-/// A text or binary file being written. Opening does not empty it: the old contents stay until something
-/// is written or the file is closed, so that a command which fails early loses nothing.
+/// What a write that failed throws, once it has said "Error: can't write: name". The dispatcher ends the
+/// command with it, as with a failed allocation, so that no command computes on for a file it cannot write.
+struct WriteFailure {};
+
+/// A text or binary file being written. Nothing is created or emptied before the first byte is written
+/// (or `write_empty` says that the file is meant to be empty), so that a command which fails early or has
+/// nothing for the file loses nothing.
 class OutputFile final : public Writer {
  public:
-  /// Null, and no message, when the file cannot be opened.
+  /// Null, and no message, when the file cannot be written: its folder is missing or closed, it is a folder
+  /// or write-protected, or it is a file that commands are being read from or that standard output or
+  /// standard error goes to.
   static std::unique_ptr<OutputFile> open(std::string_view path, WriteMode mode = WriteMode::replace);
 
-  OutputFile(std::string name, int descriptor, WriteMode mode, bool created);
+  OutputFile(std::string name, std::string target, WriteMode mode);
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
   ~OutputFile() override { abandon(); }
 
   const std::string& name() const { return name_; }
@@ -43,39 +57,57 @@ class OutputFile final : public Writer {
   /// Whether anything has been written.
   bool written();
 
+  /// Makes the file exist, and be empty, when the command closes it without writing anything.
+  void write_empty() { wanted_empty_ = true; }
+
   /// The position behind the last byte written.
   std::int64_t tell();
 
   /// Replaces bytes written earlier, such as a count in a header. Not for files opened to append.
   void overwrite(std::int64_t position, std::string_view bytes);
 
-  /// As the first thing written to a regular file: puts `text` over the old contents and only then cuts
-  /// off the rest, so that a full disk cannot leave the file empty.
+  /// As the first thing written: puts `text` over the old contents and only then cuts off the rest, so
+  /// that a full disk cannot leave the file empty.
   void replace_contents(std::string_view text);
 
-  /// Flushes; when this or an earlier write has failed, prints "Error: can't write: name" (once).
+  /// Flushes, before the command says that it wrote the file; when an earlier write has failed, prints
+  /// "Error: can't write: name" (once). A file that is checked is one that the command has written, even
+  /// if nothing is in it, as a table without rows: it is created or emptied when it is closed.
   Status check();
 
-  /// Completes the file, which is empty if nothing was written to it. Reports failures like `check`.
-  /// Closing again does nothing.
+  /// Completes the file: a new one takes the old one's place, with its permissions; through a symbolic
+  /// link, the file that it names is replaced. A file that nothing was written to stays as it was found.
+  /// Reports failures like `check`. Closing again does nothing.
   Status close();
 
-  /// Closes without a word. What was written stays; an untouched file is left as it was found.
+  /// Closes without a word. A new file that is not complete is thrown away and the old one stays; what
+  /// was written to a file in place stays.
   void abandon();
 
  private:
   void deliver(std::string_view bytes) override;
-  void drop_old_contents();
+  /// Opens what the bytes go to, at the first write.
+  void begin();
+  [[noreturn]] void fail_to_write();
 
-  std::string name_;
-  int descriptor_;
-  bool regular_;           ///< neither a device nor a pipe
-  bool created_;           ///< did not exist before
-  bool has_old_contents_;  ///< still has to be emptied
+  std::string name_;    ///< as the user gave it
+  std::string target_;  ///< the file that is replaced, behind any symbolic links
+  WriteMode mode_;
+  std::string temporary_;  ///< the new file, while it is being written
+  int descriptor_ = -1;
+  bool begun_ = false;
+  bool regular_ = true;            ///< neither a device nor a pipe
+  bool created_ = false;           ///< in place: did not exist before
+  bool has_old_contents_ = false;  ///< in place: still has to be emptied
   bool written_ = false;
+  bool wanted_empty_ = false;
   bool intact_ = true;  ///< no write has failed
   bool reported_ = false;
 };
+
+/// Makes SIGINT and SIGTERM, unless they are ignored, remove the new files being written before they end
+/// the program, and makes the end of the program remove them too.
+void remove_new_files_on_signals();
 
 /// The longest line that `InputFile::read_line` gives, in bytes without its line end: far more than any
 /// record, command or matrix row needs, and little memory. A file without line ends, such as a device

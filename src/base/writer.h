@@ -58,6 +58,10 @@ class Writer {
   /// Takes the buffered bytes to their destination.
   virtual void deliver(std::string_view bytes) = 0;
 
+  /// What has not been delivered yet, and forgetting it.
+  std::string_view buffered() const { return buffer_; }
+  void drop_buffered() { buffer_.clear(); }
+
  private:
   void drain_when_full() {
     if (buffer_.size() >= buffer_size_) flush();

@@ -32,6 +32,10 @@ void CommandFiles::release(const OutputFile* file) {
   std::erase_if(outputs_, [&](const auto& output) { return output.get() == file; });
 }
 
+void CommandFiles::abandon_outputs() {
+  for (const auto& output : outputs_) output->abandon();
+}
+
 InputFile* CommandFiles::open_input(std::string_view path) {
   for (const auto& output : outputs_) {
     if (same_file(output->name(), std::string(path))) return cannot_open(output->name());
@@ -45,10 +49,7 @@ Status CommandFiles::p_fclose(Status status) {
     if (input->failed() && !failed(status)) status = fail(Message::unreadable_input_file);
   }
   for (const auto& output : outputs_) {
-    if (output->written() && failed(output->close())) status = Status::failed;
-  }
-  for (const auto& output : outputs_) {
-    if (!failed(status)) status = output->close();
+    if (failed(output->close())) status = Status::failed;
   }
   inputs_.clear();
   outputs_.clear();

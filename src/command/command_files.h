@@ -24,10 +24,14 @@ class CommandFiles {
   /// kind replaces: the file stays as it was found.
   void release(const OutputFile* file);
 
-  /// Closes the files of a command that ended with `status`. After a success, output files that were not
-  /// written to are emptied, unless the command skipped them; after a failure they stay as they were. A
-  /// failed read or write is reported and turns a success into a failure.
+  /// Closes the files of a command that ended with `status`: what it wrote takes the place of the old
+  /// files, and a file that it wrote nothing to stays as it was. A failed read or write is reported and
+  /// turns a success into a failure.
   Status p_fclose(Status status);
+
+  /// Throws away the files of a command that was stopped in the middle, which may not be complete: the
+  /// old ones stay. Files that are appended to keep what was written.
+  void abandon_outputs();
 
  private:
   std::vector<std::unique_ptr<OutputFile>> outputs_;

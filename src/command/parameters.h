@@ -29,12 +29,6 @@ struct ParameterFile {
   explicit operator bool() const { return file != nullptr; }
   OutputFile& operator*() const { return *file; }
   OutputFile* operator->() const { return file; }
-
-  /// For a command that refuses or skips this output after all: the file keeps its old contents, or is
-  /// not created, as if it had not been named. Nothing may be written to it afterwards.
-  void skip() const {
-    if (file) file->abandon();
-  }
 };
 
 /// A number format that the user may have chosen.

@@ -69,11 +69,7 @@ void prot_init(const ParameterStore& pm, const ModelFunction& model, std::span<c
 
 void deliver_results(const ParameterStore& pm, EstimationState& state) {
   if (pm.PMPPFd) write_parameters(*pm.PMPPFd, pm.PMTFmt, state);
-  if (pm.PMCovFd && state.covariance) {
-    mprd(*pm.PMCovFd, state.covariance->full(), pm.PMMFmt);
-  } else {
-    pm.PMCovFd.skip();
-  }
+  if (pm.PMCovFd && state.covariance) mprd(*pm.PMCovFd, state.covariance->full(), pm.PMMFmt);
 
   pm.results.mp_putlog(state.FMax);
   pm.results.mp_putgrad(std::move(state.unit_gradients));

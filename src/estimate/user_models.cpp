@@ -119,10 +119,9 @@ Status estimate_user_model(Command& command, const UserModelKind& kind) {
   const auto estimates = run_estimation(*pm, model, options, steps);
   if (!estimates || !is_usable(estimates->LConv)) return Status::failed;
 
+  // A function of the parameters alone has no values per case.
   if (pm->PMResFd && function.FVFlg) {
     gm_pres(*pm, pm->PMFmt.or_default(12, 4), case_values(function, kind.pieces, estimates->Par));
-  } else {
-    pm->PMResFd.skip();  // a function of the parameters alone has no values per case
   }
   return Status::ok;
 }

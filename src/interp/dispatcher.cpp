@@ -61,8 +61,17 @@ auto unless_memory_fails(Step step) -> std::optional<decltype(step())> {
   return std::nullopt;
 }
 
+/// Runs the handler. One that is stopped by a failed allocation or write leaves files that may not be
+/// complete: they are thrown away, and the old ones stay.
 Status run_handler(Handler handler, Command& command) {
-  return unless_memory_fails([&] { return handler(command); }).value_or(Status::failed);
+  std::optional<Status> status;
+  try {
+    status = unless_memory_fails([&] { return handler(command); });
+  } catch (const WriteFailure&) {  // it has been reported
+  }
+  if (status) return *status;
+  command.files().abandon_outputs();
+  return Status::failed;
 }
 
 /// Hands a command to the handler of its word.

@@ -78,7 +78,11 @@ Status clear_zub() {
   clear_macros();
   close_help();
   standard_input().release_buffer();
-  return close_plots();
+  try {
+    return close_plots();
+  } catch (const WriteFailure&) {  // it has been reported
+    return Status::failed;
+  }
 }
 
 Status run(std::span<char*> arguments) {
@@ -113,6 +117,10 @@ int run_program(std::span<char*> arguments) {
   // A write beyond the limit of file sizes fails like one to a full disk, and is reported, instead of
   // ending the program in the middle of a file.
   std::signal(SIGXFSZ, SIG_IGN);
+  // Nor does a closed pipe on standard output end it: that is a failure to write standard output, and
+  // the files are still written whole.
+  std::signal(SIGPIPE, SIG_IGN);
+  remove_new_files_on_signals();
   const Status status = run(arguments);
   if (standard_output_arrived()) return failed(status) ? EXIT_FAILURE : EXIT_SUCCESS;
   printfe("Error: can't write: %s\n", "standard output");

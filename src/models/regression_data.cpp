@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/output.h"
+#include "data/description.h"
 #include "store/data_access.h"
 
 namespace zub {
@@ -52,6 +53,23 @@ void prn1_data(Writer& out, std::span<const double> a, const Matrix& b, const Nu
     out.numbers(format, b.row(i));
     out.newline();
   }
+}
+
+void describe_regression_data(OutputFile& description, const OutputFile& data, Index records,
+                              std::string_view command, const std::string& format_part,
+                              std::span<const std::optional<VariableId>> columns) {
+  DescriptionWriter d(description, data.name(), records, command);
+  for (const std::optional<VariableId> id : columns) {
+    if (!id) {
+      d.set_style(ColumnStyle::two_places);
+      d.column("INTZ " + format_part);
+      d.set_style(ColumnStyle::plain);
+      continue;
+    }
+    const Variable& v = variable(*id);
+    d.column(v.VName + " " + format_part + (v.VLabel.empty() ? "" : "(" + v.VLabel + ")"));
+  }
+  d.finish();
 }
 
 }  // namespace zub

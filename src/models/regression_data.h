@@ -2,8 +2,11 @@
 
 // The response and design matrix of a regression, and the writers of rectangular blocks of numbers.
 
+#include <optional>
 #include <span>
+#include <string_view>
 
+#include "base/files.h"
 #include "base/matrix.h"
 #include "base/sorting.h"
 #include "base/writer.h"
@@ -45,5 +48,11 @@ Index prn_data(Writer& out, const Matrix& values, const NumberFormat& format);
 
 /// Writes one line per row: the value of `a`, then the row of `b`.
 void prn1_data(Writer& out, std::span<const double> a, const Matrix& b, const NumberFormat& format);
+
+/// Describes the data file that `command` wrote, for nvar: one column for each of `columns` in order, with
+/// the format `format_part` such as "[10.4]"; nothing stands for the constant of the intercept, INTZ.
+void describe_regression_data(OutputFile& description, const OutputFile& data, Index records,
+                              std::string_view command, const std::string& format_part,
+                              std::span<const std::optional<VariableId>> columns);
 
 }  // namespace zub

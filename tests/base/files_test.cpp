@@ -1,5 +1,8 @@
 #include "base/files.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "base/memory.h"
 
 #include "support/scratch.h"
@@ -7,21 +10,69 @@
 namespace zub::test {
 namespace {
 
-TEST(OutputFile, KeepsTheOldContentsUntilItIsWrittenOrClosed) {
+TEST(OutputFile, TouchesNothingUntilItIsWritten) {
   const Scratch scratch;
   scratch.write("old", "long old text");
-  OutputFile::open(scratch.path("old"))->abandon();
+  OutputFile::open(scratch.path("old"))->write("new");  // abandoned before it was closed
   EXPECT_EQ(scratch.file("old").str(), "long old text");
+  EXPECT_EQ(OutputFile::open(scratch.path("old"))->close(), Status::ok);
+  EXPECT_EQ(scratch.file("old").str(), "long old text");
+  EXPECT_EQ(OutputFile::open(scratch.path("fresh"))->close(), Status::ok);
+  EXPECT_FALSE(scratch.exists("fresh"));
 
-  OutputFile::open(scratch.path("old"))->write("new");
-  OutputFile::open(scratch.path("old"), WriteMode::append)->write("er");
+  const auto file = OutputFile::open(scratch.path("old"));
+  file->write("new");
+  EXPECT_EQ(scratch.file("old").str(), "long old text");  // the new text goes to a file of its own
+  EXPECT_EQ(file->close(), Status::ok);
+  EXPECT_EQ(scratch.file("old").str(), "new");
+  const auto appended = OutputFile::open(scratch.path("old"), WriteMode::append);
+  appended->write("er");
+  appended->abandon();
   EXPECT_EQ(scratch.file("old").str(), "newer");
 
-  EXPECT_EQ(OutputFile::open(scratch.path("old"))->close(), Status::ok);
+  // A file that a command checks is one that it has written, even with nothing in it.
+  const auto checked = OutputFile::open(scratch.path("old"));
+  EXPECT_EQ(checked->check(), Status::ok);
+  EXPECT_EQ(checked->close(), Status::ok);
   EXPECT_EQ(scratch.file("old").str(), "");
+  EXPECT_EQ(scratch.shell("ls -A | grep -v '^\\.std'").out.str(), "old\n");
+}
 
-  OutputFile::open(scratch.path("fresh"))->abandon();
-  EXPECT_FALSE(scratch.exists("fresh"));
+TEST(OutputFile, ReplacesTheFileBehindALinkAndKeepsItsPermissions) {
+  const Scratch scratch;
+  scratch.write("target", "old");
+  ASSERT_EQ(chmod(scratch.path("target").c_str(), 0604), 0);
+  ASSERT_EQ(symlink("target", scratch.path("link").c_str()), 0);
+  ASSERT_EQ(symlink("missing", scratch.path("dangling").c_str()), 0);
+  for (const char* name : {"link", "dangling"}) {
+    const auto file = OutputFile::open(scratch.path(name));
+    file->write("new");
+    EXPECT_EQ(file->close(), Status::ok);
+  }
+  EXPECT_EQ(scratch.file("target").str(), "new");
+  EXPECT_EQ(scratch.file("missing").str(), "new");
+  struct stat status {};
+  ASSERT_EQ(lstat(scratch.path("link").c_str(), &status), 0);
+  EXPECT_TRUE(S_ISLNK(status.st_mode));
+  ASSERT_EQ(stat(scratch.path("target").c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0604);
+  EXPECT_EQ(scratch.shell("ls -A | grep -v '^\\.std'").out.str(), "dangling\nlink\nmissing\ntarget\n");
+
+  // A file that is yet to be written is known by its folder and name.
+  EXPECT_TRUE(same_file(scratch.path("new"), scratch.path("./new")));
+  EXPECT_FALSE(same_file(scratch.path("new"), scratch.path("other")));
+  EXPECT_FALSE(OutputFile::open(scratch.path("no/such/folder")));
+}
+
+TEST(OutputFile, ThrowsAtTheFirstWriteThatFails) {
+  const auto file = OutputFile::open("/dev/full");
+  Index written = 0;
+  try {
+    for (; written < 1000000; ++written) file->write("0123456789");
+  } catch (const WriteFailure&) {
+  }
+  EXPECT_LT(written, 10000);  // no more than a buffer
+  EXPECT_EQ(file->close(), Status::failed);
 }
 
 TEST(InputFile, ReadsLinesOfAnyLengthAndReturnsToThem) {

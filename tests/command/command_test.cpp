@@ -1,5 +1,7 @@
 #include "command/command.h"
 
+#include <unistd.h>
+
 #include "support/scratch.h"
 
 namespace zub::test {
@@ -118,7 +120,7 @@ TEST(ParameterFiles, AMissingOneIsNamed) {
   EXPECT_TRUE(run.out.contains("Error: can't open: two\nError: if1=two)=out\nSyntax error.\n"));
 }
 
-TEST_F(Parameters, OutputFilesAreEmptiedOnlyBySuccess) {
+TEST_F(Parameters, OutputFilesAreChangedOnlyByWhatIsWrittenToThem) {
   const Scratch scratch;
   const std::string name = scratch.path("f");
   scratch.write("f", "old");
@@ -134,9 +136,9 @@ TEST_F(Parameters, OutputFilesAreEmptiedOnlyBySuccess) {
   EXPECT_EQ(command.p_clean(Status::ok), Status::ok);
   EXPECT_EQ(scratch.file("f").str(), "older");
 
-  EXPECT_TRUE(parse("(prot=" + name + ")"));
+  EXPECT_TRUE(parse("(prot=" + name + ")"));  // named but not written
   EXPECT_EQ(command.p_clean(Status::ok), Status::ok);
-  EXPECT_EQ(scratch.file("f").str(), "");
+  EXPECT_EQ(scratch.file("f").str(), "older");
 }
 
 TEST(ParameterFiles, TwoOutputsOfOneFileAreRefusedBeforeAnythingIsWritten) {
@@ -186,6 +188,21 @@ TEST(ParameterFiles, AnOutputThatACommandSkipsStaysAsItWas) {
            "nvar(dfile=admissions.dat, A=c1, B=c2, N=c4);\n loglin(ppar=F, pres=G, w=N)=A,B;",  // no model
            "rstata(arcd=F)=air.dta;",              // an archive needs df=
            "rspss(df=d, arcd=F)=spss-small.por;",  // and dvar=
+           // outputs that a command does not write at all
+           "nvar(noc=40, X=case%2, End=case/10);\n dstat(ppar=F, dzub=G)=X,End;",
+           "nvar(noc=40, X=case%2, End=case/10);\n freq(pcov=F)=X;",
+           "nvar(noc=40, X=case%2, End=case/10);\n cov(pres=F)=X,End;",
+           "nvar(noc=40, X=case%2, End=case/10);\n corr(prot=F)=X,End;",
+           "nvar(noc=40, X=case%2, End=case/10);\n quant(ptab=F)=End;",
+           "nvar(noc=40, X=case%2, End=case/10);\n ineq(pcf=F)=End;",
+           "nvar(noc=40, X=case%2, End=case/10);\n ineq(dzub=F)=End;",
+           "nvar(noc=40, X=case%2, End=case/10);\n l1reg(dzub=F)=End,X;",
+           "nvar(noc=5, X=case);\n fml(pres=G, dzub=F, xp=1)=fn=-(b1-1)^2;",
+           "nvar(noc=6, End=case);\n edef(org=0, des=1, ts=0, tf=End);\n rate(dzub=F)=2;",
+           "nvar(noc=6, End=case);\n edef(org=0, des=1, ts=0, tf=End);\n ple(dzub=F);",
+           "nvar(noc=6, End=case);\n edef(org=0, des=1, ts=0, tf=End);\n ltb(tp=0(1)4, dzub=F)=d;",
+           "nvar(noc=6, X=case);\n pdata(transp, dzub=F)=d;",
+           "nvar(noc=6, X=case);\n pdata(prn=1, dzub=F)=d;",
        }) {
     for (const bool exists : {true, false}) {
       const Scratch folder;
@@ -198,6 +215,13 @@ TEST(ParameterFiles, AnOutputThatACommandSkipsStaysAsItWas) {
       }
     }
   }
+}
+
+TEST(ParameterFiles, ARefusedCommandCreatesNoFileBehindALink) {
+  const Scratch folder;
+  ASSERT_EQ(symlink("missing", folder.path("d.out").c_str()), 0);
+  EXPECT_TRUE(folder.run("nvar(noc=6, X=case, Y=case*case);\n lsreg(pres=d.out)=Y,Nosuch;").failed_with(""));
+  EXPECT_FALSE(folder.exists("missing"));
 }
 
 TEST_F(Parameters, AFailedWriteFailsTheCommand) {

@@ -142,22 +142,25 @@ TEST(RateTables, FollowTheFormulasAtTheReportedParameters) {
 // R: survival::survreg on lung.
 TEST(RateTables, ContinueTheirFilesAndSkipFaultyItems) {
   const Scratch folder;
+  folder.write("b", "old\n");  // named only by items that are refused
   const Outcome run = folder.run(
       lung +
       "rate(tolg=1e-10, pres=prate.res, prate(tab=2(2)4, Female=1, Ecog=2)=a, prate(tab=2(1)1)=b, prate=b,"
+      " prate(tab=0(1)3, NOSUCH=1)=b,"
       " prate(Ecog=2, Female=1, tab=6(2)7)=./a, xa(0,1)=Female,Ecog)=7;\n rate(pres=c, "
       "prate(tab=0(1)2)=d)=20;");
   EXPECT_TRUE(run.succeeded());
   EXPECT_TRUE(
       run.out.shows({"Syntax error", "need tab parameter", "Cannot calculate generalized residuals"}));
   EXPECT_TRUE(folder.file("a").shows({"0 2.0000 0.6488 0.1920 0.2959", "1 6.0000 0.1431 0.0634 0.4433"}));
-  EXPECT_EQ(folder.file("b").str(), "# Estimated Rates.\n");
+  EXPECT_EQ(folder.file("b").str(), "old\n");
   EXPECT_TRUE(folder.file("d").contains("# Calculation not possible."));
   EXPECT_TRUE(folder.file("prate.res").shows({"1 0 1 0.0000 3.0600 0.368 0.439 0.824 1.0000"}));
 }
 
 TEST(RateTables, HoldAtMostAHundredThousandRows) {
   const Scratch folder;
+  folder.write("far", "old\n");
   const Outcome run = folder.run(
       "nvar(noc=4, End=case);\n edef(org=0, des=1, ts=0, tf=End);\n"
       "rate(mxit=0, xp=0, prate(tab=0(1)99999)=fits, prate(tab=0(1)100000)=more, prate(tab=0(1e-3)1000)=far,"
@@ -170,7 +173,7 @@ TEST(RateTables, HoldAtMostAHundredThousandRows) {
   EXPECT_TRUE(near(fits.back(), {0, 99999, 0, 0, 1}));
   EXPECT_TRUE(near(folder.file("more").rows(),
                    {{0, 0, 1, 1, 1}, {0, 0.5, 0.6065, 0.6065, 1}, {0, 1, 0.3679, 0.3679, 1}}, 1e-4));
-  EXPECT_EQ(folder.file("far").str(), "# Estimated Rates.\n");
+  EXPECT_EQ(folder.file("far").str(), "old\n");
 }
 
 // A covariate that equals the constant leaves the Hessian singular, so the search cannot converge.

@@ -30,8 +30,10 @@ TEST(PathCommands, OnCycles) {
                              {"gdcyc", "1 3 1 2 3; 2 2 1 2; 3 1 3"},
                              {"gdcyc(max=2, opt=2)", "1 2 1; 1 2 2; 2 1 3"},
                              {"gtcl", "1 1 0 1 1; 2 2 1 0 1; 3 3 1 1 1"},
-                             {"gsort", ""},
                          });
+  script.write("out", "old\n");  // a sort that is not completed writes no file
+  EXPECT_TRUE(script.run("gsort = out;").out.shows({"Sort not completed."}));
+  EXPECT_EQ(script.file("out").str(), "old\n");
   const GraphScript forked("gt=3", "1 2 1; 1 3 1; 2 1 1; 3 1 1");
   EXPECT_TRUE(forked.run("gdcyc(ns=1)=out;").failed_with("insufficient storage length"));
 }

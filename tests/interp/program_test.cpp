@@ -85,6 +85,60 @@ TEST(FailingCommand, BeginsItsErrorOnALineOfItsOwn) {
   EXPECT_TRUE(run.failed_with("\nMethod: \nError: r must be less than number of cases.\n"));
 }
 
+TEST(Program, WritesFilesWholeThoughStandardOutputIsClosed) {
+  const Scratch scratch;
+  scratch.write("big", "old\n");
+  const Outcome run = scratch.shell(
+      "{ zub 'nvar(noc=300000,A=case)' 'pdata=big' 2>&1; echo $? >status; } | head -c 10 >/dev/null; "
+      "cat status; wc -l <big");
+  EXPECT_EQ(run.out.str(), "1\n300000\n");
+}
+
+TEST(Program, AnInterruptedRunLeavesTheOldFile) {
+  for (const std::string signal : {"INT", "TERM"}) {
+    const Scratch scratch;
+    scratch.write("big", "old\n");
+    // The signal comes once the new file is being written, or once the old one is no longer whole.
+    const Outcome run = scratch.shell(
+        "env --default-signal=INT zub 'nvar(noc=2000000,A=case)' 'pdata=big' >log "
+        "2>&1 & until ls -A | grep -q '^\\.big\\.' || ! grep -q '^old' big; "
+        "do sleep 0.01; done; kill -" +
+        signal + " $!; wait $!; echo $?; cat big; ls -A | grep -c '^\\.big'");
+    EXPECT_EQ(run.out.str(), (signal == "INT" ? "130" : "143") + std::string("\nold\n0\n"));
+  }
+}
+
+TEST(Program, TwoRunsWritingOneFileLeaveTheWholeFileOfOne) {
+  const Scratch scratch;
+  const std::string positive = "zub 'nvar(noc=200000,A=case)' ";
+  const std::string negative = "zub 'nvar(noc=200000,A=-case)' ";
+  ASSERT_TRUE(scratch.shell(positive + "pdata=positive && " + negative + "pdata=negative").succeeded());
+  ASSERT_TRUE(
+      scratch.shell(positive + "pdata=both >/dev/null & " + negative + "pdata=both; wait").succeeded());
+  const std::string both = scratch.file("both").str();
+  EXPECT_TRUE(both == scratch.file("positive").str() || both == scratch.file("negative").str());
+}
+
+TEST(Program, RefusesToWriteOverItsOwnLog) {
+  const Scratch scratch;
+  for (const char* name : {"own.log", "/dev/stdout", "/dev/stderr"}) {
+    scratch.shell(std::string("zub 'nvar(noc=3,A=case)' 'print(before)' 'pdata=") + name + "' >own.log 2>&1");
+    const Text log = scratch.file("own.log");
+    EXPECT_TRUE(log.shows({"before", std::string("Error: can't open: ") + name})) << name;
+    EXPECT_TRUE(log.lacks(std::string(1, '\0'))) << name;
+  }
+  // Through a pipe the records arrive.
+  EXPECT_TRUE(
+      scratch.shell("zub 'nvar(noc=3,A=case*7)' 'pdata=/dev/stdout' | cat").out.shows({"7", "14", "21"}));
+}
+
+TEST(Program, StopsACommandAtItsFirstFailedWrite) {
+  const Outcome run = Scratch().shell("zub 'nvar(noc=100000,A=case)' 'pdata=/dev/full'");
+  EXPECT_TRUE(run.failed_with("Error: can't write: /dev/full"));
+  EXPECT_TRUE(run.err.shows({"Records written:"}));
+  EXPECT_TRUE(run.err.lacks("100000"));  // the counter of records stops at the failure
+}
+
 TEST(FailingCommand, SaysOnceHowComparisonsAreWritten) {
   const std::string hint =
       "Comparisons are written as functions: gt(X,Y), ge(X,Y), lt(X,Y), le(X,Y), eq(X,Y), ne(X,Y).\n";

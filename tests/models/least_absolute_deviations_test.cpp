@@ -23,6 +23,19 @@ TEST(L1reg, FitsScaleAndErrorsOfStackloss) {
   EXPECT_TRUE(near(scratch.file("data").rows()[0], {42, 1, 80, 27, 89}));
 }
 
+// R: colMeans(stackloss).
+TEST(L1reg, DescribesItsDataFile) {
+  const Scratch scratch;
+  ASSERT_TRUE(scratch.run(stackloss + "l1reg(df=data, dzub=desc, fmt=8.2)=Loss,Air,Water,Acid;").succeeded());
+  EXPECT_TRUE(scratch.file("desc").shows({"# data written by l1reg command.", "dfile = data,", "noc = 21,",
+                                          "Loss [8.2] = c1,", "INTZ [8.2] = c2 ,", "Acid [8.2] = c5,"}));
+  const Outcome run = scratch.run("cf=desc;\n dstat;");
+  ASSERT_TRUE(run.succeeded());
+  EXPECT_TRUE(run.out.shows({"Loss 7.0000 42.0000 17.5238", "INTZ 1.0000 1.0000 1.0000",
+                             "Air 50.0000 80.0000 60.4286", "Water 17.0000 27.0000 21.0952",
+                             "Acid 72.0000 93.0000 86.2857"}));
+}
+
 TEST(L1reg, SelectionMedianAndExactFits) {
   const Scratch scratch;
   const Outcome run = scratch.run(stackloss +

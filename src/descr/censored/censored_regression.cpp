@@ -250,11 +250,7 @@ Status fit_censored_regression(const ParameterStore& pm) {
     if (failed(pm.PMPPFd->check())) return Status::failed;
     printf1("Parameter estimates written to: %s\n", pm.PMPPFd->name());
   }
-  if (pm.PMResFd) {
-    write_residuals(pm, *sample, x, ls1_res(x.columns, beta, sample->yl));
-  } else {
-    pm.PMZUBFd.skip();  // it describes the file of pres=
-  }
+  if (pm.PMResFd) write_residuals(pm, *sample, x, ls1_res(x.columns, beta, sample->yl));
   return Status::ok;
 }
 

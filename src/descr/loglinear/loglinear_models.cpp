@@ -237,11 +237,6 @@ Status fit_loglinear_models(const ParameterStore& pm) {
       if (failed(fit_model(pm, *table, request, nfmt))) return Status::failed;
     }
   }
-  // The files of the models stay as they were without a model, and so do the design and the covariance
-  // matrix when the models have the constant alone.
-  for (const ParameterFile* file : {&pm.PMF1d, &pm.PMCovFd, &pm.PMPPFd, &pm.PMResFd}) {
-    if (*file && !(*file)->written()) file->skip();
-  }
   return Status::ok;
 }
 

@@ -117,15 +117,13 @@ Status regress(const ParameterStore& pm, const Scatter& sorted) {
     case Method::quantiles: npreg1(pm, sorted, width, window_quantiles(sorted, width)); break;
     case Method::frequencies: npreg1(pm, sorted, width, window_shares(sorted, width)); break;
     case Method::lowess:
-      write_curves(pm, sorted, {lowess_curve(pm, sorted, width)});
-      pm.PMZUBFd.skip();  // only the windows of the other methods are described
+      write_curves(pm, sorted, {lowess_curve(pm, sorted, width)});  // its window is not described
       break;
     case Method::midmeans:
       const auto size = midmean_window(pm, sorted);
       if (!size) return Status::failed;
       printf1("Midmeans: r=%d\n", *size);
       write_midmeans(pm, sorted, rmidmean(sorted.x, sorted.y, *size));
-      pm.PMZUBFd.skip();
   }
   return Status::ok;
 }

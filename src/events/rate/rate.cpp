@@ -100,7 +100,6 @@ void report_extras(Command& command, const ParameterStore& pm, RateLikelihood& l
     prn_resid(*pm.PMResFd, pm.PMMFmt, *continuous, estimates);
   } else if (pm.PMResFd) {
     printf1("Cannot calculate generalized residuals; pres option ignored.\n");
-    pm.PMResFd.skip();
   }
   if (!pm.rate_tables.empty()) {
     prate({setup, estimates, continuous ? &continuous->rate_function() : nullptr, cox}, pm, command.files());
@@ -112,7 +111,6 @@ void report_extras(Command& command, const ParameterStore& pm, RateLikelihood& l
 /// says so for each output that was asked for.
 void report_unconverged(const ParameterStore& pm, const RateSetup& setup, const Estimates& estimates) {
   prn_delivered(pm, estimates);
-  pm.PMResFd.skip();
   std::string skipped;
   const auto add = [&](bool asked, std::string_view output) {
     if (asked) skipped += formatted("%s%s", skipped.empty() ? "" : ", ", output);

@@ -35,8 +35,18 @@ struct TableRequest {
 };
 
 struct TableFile {
-  OutputFile* PRTFd;  ///< the file
-  Index PRTIdx = 0;   ///< the number of its next table
+  OutputFile* PRTFd;        ///< the file
+  std::string_view title;   ///< of its header
+  Index PRTIdx = 0;         ///< the number of its next table
+  bool has_header = false;  ///< an item has been written to it
+
+  /// The file, with its header in front of what the first item writes. A refused item writes nothing,
+  /// so that a file named only by refused items stays as it was.
+  Writer& out() {
+    if (!has_header) PRTFd->print("# %s\n", title);
+    has_header = true;
+    return *PRTFd;
+  }
 };
 
 /// Reads "tab=0(1)10" or "NAME=value"; false for anything else.
@@ -92,8 +102,7 @@ class TableFiles {
     }
     OutputFile* file = files_.open_output(name);
     if (!file) return nullptr;
-    file->print("# %s\n", title_);
-    return &known_.emplace_back(TableFile{file});
+    return &known_.emplace_back(TableFile{.PRTFd = file, .title = title_});
   }
 
  private:
@@ -125,7 +134,7 @@ void write_coefficients(Writer& out, const NumberFormat& format, const FittedMod
 /// Writes survivor function, density and rate of one transition along the time axis.
 void prstab(TableFile& file, const NumberFormat& format, const FittedModel& fitted, Index transition,
             const TableRequest& request) {
-  Writer& out = *file.PRTFd;
+  Writer& out = file.out();
   out.print("\n# ID %sTime%sSurv.F %sDensity%sRate\n# ", blanks(format.width - 4), blanks(format.width - 5),
             blanks(format.width - 7), blanks(format.width - 3));
   out.rule('-', 4 * format.width + 6);
@@ -159,9 +168,9 @@ bool fits_in_table(const TimeAxis& axis) {
 /// Writes all that one item asks for.
 void prn_prs(TableFile& file, const ParameterStore& pm, const FittedModel& fitted,
              const TableRequest& request) {
-  Writer& out = *file.PRTFd;
   const Index transitions = fitted.setup.data.table.NTran1();
   if (fitted.cox) {
+    Writer& out = file.out();
     for (Index i = 0; i < transitions; ++i) {
       if (i > 0) out.newline();
       write_coefficients(out, pm.PMTFmt, fitted, i, request.x);
@@ -169,6 +178,7 @@ void prn_prs(TableFile& file, const ParameterStore& pm, const FittedModel& fitte
     write_baseline_tables(out, pm.PMMFmt, *fitted.cox, fitted.estimates, request.x, file.PRTIdx);
   } else if (request.axis) {
     if (!fits_in_table(*request.axis)) return;
+    Writer& out = file.out();
     out.print("\n# Time axis: %lg (%lg) %lg\n", request.axis->PRTTA, request.axis->PRTTD,
               request.axis->PRTTB);
     for (Index i = 0; i < transitions; ++i) {

@@ -156,7 +156,6 @@ Status ple(Command& command) {
   if (pm->PMCSF) {
     printf1("\nComparing survivor functions.\n");
     if (pm->PM1VIdx.size() < 2) {
-      pm->PMProtFd.skip();  // the protocol holds only the scores of the tests
       return ignored(Message::need_two_groups);
     }
     csf_stat(*data, origins, *pm);

@@ -104,8 +104,6 @@ Status read_portable(const ParameterStore& pm) {
                    .record_length = record_length(ids),
                    .records = transfer->kept,
                    .description = described});
-  } else {
-    pm.PMARCFd.skip();  // an archive needs both the data and their description
   }
   return Status::ok;
 }

@@ -188,7 +188,6 @@ Status read_stata(const ParameterStore& pm) {
                      .description = described});
     }
   }
-  if (!pm.PMDVARFd || !pm.PMF1d) pm.PMARCFd.skip();  // an archive needs both the data and their description
   return Status::ok;
 }
 

@@ -522,8 +522,6 @@ Status fit_and_report(const ParameterStore& pm) {
   if (pm.PMResFd) {
     // The file shows the pass after convergence, which began with these coefficients.
     write_estimates(pm, model, data, fit.end == IterationEnd::covariance ? fit.b_final_pass : fit.b, format);
-  } else {
-    pm.PMZUBFd.skip();  // it describes the file of pres=
   }
 
   printf1("Convergence reached in %d iterations.\n", fit.GLMIT);
@@ -545,8 +543,6 @@ Status fit_and_report(const ParameterStore& pm) {
     prn_data(*pm.PMCovFd, fit.covariance, pm.PMMFmt);
     if (failed(pm.PMCovFd->check())) return Status::failed;
     p_wmsg(Written::covariance_matrix, pm.PMCovFd->name());
-  } else {
-    pm.PMCovFd.skip();
   }
   return Status::ok;
 }

@@ -4,12 +4,15 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 #include "base/constants.h"
 #include "base/messages.h"
 #include "command/opening.h"
+#include "data/description.h"
 #include "models/coefficient_table.h"
 #include "models/commands.h"
+#include "models/regression_data.h"
 #include "numeric/l1_regression.h"
 #include "numeric/linalg/least_squares.h"
 #include "store/cases.h"
@@ -81,6 +84,12 @@ Status fit_and_report(const ParameterStore& pm) {
     prn1_data(*pm.PMF1d, data.y, data.X, pm.PMFmt);
     if (failed(pm.PMF1d->check())) return Status::failed;
     p_wmsg(Written::data, pm.PMF1d->name());
+    if (pm.PMZUBFd) {
+      std::vector<std::optional<VariableId>> columns{list->y()};
+      if (intercept == Intercept::yes) columns.emplace_back();
+      for (int h = 0; h < list->NPX; ++h) columns.emplace_back(list->x(h));
+      describe_regression_data(*pm.PMZUBFd, *pm.PMF1d, n, "l1reg", format_part(pm.PMFmt), columns);
+    }
   }
   if (n < p) return fail(Message::fewer_cases_than_variables);
   newline();
@@ -134,7 +143,6 @@ Status fit_and_report(const ParameterStore& pm) {
       }
     }
   }
-  if (variances.empty()) pm.PMCovFd.skip();  // there is no covariance matrix
   prn1_coeff(pm, *list, fit.coefficients, variances, intercept, dof, Dispersion::variances);
   pm.results.mp_info();
   return Status::ok;

@@ -192,20 +192,12 @@ void lsreg_pdat(const ParameterStore& pm, const LeastSquaresProblem& problem, co
   if (failed(out.check())) return;
   p_wmsg(Written::data, out.name());
   if (!pm.PMZUBFd) return;
-  DescriptionWriter d(*pm.PMZUBFd, out.name(), problem.noc(), "lsreg");
-  const std::string format_part = formatted("[%d.%d]", format.width, format.decimals);
-  if (problem.intercept == Intercept::yes) {
-    d.set_style(ColumnStyle::two_places);
-    d.column("INTZ " + format_part);
-    d.set_style(ColumnStyle::plain);
-  }
-  const auto describe = [&](VariableId id) {
-    const Variable& v = variable(id);
-    d.column(v.VName + " " + format_part + (v.VLabel.empty() ? "" : "(" + v.VLabel + ")"));
-  };
-  for (int h = 0; h < problem.list.NPX; ++h) describe(problem.list.x(h));
-  describe(problem.list.y());
-  d.finish();
+  std::vector<std::optional<VariableId>> columns;
+  if (problem.intercept == Intercept::yes) columns.emplace_back();
+  for (int h = 0; h < problem.list.NPX; ++h) columns.emplace_back(problem.list.x(h));
+  columns.emplace_back(problem.list.y());
+  describe_regression_data(*pm.PMZUBFd, out, problem.noc(), "lsreg",
+                           formatted("[%d.%d]", format.width, format.decimals), columns);
 }
 
 /// Solves the system and derives the statistics; prints what the solver and the ranks say.
@@ -376,8 +368,6 @@ Status report(const ParameterStore& pm, const LeastSquaresProblem& problem, Leas
       p_wmsg(Written::covariance_matrix, pm.PMCovFd->name());
     }
     for (Index i = 0; i < problem.p(); ++i) fit.variances.push_back(fit.covariance(i, i));
-  } else {
-    pm.PMCovFd.skip();
   }
   prn1_coeff(pm, problem.list, fit.solution.x, fit.variances, problem.intercept, fit.dof,
              Dispersion::variances);
@@ -393,11 +383,7 @@ Status fit_and_report(const ParameterStore& pm) {
   newline();
   const std::optional<LeastSquaresProblem> problem = read_problem(pm);
   if (!problem) return Status::failed;
-  if (pm.PMF1d) {
-    lsreg_pdat(pm, *problem, format);
-  } else {
-    pm.PMZUBFd.skip();  // it describes the file of df=
-  }
+  if (pm.PMF1d) lsreg_pdat(pm, *problem, format);
   newline();
   std::optional<LeastSquaresFit> fit = fit_least_squares(pm, *problem);
   if (!fit) return Status::failed;

@@ -413,14 +413,8 @@ Status fit_and_report(const ParameterStore& pm) {
   nlreg_coeff(pm, *problem, fit);
   if (pm.PMCovFd && fit.covariance) {
     if (failed(nlreg_pcov(pm, *fit.covariance))) return Status::failed;
-  } else {
-    pm.PMCovFd.skip();
   }
-  if (pm.PMResFd) {
-    nlreg_res(pm, *problem, fit, format);
-  } else {
-    pm.PMZUBFd.skip();  // it describes the file of pres=
-  }
+  if (pm.PMResFd) nlreg_res(pm, *problem, fit, format);
   return Status::ok;
 }
 

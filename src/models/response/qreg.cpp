@@ -208,11 +208,7 @@ Status qreg(Command& command) {
 
   if (is_binary(setup->model)) warn_of_separation(setup->data, *estimates);
   const QuantalResult result{setup->list, setup->categories, setup->data, *estimates};
-  if (pm->PMF1d) {
-    qr_pdata(result, *pm, pm->PMFmt.or_default(10, 4));
-  } else {
-    pm->PMZUBFd.skip();  // it describes the file of df=
-  }
+  if (pm->PMF1d) qr_pdata(result, *pm, pm->PMFmt.or_default(10, 4));
   if (setup->list.PMNW == 1 && is_binary(setup->model) &&
       std::find(pm->PMRes.begin(), pm->PMRes.end(), 1) != pm->PMRes.end()) {
     qr_resid(result, pm->PMTFmt);

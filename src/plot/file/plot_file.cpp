@@ -19,9 +19,14 @@ void adopt(std::unique_ptr<OutputFile> file, const PlotProgress& progress) {
 
 /// A file that cannot even be begun does not become the current one.
 Status keep_if_written() {
-  const Status status = flush_plot_file();
-  if (failed(status)) drop_plot_file();
-  return status;
+  try {
+    const Status status = flush_plot_file();
+    if (failed(status)) drop_plot_file();
+    return status;
+  } catch (const WriteFailure&) {  // it has been reported
+    drop_plot_file();
+    return Status::failed;
+  }
 }
 
 Status write_bounding_box() {
@@ -47,7 +52,7 @@ Status check_ps() {
 }
 
 Status create_plot_file(std::string_view name) {
-  auto file = OutputFile::open(name);
+  auto file = OutputFile::open(name, WriteMode::in_place);  // it is read back while it grows
   if (!file) return fail("Error: can't create: %s\n", name);
   const std::int64_t box_position = ps_init(*file);
   adopt(std::move(file), {.box_position = box_position});
@@ -56,7 +61,7 @@ Status create_plot_file(std::string_view name) {
 
 Status resume_plot_file(const std::string& name, std::string_view text, const PlotProgress& progress) {
   drop_plot_file();
-  auto file = file_identity(name) ? OutputFile::open(name) : nullptr;
+  auto file = file_identity(name) ? OutputFile::open(name, WriteMode::in_place) : nullptr;
   if (!file) return fail("\nError: can't re-open: %s\n", name);
   file->replace_contents(text);
   adopt(std::move(file), progress);
@@ -89,9 +94,12 @@ std::unique_ptr<InputFile> read_plot_file_back() {
 
 Status ps_close() {
   if (!state.PSFd) return Status::ok;
-  state.PSFd->print("%s\n", end_mark);
-  const bool complete =
-      !failed(flush_plot_file()) && !failed(write_bounding_box()) && !failed(state.PSFd->close());
+  bool complete = false;
+  try {
+    state.PSFd->print("%s\n", end_mark);
+    complete = !failed(flush_plot_file()) && !failed(write_bounding_box()) && !failed(state.PSFd->close());
+  } catch (const WriteFailure&) {  // it has been reported; the file is not kept open
+  }
   drop_plot_file();
   return complete ? Status::ok : Status::failed;
 }
