@@ -99,6 +99,10 @@ void alloc_vdat(std::span<const VariableId> list, Index rows);
 /// Deletes one variable. What depends on it is the caller's concern.
 void clear_var(VariableId id);
 
+/// Warns once for each variable, deleted ones too, that was given values since the last call which its
+/// storage code does not hold (`Column::take_unfit`). The end of every command calls it.
+void report_unfit_values();
+
 /// Deletes all but the first `count` variables in definition order, to undo a failed definition.
 void clear_avar(int count);
 
