@@ -132,7 +132,27 @@ TEST(Description, ALabelCannotBreakTheCommand) {
   folder.write("zub.sys", "ZUB System File\n1 1\nX c1 a\");$b`<[c]\t( \n3 1 2 0\n\x07");
   const Outcome run = folder.run("rsys;\npdata(dzub=d.cf)=out.dat;\nclear;\ncf=d.cf;");
   EXPECT_TRUE(run.succeeded());
-  EXPECT_TRUE(folder.file("d.cf").contains("(\"a  ;$b  [c]  \") = c1,"));
+  EXPECT_TRUE(folder.file("d.cf").contains("(\"a\"`\"`\" ;$b` [c]  \") = c1,"));
+  EXPECT_TRUE(
+      run.out.contains("Warning: a description cannot hold the label of X as it is: its control "
+                       "characters and unpaired brackets are written as blanks."));
+  EXPECT_TRUE(run.out.after("Reading command file: d.cf").contains(" a\" ;$b` [c]   "));
+}
+
+TEST(Description, KeepsEveryCharacterOfALabelThatItCanHold) {
+  // Every printable character; the brackets of each kind open as often as they close, though not in order.
+  const std::string label = " x!\"#$%&'*+,-./:;=?@\\^_`|~ (a[b]c<d>e{f}g) ]h[ >i< }j{ ";
+  const Scratch folder;
+  const Outcome run = folder.run(
+      "nvar(noc=2, X(` x!\"#$%&'*+,-./:;=?@\\^_`\"`\"`|~ (a[b]c<d>e{f}g) ]h[ >i< }j{ `)=case);\n"
+      "pdata(dzub=d.cf, nq=2)=out.dat;\nclear;\ncf=d.cf;");
+  EXPECT_TRUE(run.succeeded());
+  EXPECT_FALSE(run.out.contains("Warning"));
+  EXPECT_TRUE(run.out.after("Reading command file: d.cf")
+                  .contains("X1       " + label +
+                            "  3   4   0.0  c1\n"
+                            "  2 X2       " +
+                            label + "  3   4   0.0  c2\n"));
 }
 
 TEST(Description, ReadsStringsForSpssFromTheirColumns) {
