@@ -1,7 +1,10 @@
 #include "base/number_format.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "base/format.h"
 
@@ -10,6 +13,21 @@ namespace {
 
 constexpr int max_width = 99;
 constexpr int exponent_overhead = 8;  // a blank, the sign, the leading digit, the point and "e+00"
+
+bool is_float(double value) {
+  return std::abs(value) <= std::numeric_limits<float>::max() &&
+         static_cast<double>(static_cast<float>(value)) == value;
+}
+
+/// The shortest text that reads back as `value`; as a float, when `value` is one and `as_float` is set.
+void append_shortest(std::string& text, double value, bool as_float) {
+  char digits[32];  // the longest double, -2.2250738585072014e-308, has 24 characters
+  const std::to_chars_result end =
+      as_float && is_float(value)
+          ? std::to_chars(std::begin(digits), std::end(digits), static_cast<float>(value))
+          : std::to_chars(std::begin(digits), std::end(digits), value);
+  text.append(digits, end.ptr);
+}
 
 }  // namespace
 
@@ -29,11 +47,15 @@ NumberFormat NumberFormat::at_least(int minwidth) const {
 }
 
 NumberFormat NumberFormat::with_separator(char new_separator) const {
-  return {notation, width, decimals, new_separator, style};
+  return {notation, width, decimals, new_separator, style, significance};
 }
 
 NumberFormat NumberFormat::with_style(NumberStyle new_style) const {
-  return {notation, width, decimals, separator, new_style};
+  return {notation, width, decimals, separator, new_style, significance};
+}
+
+NumberFormat NumberFormat::with_significance(Significance new_significance) const {
+  return {notation, width, decimals, separator, style, new_significance};
 }
 
 void NumberFormat::append(std::string& text, double value) const {
@@ -43,7 +65,11 @@ void NumberFormat::append(std::string& text, double value) const {
     conversion.precision = decimals;
   }
   if (style == NumberStyle::parenthesised) text += '(';
-  append_real(text, conversion, value);
+  if (notation == Notation::general && significance != Significance::six && std::isfinite(value)) {
+    append_shortest(text, value, significance == Significance::float_exact);
+  } else {
+    append_real(text, conversion, value);
+  }
   if (style == NumberStyle::parenthesised) text += ')';
   if (separator != no_separator) text += separator;
 }

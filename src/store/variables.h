@@ -46,6 +46,13 @@ struct Variable {
   std::uint64_t version = 0;                    ///< never the same twice: see `note_changed`
 
   bool is_string() const { return VTyp == VariableType::string; }
+
+  /// The print format with which a value goes into a file of records: without a format of its own, the
+  /// variable writes the fewest digits that read back as the value that it stores.
+  NumberFormat record_format() const {
+    const bool holds_floats = VSLen == StorageCode::float32 && VTyp != VariableType::constant;
+    return VPFmt.with_significance(holds_floats ? Significance::float_exact : Significance::double_exact);
+  }
 };
 
 /// The slots, and the widths that listings of variables use.

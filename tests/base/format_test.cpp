@@ -54,5 +54,39 @@ TEST(NumberFormat, NormalisesWidthAndKeepsItsNotation) {
   EXPECT_EQ(makenfmt(0)(42), "42 ");
 }
 
+TEST(NumberFormat, InRecordsWritesTheFewestDigitsThatReadBack) {
+  // The digits are those of Python's repr and, for floats, of numpy's repr of float32 values; the shorter of
+  // fixed and exponent notation is taken, the fixed one when both are as long.
+  using enum Significance;
+  const NumberFormat general = makefmt(0, 0);
+  const struct {
+    Significance significance;
+    double value;
+    std::string text;
+  } cases[] = {
+      {six, 6000001, "6e+06 "},
+      {double_exact, 6000001, "6000001 "},
+      {double_exact, 1.0 / 3, "0.3333333333333333 "},
+      {float_exact, 1.0 / 3, "0.3333333333333333 "},  // not a float: all that a double needs
+      {float_exact, static_cast<float>(1.0 / 3), "0.33333334 "},
+      {float_exact, 0.1F, "0.1 "},
+      {double_exact, 0.1F, "0.10000000149011612 "},
+      {float_exact, 3.4028234663852886e38, "3.4028235e+38 "},
+      {float_exact, 1e39, "1e+39 "},
+      {double_exact, 1e-4, "1e-04 "},
+      {double_exact, 1e22, "1e+22 "},
+      {double_exact, 100, "100 "},
+      {double_exact, -0.0, "-0 "},
+      {double_exact, -INFINITY, "-inf "},
+      {float_exact, NAN, "nan "},
+  };
+  for (const auto& [significance, value, text] : cases) {
+    EXPECT_EQ(general.with_significance(significance).with_separator(',').with_separator(' ')(value), text)
+        << value;
+  }
+  EXPECT_EQ(makefmt(8, 2).with_significance(double_exact)(1.0 / 3), "    0.33 ");
+  EXPECT_EQ(makefmt(-5, 2).with_significance(float_exact)(0.1F), "  1.00e-01 ");
+}
+
 }  // namespace
 }  // namespace zub

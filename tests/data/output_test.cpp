@@ -29,6 +29,22 @@ TEST(Pdata, LaysOutRecords) {
   }
 }
 
+TEST(Pdata, WithoutAFormatWritesTheFewestDigitsThatReadBack) {
+  // 1/3 as Python's repr writes a double and numpy's repr a float32; 6000001 has 7 digits.
+  const Scratch folder;
+  const Outcome run = folder.run(
+      "nvar(noc=3, df1=direct.dat, Y=case/3, Z<8>=case/3);\n"
+      "nvar(noc=3, X<8>=6000000+case, Y=case/3, Z<8>=case/3, W<8>[8.4]=case/3);\npdata=out.dat;\n"
+      "nvar(dfile=out.dat, RX<8>=c1, RY=c2, RZ<8>=c3, Lost<8>=abs(RX-X)+abs(RY-Y)+abs(RZ-Z));\n"
+      "pdata(keep=Lost)=lost.dat;\n"
+      "edef(org=0, des=1, ts=0, tf=1);\nepdat(v=Y,Z,W)=pieces.dat;");
+  EXPECT_TRUE(run.succeeded());
+  EXPECT_EQ(folder.file("out.dat").lines()[0], "6000001 0.33333334 0.3333333333333333   0.3333 ");
+  EXPECT_EQ(folder.file("direct.dat").lines()[0], "0.33333334 0.3333333333333333 ");
+  EXPECT_EQ(folder.file("lost.dat").str(), "0 \n0 \n0 \n");
+  EXPECT_TRUE(folder.file("pieces.dat").lines()[0].ends_with(" 0.33333334 0.3333333333333333   0.3333 "));
+}
+
 TEST(Pdata, RefusesWithoutTouchingTheFile) {
   const std::pair<std::string, std::string> cases[] = {
       {"keep=A,drop=B", "keep and drop options not compatible"},
