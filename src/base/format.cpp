@@ -1,9 +1,11 @@
 #include "base/format.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 
 namespace zub {
@@ -63,23 +65,74 @@ std::string_view fixed_digits(Digits& digits, double magnitude, int decimals) {
   return exact_digits(digits, magnitude, std::chars_format::fixed, decimals);
 }
 
+/// A number of few digits: units / 10^decimals, without trailing zeros behind the point.
+struct ShortDecimal {
+  std::uint64_t units;
+  int decimals;
+};
+
+/// `magnitude` rounded to `significant` digits, where that is quick and certain.
+std::optional<ShortDecimal> short_decimal(double magnitude, int significant) {
+  if (significant > 15 || !(magnitude < powers_of_ten[significant])) return std::nullopt;
+  const auto whole = static_cast<std::int64_t>(magnitude);
+  if (static_cast<double>(whole) == magnitude) return ShortDecimal{static_cast<std::uint64_t>(whole), 0};
+  if (!(magnitude >= 1e-4)) return std::nullopt;
+  // Counting, not searching, leaves no branch that depends on the size of most numbers.
+  int decimals = significant + (magnitude < 1e-1) + (magnitude < 1e-2) + (magnitude < 1e-3) -
+                 (magnitude >= 1) - (magnitude >= 10);
+  for (int power = 2; magnitude >= powers_of_ten[power]; ++power) --decimals;
+  auto units = safely_rounded(magnitude, decimals);
+  if (!units || !(static_cast<double>(*units) < powers_of_ten[significant])) return std::nullopt;
+  for (; decimals > 0 && *units % 10 == 0; --decimals) *units /= 10;
+  return ShortDecimal{static_cast<std::uint64_t>(*units), decimals};
+}
+
 std::string_view general_digits(Digits& digits, double magnitude, int significant) {
-  if (significant <= 15 && magnitude < powers_of_ten[significant]) {
-    const auto whole = static_cast<std::int64_t>(magnitude);
-    if (static_cast<double>(whole) == magnitude) return with_point(digits, whole, 0);
-    if (magnitude >= 1e-4) {
-      // Counting, not searching, leaves no branch that depends on the size of most numbers.
-      int decimals = significant + (magnitude < 1e-1) + (magnitude < 1e-2) + (magnitude < 1e-3) -
-                     (magnitude >= 1) - (magnitude >= 10);
-      for (int power = 2; magnitude >= powers_of_ten[power]; ++power) --decimals;
-      auto units = safely_rounded(magnitude, decimals);
-      if (units && static_cast<double>(*units) < powers_of_ten[significant]) {
-        for (; decimals > 0 && *units % 10 == 0; --decimals) *units /= 10;
-        return with_point(digits, *units, decimals);
-      }
-    }
+  if (const auto decimal = short_decimal(magnitude, significant)) {
+    return with_point(digits, decimal->units, decimal->decimals);
   }
   return exact_digits(digits, magnitude, std::chars_format::general, significant);
+}
+
+/// Whether the decimal rounds to `magnitude`, a float from 1e-4 to 1e6, decided exactly in whole numbers:
+/// the decimal has to lie within half a last place of the float, at the edge only when the float's last
+/// bit is 0 (ties go to the even one); below a power of two the next float down is only half as far.
+bool rounds_to_float(const ShortDecimal& decimal, float magnitude) {
+  const auto bits = std::bit_cast<std::uint32_t>(magnitude);
+  const std::uint64_t mantissa =
+      (bits & 0x7fffffU) | 0x800000U;                    // a normal float: the leading bit is implied
+  const int shift = 150 - static_cast<int>(bits >> 23);  // magnitude = mantissa / 2^shift, from 4 to 37
+  // In quarters of the last place, multiplied by 10^decimals; no product reaches 2^61.
+  const std::uint64_t scale = static_cast<std::uint64_t>(powers_of_ten[decimal.decimals]);
+  const std::uint64_t at = (4 * decimal.units) << shift;
+  const std::uint64_t center = 4 * mantissa * scale;
+  const std::uint64_t above = center + 2 * scale;
+  const std::uint64_t below = center - (mantissa == 1U << 23 ? 1 : 2) * scale;
+  return mantissa % 2 == 0 ? at >= below && at <= above : at > below && at < above;
+}
+
+/// The digits of `magnitude` as the shortest text in fixed notation, where that is quick and certain: for a
+/// float of at most 6 digits whose fixed notation is not longer than the exponent notation.
+std::optional<std::string_view> short_float_digits(Digits& digits, double magnitude) {
+  constexpr int most_digits = 6;
+  const auto decimal = short_decimal(magnitude, most_digits);
+  if (!decimal) return std::nullopt;
+  const bool is_exact = decimal->decimals == 0 && static_cast<double>(decimal->units) == magnitude;
+  if (!is_exact && !rounds_to_float(*decimal, static_cast<float>(magnitude))) return std::nullopt;
+  // Less than 6 digits are shorter than any others that read back, since a float's interval is narrower than
+  // a unit of the 6th digit. to_chars takes fixed notation when it is not longer.
+  std::uint64_t significand = decimal->units;
+  int places = 0;  // of the whole number, behind the significant digits
+  for (; significand >= 10 && significand % 10 == 0; significand /= 10) ++places;
+  int length = 1;
+  for (std::uint64_t rest = significand; rest >= 10; rest /= 10) ++length;
+  const int leading = length + places - 1 - decimal->decimals;    // the power of ten of the leading digit
+  const int exponent_length = length + (length > 1 ? 1 : 0) + 4;  // "d.dde+xx"
+  const int fixed_length = leading >= 0
+                               ? std::max(length + places, leading + 1) + (decimal->decimals > 0 ? 1 : 0)
+                               : 2 + decimal->decimals;  // "0.00ddd"
+  if (fixed_length > exponent_length) return std::nullopt;
+  return with_point(digits, decimal->units, decimal->decimals);
 }
 
 void capitalise(std::span<char> letters) {
@@ -128,6 +181,29 @@ void append_real(std::string& text, const Conversion& conversion, double value) 
   }
   append_padded(text, conversion, std::signbit(value) ? '-' : conversion.plus_sign, body,
                 std::isfinite(value));
+}
+
+void append_shortest(std::string& text, double value, bool as_float) {
+  const bool is_float = std::abs(value) <= std::numeric_limits<float>::max() &&
+                        static_cast<double>(static_cast<float>(value)) == value;
+  Digits digits;
+  std::string_view body;
+  if (as_float && is_float) {
+    if (const auto quick = short_float_digits(digits, std::abs(value))) {
+      body = *quick;
+    } else {
+      char* const first = digits.data() + 1;
+      body = {first,
+              std::to_chars(first, digits.data() + digits.size(), std::abs(static_cast<float>(value))).ptr};
+    }
+  } else {
+    char* const first = digits.data() + 1;
+    body = {first, std::to_chars(first, digits.data() + digits.size(), std::abs(value)).ptr};
+  }
+  char* const first = digits.data() + (body.data() - digits.data());
+  const int sign_length = std::signbit(value) ? 1 : 0;
+  first[-1] = '-';
+  text.append(first - sign_length, body.size() + sign_length);
 }
 
 void append_integer(std::string& text, const Conversion& conversion, std::int64_t value) {

@@ -14,21 +14,6 @@ namespace {
 constexpr int max_width = 99;
 constexpr int exponent_overhead = 8;  // a blank, the sign, the leading digit, the point and "e+00"
 
-bool is_float(double value) {
-  return std::abs(value) <= std::numeric_limits<float>::max() &&
-         static_cast<double>(static_cast<float>(value)) == value;
-}
-
-/// The shortest text that reads back as `value`; as a float, when `value` is one and `as_float` is set.
-void append_shortest(std::string& text, double value, bool as_float) {
-  char digits[32];  // the longest double, -2.2250738585072014e-308, has 24 characters
-  const std::to_chars_result end =
-      as_float && is_float(value)
-          ? std::to_chars(std::begin(digits), std::end(digits), static_cast<float>(value))
-          : std::to_chars(std::begin(digits), std::end(digits), value);
-  text.append(digits, end.ptr);
-}
-
 }  // namespace
 
 NumberFormat makefmt(int width, int decimals, int minwidth, char separator, NumberStyle style) {

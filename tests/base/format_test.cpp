@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <limits>
 #include <random>
+#include <vector>
 
 #include "base/number_format.h"
 
@@ -86,6 +91,29 @@ TEST(NumberFormat, InRecordsWritesTheFewestDigitsThatReadBack) {
   }
   EXPECT_EQ(makefmt(8, 2).with_significance(double_exact)(1.0 / 3), "    0.33 ");
   EXPECT_EQ(makefmt(-5, 2).with_significance(float_exact)(0.1F), "  1.00e-01 ");
+}
+
+TEST(Format, ShortestTextOfAFloatIsThatOfToChars) {
+  // The quick path for floats of few digits against the standard library's shortest text.
+  std::vector<float> values = {0,       -0.0F,          1e-4F,          9.99999e-5F, 0.1F, 0.125F,
+                               100,     1e5F,           1.5e5F,         999999,      1e6F, 0x1p23F,
+                               0x1p20F, 0x1.000002p10F, 0x1.fffffep-1F, 1.0F / 3};
+  std::mt19937 random(5);
+  std::uniform_int_distribution<std::uint32_t> bits;
+  std::normal_distribution<double> normal;
+  for (int i = 0; i < 200000; ++i) {
+    values.push_back(std::bit_cast<float>(bits(random)));
+    values.push_back(static_cast<float>(std::round(normal(random) * 1e4) / std::pow(10.0, 1 + i % 8)));
+    values.push_back(std::nextafter(values.back(), i % 2 ? 0.0F : 1e7F));
+  }
+  for (const float value : values) {
+    if (!std::isfinite(value)) continue;
+    std::array<char, 64> digits;
+    const std::string expected(digits.data(), std::to_chars(digits.begin(), digits.end(), value).ptr);
+    std::string text;
+    append_shortest(text, value, true);
+    ASSERT_EQ(text, expected) << std::hexfloat << value;
+  }
 }
 
 }  // namespace
