@@ -1,6 +1,7 @@
 // The reader of SPSS portable files, on any bytes.
 
 #include "base/output.h"
+#include "files/foreign/user_missing.h"
 #include "files/spss/portable_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -9,6 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   zub::PortableReader reader(zub::portable_stream(contents, -1), 2000);
   const std::optional<zub::PortableDictionary> dictionary = reader.read_dictionary();
   if (!dictionary) return 0;
+  zub::warn_of_user_missing(dictionary->variables);
   std::vector<zub::ForeignValue> values(dictionary->variables.size());
   for (int pass = 0; pass < 2; ++pass) {
     while (reader.next(values) == zub::NextCase::read) {

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <limits>
+#include <new>
 #include <vector>
 
 #include "base/messages.h"
@@ -167,13 +167,43 @@ std::string_view InputFile::take(Index count) {
   return bytes;
 }
 
+void InputFile::skip_byte_order_mark() {
+  constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
+  if (tell() != 0) return;
+  // Reads no more than it needs to tell: a terminal may have given a short line, and more is not typed yet.
+  const auto unread = [&] { return std::string_view(buffer_.data(), end_); };
+  while (end_ < std::ssize(byte_order_mark) && byte_order_mark.starts_with(unread()) && refill()) {
+  }
+  if (unread().starts_with(byte_order_mark)) next_ = std::ssize(byte_order_mark);
+}
+
+void InputFile::refuse_long_line(Index number, std::int64_t start) const {
+  if (number > 0) {
+    printf1("Error: line %d of %s is longer than %d bytes.\n", number, name_, longest_line);
+  } else {
+    printf1("Error: the line at byte %d of %s is longer than %d bytes.\n", start, name_, longest_line);
+  }
+  throw std::bad_alloc();
+}
+
 std::optional<std::string_view> InputFile::read_line() {
-  const auto line = read_line_part(std::numeric_limits<Index>::max());
+  skip_byte_order_mark();
+  const Index number = lines_ + 1;  // 0 when not known
+  const std::int64_t start = tell();
+  const auto line = read_line_part(longest_line + 1);
   if (!line) return std::nullopt;
+  if (std::ssize(line->text) > longest_line) refuse_long_line(number, start);
   return line->text;
 }
 
 std::optional<InputFile::LinePart> InputFile::read_line_part(Index most) {
+  skip_byte_order_mark();
+  const auto part = next_line_part(most);
+  if (part && part->ends_line && lines_ >= 0) ++lines_;
+  return part;
+}
+
+std::optional<InputFile::LinePart> InputFile::next_line_part(Index most) {
   std::size_t searched = 0;
   do {
     const std::string_view unread(buffer_.data() + next_, end_ - next_);
@@ -205,6 +235,7 @@ bool InputFile::read_exactly(std::span<std::byte> bytes) {
 }
 
 bool InputFile::seek(std::int64_t position) {
+  lines_ = position == 0 ? 0 : -1;
   if (position >= buffer_position_ && position <= buffer_position_ + end_) {
     next_ = position - buffer_position_;
     return true;
@@ -213,6 +244,12 @@ bool InputFile::seek(std::int64_t position) {
   buffer_position_ = position;
   next_ = end_ = 0;
   return true;
+}
+
+void InputFile::release_buffer() {
+  buffer_position_ += end_;
+  next_ = end_ = 0;
+  release(buffer_);
 }
 
 std::optional<FileIdentity> InputFile::identity() const {

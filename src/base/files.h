@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/array.h"
 #include "base/status.h"
 #include "base/writer.h"
 
@@ -76,7 +77,15 @@ class OutputFile final : public Writer {
   bool reported_ = false;
 };
 
-/// A text or binary file being read through a large buffer.
+/// The longest line that `InputFile::read_line` gives, in bytes without its line end: far more than any
+/// record, command or matrix row needs, and little memory. A file without line ends, such as a device
+/// that never ends, would otherwise fill the memory.
+inline constexpr Index longest_line = Index{16} << 20;
+
+/// A text or binary file being read through a large buffer, which the memory account counts.
+///
+/// Lines are text: a UTF-8 byte-order mark at the start of the file, as spreadsheet programs write it, is
+/// not part of the first line. Bytes read with `read` are the file's own.
 class InputFile {
  public:
   /// Null, and no message, when the file cannot be opened or is a folder.
@@ -90,8 +99,9 @@ class InputFile {
 
   const std::string& name() const { return name_; }
 
-  /// The next line, however long, without its '\n' (a '\r' stays); nothing at the end of the file. The
-  /// text is valid until the next read.
+  /// The next line without its '\n' (a '\r' stays); nothing at the end of the file. The text is valid
+  /// until the next read. A line longer than `longest_line` is refused like storage that cannot be had: a
+  /// message names the file and the line, and `std::bad_alloc` ends the command.
   std::optional<std::string_view> read_line();
 
   /// A line, or as much of it as was asked for.
@@ -103,6 +113,10 @@ class InputFile {
   /// The next line, or its first `most` bytes when it is longer, so that an endless line fills no more
   /// memory than that; the next read goes on with the rest of the line. Nothing at the end of the file.
   std::optional<LinePart> read_line_part(Index most);
+
+  /// At the start of the file, passes over a UTF-8 byte-order mark, for a reader of text records that
+  /// does not read lines.
+  void skip_byte_order_mark();
 
   /// The next `count` bytes, or fewer at the end of the file. They are valid until the next read.
   std::string_view read(Index count);
@@ -117,6 +131,10 @@ class InputFile {
   /// The length in bytes; nothing unless it is a regular file.
   std::optional<std::int64_t> size() const;
 
+  /// Gives back the buffer, with what it holds of the file, before the end of a file that lives as long as
+  /// the program.
+  void release_buffer();
+
   /// Whether a read error, and not the end of the file, stopped the reading.
   bool failed() const { return failed_; }
 
@@ -127,14 +145,18 @@ class InputFile {
   /// Reads more behind the unread bytes; false at the end of the file.
   bool refill();
   std::string_view take(Index count);
+  std::optional<LinePart> next_line_part(Index most);
+  /// Says that line `number` (0 when not known), which begins at byte `start`, is too long, and throws.
+  [[noreturn]] void refuse_long_line(Index number, std::int64_t start) const;
 
   std::string name_;
   int descriptor_;
-  std::vector<char> buffer_;
+  Array<char> buffer_;
   std::int64_t buffer_position_ = 0;  ///< where in the file the buffer begins
   Index next_ = 0;                    ///< the unread bytes are buffer_[next_, end_)
   Index end_ = 0;
   bool failed_ = false;
+  Index lines_ = 0;  ///< lines read whole from the start of the file; -1 after a seek elsewhere
 };
 
 /// While one lives, its file is being read for commands, and no output file can be opened on it: writing

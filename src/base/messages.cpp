@@ -78,7 +78,14 @@ const char* text_of(Written what) {
 
 }  // namespace
 
+void start_message(std::string_view text) {
+  for (const std::string_view opening : {"Error", "Syntax error", "Insufficient memory"}) {
+    if (text.starts_with(opening)) return begin_message_line();
+  }
+}
+
 void p_err(Message message, int newlines) {
+  start_message(text_of(message));
   printf1("%s", text_of(message));
   prnchar('\n', newlines);
 }

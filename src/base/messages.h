@@ -74,9 +74,14 @@ void p_wmsg(Written what, std::string_view file, int newlines = 1);
 /// Reports a standard error: `return fail(Message::syntax);`
 Failure fail(Message message);
 
+/// Before an error message, which is to begin a line of its own: ends the line of results if it is
+/// unfinished. A `text` that goes on with a message begun before is left as it is.
+void start_message(std::string_view text);
+
 /// Reports an error in the caller's own words, line end included.
 template <class... Args>
 Failure fail(Format<Args...> format, const Args&... args) {
+  start_message(format.text);
   printf1<Args...>(format, args...);
   return {};
 }

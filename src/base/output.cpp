@@ -19,9 +19,13 @@ class StandardOutput final : public Writer {
   ~StandardOutput() override { flush(); }
 
   bool intact = true;
+  char last = '\n';  ///< the last byte delivered, or '\n' when its line counts as ended
 
  private:
-  void deliver(std::string_view bytes) override { intact = write_all(STDOUT_FILENO, bytes) && intact; }
+  void deliver(std::string_view bytes) override {
+    intact = write_all(STDOUT_FILENO, bytes) && intact;
+    if (!bytes.empty()) last = bytes.back();
+  }
 };
 
 class StandardError final : public Writer {
@@ -53,6 +57,18 @@ bool shows_trace() { return SILENTFlg == OutputLevel::trace; }
 bool shows_progress() { return SILENTFlg <= OutputLevel::progress_only; }
 
 Writer& standard_output() { return the_standard_output(); }
+
+void begin_message_line() {
+  if (!shows_results()) return;
+  StandardOutput& out = the_standard_output();
+  out.flush();  // messages are few, and this tells the last byte
+  if (out.last != '\n') out.newline();
+}
+
+void prompt_answered() {
+  the_standard_output().flush();
+  the_standard_output().last = '\n';
+}
 
 Writer& results() {
   static Nowhere nowhere;

@@ -56,6 +56,13 @@ void printfe(Format<Args...> format, const Args&... args) {
 /// Ends a line of results.
 void newline();
 
+/// Before a message: ends the line of results if it is unfinished, so that the message begins a line of
+/// its own.
+void begin_message_line();
+
+/// Takes the line of standard output for ended, as it is behind a prompt by the answer typed to it.
+void prompt_answered();
+
 /// Prints `c` `count` times among the results, without ending the line.
 void prnchar(char c, Index count);
 

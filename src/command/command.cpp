@@ -37,12 +37,9 @@ bool read_range(Scanner& scan, ParameterStore& pm) {
   return true;
 }
 
+/// Numbers with commas between them, each of which may be a range a(d)b that stands for its values.
 bool read_numbers(Scanner& scan, ParameterStore& pm) {
-  do {
-    const auto value = parameter::read_real(scan);
-    if (!value) return false;
-    pm.PMRHSX.push_back(*value);
-  } while (scan.accept(','));
+  if (!parameter::read_points(scan, parameter::PointList::values, pm.PMRHSX)) return false;
   return scan.rest().find(',') == std::string_view::npos;
 }
 

@@ -7,6 +7,7 @@
 
 #include "base/messages.h"
 #include "command/parameter_values.h"
+#include "store/variable_list.h"
 
 namespace zub::parameter {
 namespace {
@@ -93,6 +94,13 @@ Read format_list(Item& item) {
 template <PointList kind, Flag given = nullptr>
 Read time_points(Item& item) {
   return get_tp(item, kind) == Read::done ? done(item, given) : Read::refused;
+}
+
+/// qo= or qt=, which share one list with the other: the last one given holds.
+template <PointList kind, Flag given, Flag other>
+Read quantile_points(Item& item) {
+  if (item.pm.*other) item.pm.PMQBothFlg = true;
+  return time_points<kind, given>(item);
 }
 
 template <FlagList P::*member>
@@ -207,11 +215,13 @@ Read separator(Item& item) {
 }
 
 Read group_variable(Item& item) {
-  item.pm.PMGIdx = get_vidx(item.scan.take_until("(),:<=[]"));
+  const std::string_view name = item.scan.take_until("(),:<=[]");
+  item.pm.PMGIdx = get_vidx(name);
   item.scan.skip_com();
   if (item.pm.PMGIdx) return Read::done;
   prn_perr(item.start.rest());
   p_err(Message::bad_variable_list);
+  name_undefined_variable(name);
   return Read::reported;
 }
 
@@ -407,8 +417,8 @@ constexpr Keyword keywords[] = {
     {"ptyp=", number<&P::PMPTyp, positive>},
     {"pxlen=", number<&P::PMXLen, positive>},
     {"pylen=", number<&P::PMYLen, positive>},
-    {"qo=", time_points<PointList::levels, &P::PMQOFlg>},
-    {"qt=", time_points<PointList::times, &P::PMQTFlg>},
+    {"qo=", quantile_points<PointList::levels, &P::PMQOFlg, &P::PMQTFlg>},
+    {"qt=", quantile_points<PointList::times, &P::PMQTFlg, &P::PMQOFlg>},
     {"r=", number<&P::PMR>},
     {"rc=", recodings},
     {"rd=", pair<&P::PMRDA, &P::PMRDB>},

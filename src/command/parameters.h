@@ -181,6 +181,7 @@ struct ParameterStore {
   Array<double> PMTP;           ///< t=, tp=, x=, qt=, qo= or gss=, with their ranges expanded
   bool PMQOFlg = false;         ///< that list came from qo=
   bool PMQTFlg = false;         ///< that list came from qt=
+  bool PMQBothFlg = false;      ///< qo= and qt= were both given, and the last of them replaced the other
   Array<int> PMCN;              ///< cn=
   Array<double> PMXX;           ///< xp=: values, such as start values
   Array<double> PMXA;           ///< their lower bounds

@@ -16,6 +16,10 @@ std::string outcome_message(Convergence outcome, ConvergenceCriterion criterion)
     case reached: break;
     case no_improvement: return "Cannot increase log likelihood.";
     case iteration_limit: return "Exceeded max number of iterations.";
+    case endless_fall:
+      return formatted(
+          "Exceeded max number of pattern moves (%d) at one step length: the function kept falling.",
+          most_pattern_moves);
     case not_positive_definite: return "Final hessian or outer product not positive definite.";
     case step_search_failed: return "Step size search failed.";
     case no_eigenvalues: return "Cannot calculate eigenvalues and vectors of the hessian.";
@@ -49,6 +53,7 @@ class Estimation {
                            .FMax1 = objective_.FMax1()},
                           minimum->Iter};
     state.measures = minimum->measures;
+    state.ended_indefinite = search_ended_indefinite_;
     if (options_.CCTyp != CovarianceType::none && options_.MxIter > 0) add_derivatives(*minimum, state);
     state.counts = objective_.counts();
 
@@ -63,6 +68,7 @@ class Estimation {
     ProgressTable progress(options_.MINA, objective_.counts(), protocol_);
     auto minimum = minimise({objective_, options_, progress}, constraints_.start());
     if (minimum) progress.end_table();
+    search_ended_indefinite_ = progress.ended_indefinite();
     return minimum;
   }
 
@@ -92,6 +98,8 @@ class Estimation {
     if (!covariance) return;
     state.measures.CValG = covariance->CValG;
     state.newton_rise = covariance->newton_rise;
+    // The inverse Hessian at the estimates says more than the search's last iteration.
+    if (options_.CCTyp == CovarianceType::hessian) state.ended_indefinite = !covariance->matrix;
     if (covariance->matrix) {
       state.covariance = constraints_.exphess(*covariance->matrix);
     } else {
@@ -104,6 +112,7 @@ class Estimation {
   const ParameterConstraints& constraints_;
   Protocol protocol_;
   ModelObjective objective_;
+  bool search_ended_indefinite_ = false;
 };
 
 }  // namespace

@@ -16,6 +16,7 @@ struct EstimationState : Estimates {
   EvaluationCounts counts;
   FinalMeasures measures;
   std::optional<double> newton_rise;  ///< what one more Newton step would add to a log likelihood, if known
+  bool ended_indefinite = false;      ///< the Hessian was not negative definite where a Newton search ended
   Matrix unit_gradients;              ///< for mpgrad=; empty when not asked for or not to be had
 };
 

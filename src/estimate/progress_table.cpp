@@ -45,6 +45,7 @@ void ProgressTable::iteration(const IterationLine& line) {
 }
 
 void ProgressTable::hessian_examined(bool positive_definite) {
+  ended_indefinite_ = !positive_definite;
   if (!positive_definite) count_problem(NumProblem::hessian_not_positive_definite);
   display(positive_definite ? "\n" : "  (npd)\n");
 }

@@ -20,6 +20,8 @@ class ProgressTable final : public MinimiserObserver {
   void hessian_examined(bool positive_definite) override;
   void restart() override;
   void end_table();
+  /// Whether the last Hessian that a Newton search examined was not positive definite.
+  bool ended_indefinite() const { return ended_indefinite_; }
 
   Writer* details() override { return details_.file(); }
   void show(std::string_view title, double value) override { details_.prval(title, value); }
@@ -39,6 +41,7 @@ class ProgressTable final : public MinimiserObserver {
   const EvaluationCounts& counts_;
   Protocol protocol_;
   Protocol details_;
+  bool ended_indefinite_ = false;
 };
 
 }  // namespace zub

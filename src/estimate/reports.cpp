@@ -15,13 +15,17 @@ constexpr double doubtful_rise = 0.01;
 
 bool is_likelihood(EstimationKind kind) { return kind == EstimationKind::maximum_likelihood; }
 
-std::string_view problem_text(Convergence outcome, EstimationKind kind) {
+std::string problem_text(Convergence outcome, EstimationKind kind) {
   switch (outcome) {
     using enum Convergence;
     case reached: break;
     case no_improvement:
       return is_likelihood(kind) ? "cannot increase log likelihood." : "cannot decrease function.";
     case iteration_limit: return "reached max number of iterations.";
+    case endless_fall:
+      return formatted(
+          "reached max number of pattern moves (%d) at one step length, not of iterations: the %s.",
+          most_pattern_moves, is_likelihood(kind) ? "log likelihood kept rising" : "function kept falling");
     case not_positive_definite: return "final hessian (or outer product) not positive definite.";
     case step_search_failed: return "step size search failed.";
     case no_eigenvalues: return "cannot calculate eigenvalues and vectors of the hessian.";
@@ -87,6 +91,10 @@ void prn_mlres(const EstimationOptions& options, const EstimationState& state) {
   printf1("Number of function evaluations: %d (%d,%d)\n", NumF, NumFG, NumFH);
   ni_info();
   if (!converged) printf1("\nProblem: %s\n", problem_text(state.LConv, options.kind));
+  if (!converged && options.MINA == Minimiser::newton && state.ended_indefinite) {
+    printf1("Warning: the Hessian is not %s definite where the search ended; mina=6 may converge.\n",
+            is_likelihood(options.kind) ? "negative" : "positive");
+  }
 
   const FinalMeasures& measures = state.measures;
   print_measure(is_likelihood(options.kind) ? "Maximum of log likelihood" : "Minimum of function",

@@ -20,7 +20,7 @@ std::string_view meaning(ParseError error) {
     case bad_neighbour:
       return "error in pre or suc operator, syntax is: pre(VName), suc(VName).\n"
              "suc operator must refer to a previously defined variable.";
-    case bad_record_column: return "ci term needs positive integer i.";
+    case bad_record_column: return "ci term needs positive integer i, at most 20000.";
     case matrix_refused: return "cannot use matrix reference.";
     case matrix_expected: return "need reference to a matrix.";
     case matrix_too_narrow: return "matrix should have at least two columns.";

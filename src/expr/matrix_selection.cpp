@@ -5,6 +5,7 @@
 #include "base/messages.h"
 #include "base/scanner.h"
 #include "store/matrices.h"
+#include "store/matrix_errors.h"
 
 namespace zub {
 namespace {
@@ -40,15 +41,19 @@ bool read_choice(Scanner& scan, std::span<char> selected) {
   return (!is_list || scan.accept(')')) && scan.accept(',');
 }
 
-bool read_default(Scanner& scan, Matrix& defaults) {
+enum class Default { read, faulty, unknown_matrix };
+
+Default read_default(Scanner& scan, Matrix& defaults) {
   if (const auto number = scan.real()) {
     defaults = Matrix(1, 1, *number);
-    return scan.at_end();
+    return scan.at_end() ? Default::read : Default::faulty;
   }
   const auto name = get_mname(scan);
-  const auto id = name && scan.at_end() ? require_matrix(*name) : std::nullopt;
-  if (id) defaults = matrix_slot(*id).MatVal;
-  return id.has_value();
+  if (!name || !scan.at_end()) return Default::faulty;
+  const auto id = require_matrix(*name);  // which names the command when it fails
+  if (!id) return Default::unknown_matrix;
+  defaults = matrix_slot(*id).MatVal;
+  return Default::read;
 }
 
 }  // namespace
@@ -56,10 +61,10 @@ bool read_default(Scanner& scan, Matrix& defaults) {
 std::optional<MatrixSelection> sel_expr(std::string_view text, Index rows, Index cols) {
   MatrixSelection selection = {Array<char>(rows), Array<char>(cols)};
   Scanner scan(text);
-  if (read_choice(scan, selection.rows) && read_choice(scan, selection.cols) &&
-      read_default(scan, selection.defaults)) {
-    return selection;
-  }
+  const bool chosen = read_choice(scan, selection.rows) && read_choice(scan, selection.cols);
+  const Default found = chosen ? read_default(scan, selection.defaults) : Default::faulty;
+  if (found == Default::read) return selection;
+  if (found == Default::faulty) m_cmdmsg();
   return fail("Error in selection string.\n");
 }
 

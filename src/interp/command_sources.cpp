@@ -1,6 +1,7 @@
 #include "interp/command_sources.h"
 
 #include <algorithm>
+#include <new>
 
 #include "base/messages.h"
 #include "base/scanner.h"
@@ -48,12 +49,48 @@ Index free_space(const std::string& text) {
   return std::max<Index>(interpreter.CmdBufL - std::ssize(text), 1);
 }
 
+/// The bytes read at a time of what is passed over.
+constexpr Index passed_portion = 4096;
+
 /// Passes over what is left of a line of which a part has been read.
 void skip_rest_of_line(InputFile& input, const InputFile::LinePart& part) {
   for (auto rest = part; !rest.ends_line;) {
-    const auto next = input.read_line_part(interpreter.CmdBufL);
+    const auto next = input.read_line_part(passed_portion);
     if (!next) return;
     rest = *next;
+  }
+}
+
+/// Passes over the rest of a command that is not kept, from `part` on (when there is one), up to the ';' that
+/// ends it; false when the input ends first. `Line` follows the quotes of a line, as for a kept command.
+template <class Line>
+bool pass_rest_of_command(InputFile& input, std::optional<InputFile::LinePart> part, Line& line,
+                          Braces& braces) {
+  std::string passed;
+  while (part || (part = input.read_line_part(passed_portion))) {
+    passed.clear();
+    if (line.append(part->text, passed, braces)) {
+      skip_rest_of_line(input, *part);
+      return true;
+    }
+    if (part->ends_line) line = {};
+    part.reset();
+  }
+  return false;
+}
+
+/// The next part of a line for a command of which `text` has been read, with room made for it in `text`.
+/// Nothing when the memory runs out; `part` then holds what was read, if anything.
+bool read_part_with_room(InputFile& input, std::string& text, std::optional<InputFile::LinePart>& part) {
+  part.reset();
+  try {
+    part = input.read_line_part(free_space(text));
+    if (part) text.reserve(text.size() + part->text.size());  // so that no character is half kept
+    return true;
+  } catch (const std::bad_alloc&) {
+    text = std::string();
+    p_err(Message::insufficient_memory);
+    return false;
   }
 }
 
@@ -119,7 +156,12 @@ SourceState get_ncmd(InputFile& file, std::string& text) {
   text.clear();
   Braces braces;
   FileLine line;
-  while (const auto part = file.read_line_part(free_space(text))) {
+  std::optional<InputFile::LinePart> part;
+  while (true) {
+    if (!read_part_with_room(file, text, part)) {
+      return pass_rest_of_command(file, part, line, braces) ? SourceState::refused : SourceState::incomplete;
+    }
+    if (!part) break;
     const bool ended = line.append(part->text, text, braces);
     if (!ended && !part->ends_line && fits(text)) continue;
     if (ended ? !fits(text) : !has_room_for_a_line(text)) {
@@ -138,19 +180,27 @@ std::optional<std::string> read_from_prompt() {
   Braces braces;
   while (true) {
     standard_output().write(": ");
-    standard_output().flush();
+    prompt_answered();
     TypedLine line;
     bool ended = false;
+    bool starved = false;  ///< the memory ran out
     std::optional<InputFile::LinePart> part;
     do {
-      part = standard_input().read_line_part(free_space(text));
+      starved = !read_part_with_room(standard_input(), text, part);
+      if (starved) break;
       if (!part) return std::nullopt;
       ended = line.append(part->text, text, braces);
     } while (!ended && !part->ends_line && fits(text));
-    const bool too_long = ended ? !fits(text) : !has_room_for_a_line(text);
+    const bool too_long = !starved && (ended ? !fits(text) : !has_room_for_a_line(text));
     if (too_long) p_err(Message::command_too_long);
-    skip_rest_of_line(standard_input(), *part);
-    if (too_long) {
+    if (ended) skip_rest_of_line(standard_input(), *part);
+    if (starved || (too_long && !ended)) {
+      // The lines that remain of the command are no commands of their own.
+      if (!pass_rest_of_command(standard_input(), starved ? part : std::nullopt, line, braces)) {
+        return std::nullopt;
+      }
+    }
+    if (starved || too_long) {
       text.clear();
       braces = {};
     } else if (ended && !text.empty()) {

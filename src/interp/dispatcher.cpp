@@ -1,6 +1,7 @@
 #include "interp/dispatcher.h"
 
 #include <new>
+#include <optional>
 #include <stdexcept>
 
 #include "expr/compiler.h"
@@ -48,14 +49,20 @@ Execution execution_of(Status status, std::string_view text) {
   return Execution::failed;
 }
 
-Status run_handler(Handler handler, Command& command) {
+/// What `step` gives; nothing, after "Insufficient memory.", when an allocation in it fails.
+template <class Step>
+auto unless_memory_fails(Step step) -> std::optional<decltype(step())> {
   try {
-    return handler(command);
+    return step();
   } catch (const std::bad_alloc&) {
-    return fail(Message::insufficient_memory);
   } catch (const std::length_error&) {  // a container refused the size before it tried to allocate
-    return fail(Message::insufficient_memory);
   }
+  p_err(Message::insufficient_memory);
+  return std::nullopt;
+}
+
+Status run_handler(Handler handler, Command& command) {
+  return unless_memory_fails([&] { return handler(command); }).value_or(Status::failed);
 }
 
 /// Hands a command to the handler of its word.
@@ -68,7 +75,7 @@ Execution z_execute(std::string_view text) {
   const Status status = command.p_clean(run_handler(row->handler, command));
   if (command.declined()) return Execution::unknown;
   const Execution result = failed(status) ? execution_of(status, text) : replay_if_due(z_exec);
-  if (result != Execution::ok) rep_free();
+  if (result != Execution::ok) rep_free_after_failure();
 
   const bool rule_is_due = row->rule == Rule::always || (row->rule == Rule::when_tracing && shows_trace());
   if (rule_is_due || result != Execution::ok) print_rule();
@@ -78,7 +85,11 @@ Execution z_execute(std::string_view text) {
 Execution run_commands_of(InputFile& file) {
   std::string text;
   SourceState state;
-  while ((state = get_ncmd(file, text)) == SourceState::command) {
+  while ((state = get_ncmd(file, text)) == SourceState::command || state == SourceState::refused) {
+    if (state == SourceState::refused) {  // a failure of that command
+      if (!interpreter.IERRFlg) return Execution::failed;
+      continue;
+    }
     if (const Execution result = z_exec(text); result != Execution::ok) return result;
   }
   if (state == SourceState::exhausted) return Execution::ok;
@@ -106,8 +117,14 @@ Execution run_command_file(std::string_view name) {
 
 /// Runs a built-in command or a macro, and reports what went wrong.
 Execution run_command(std::string_view text) {
-  Execution result = z_execute(text);
-  if (result == Execution::unknown) result = exec_macro(text, z_exec);
+  // Recording a command in a loop, or expanding a macro, may exhaust the memory too. The loops end then, as
+  // after a failing handler.
+  const auto reached = unless_memory_fails([&] {
+    const Execution built_in = z_execute(text);
+    return built_in == Execution::unknown ? exec_macro(text, z_exec) : built_in;
+  });
+  if (!reached) rep_free();
+  Execution result = reached.value_or(Execution::failed);
   if (result == Execution::unknown) report_unknown(text);
   if (result == Execution::failed) report_silent_failure(text);
   if (result == Execution::ok || result == Execution::fatal) return result;

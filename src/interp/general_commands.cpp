@@ -37,7 +37,9 @@ std::optional<VariableList> read_members(Scanner scan, std::string_view definiti
   if (list && !list->bracketed.empty()) return fail(Message::brackets_in_list);
   if (!list || list->empty() || !members.at_end()) {
     printf1("Error: %s\n", definition);
-    return fail(Message::bad_variable_list);
+    p_err(Message::bad_variable_list);
+    name_undefined_variable(text);
+    return std::nullopt;
   }
   return list->plain;
 }

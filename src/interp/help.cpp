@@ -181,6 +181,8 @@ bool s_match(std::string_view pattern, std::string_view key) {
   return matched.back();
 }
 
+void close_help() { help_index = {}; }
+
 Status help(Command& command) {
   if (!help_index.FdHlp && failed(init_hlp())) return Status::failed;
   command.extend_word("=");

@@ -19,7 +19,7 @@ enum class LoopKind { repeat, while_true };
 
 enum class Phase {
   recording,  ///< the first pass
-  skipped,    ///< a while that was false at its start, on the way to its end word
+  skipped,    ///< a while that was false at its start, or a loop that was refused, on the way to its end word
   recorded,   ///< the end word has come
   replaying,
 };
@@ -27,12 +27,13 @@ enum class Phase {
 struct Loop {
   LoopKind REPTyp;
   Phase REPSFlg = Phase::recording;
-  std::vector<std::string> REPCmd;   ///< the recorded commands
-  std::string REPExpr;               ///< while: the condition
-  std::int64_t REPICNT = 0;          ///< repeat: passes still to be made, counting the current one
-  std::string counter;               ///< repeat: the name of the counter matrix, if any
-  int counter_level = 0;             ///< the macro level to which that matrix is local
-  int macro_level = MacroExLevel();  ///< commands of macros called from here on are not recorded
+  std::vector<std::string> REPCmd;     ///< the recorded commands
+  std::string REPExpr;                 ///< while: the condition
+  std::int64_t REPICNT = 0;            ///< repeat: passes still to be made, counting the current one
+  std::string counter;                 ///< repeat: the name of the counter matrix, if any
+  int counter_level = 0;               ///< the macro level to which that matrix is local
+  int macro_level = MacroExLevel();    ///< commands of macros called from here on are not recorded
+  int conditions = open_conditions();  ///< the if levels that were open before the loop
 };
 
 struct LoopState {
@@ -40,6 +41,7 @@ struct LoopState {
   bool BREAKFlg = false;    ///< a break is on the way to the end word of its loop
   int skipped_loops = 0;    ///< loops opened, and not yet closed, among the skipped commands
   int aborts = 0;           ///< how often all loops were ended, by which a replay sees that its own is gone
+  bool refused = false;     ///< the command that failed has refused a loop, which stays open to its end word
 };
 
 LoopState state;
@@ -50,7 +52,7 @@ Index REPLev() { return std::ssize(state.loops) - 1; }  ///< the innermost level
 const char* rep_ptyp(LoopKind kind) { return kind == LoopKind::repeat ? "repeat " : "while "; }
 bool opens_loop(std::string_view text) { return text.starts_with("repeat") || text.starts_with("while("); }
 bool ends_loop(std::string_view text) { return text == "endrepeat" || text == "endwhile"; }
-bool in_false_while() { return !state.loops.empty() && state.loops.back().REPSFlg == Phase::skipped; }
+bool in_skipped_loop() { return !state.loops.empty() && state.loops.back().REPSFlg == Phase::skipped; }
 
 /// The counter matrix, unless the body has deleted it. A local matrix of the same name does not hide it.
 std::optional<MatrixId> counter_of(const Loop& loop) {
@@ -61,7 +63,42 @@ std::optional<MatrixId> counter_of(const Loop& loop) {
   return std::nullopt;
 }
 
+void close_innermost() {
+  if (const auto counter = counter_of(state.loops.back())) delete_matrix(*counter);
+  state.loops.pop_back();
+  state.BREAKFlg = false;
+  state.skipped_loops = 0;
+}
+
 // Recording and skipping.
+
+/// Turns the innermost loop into one that runs no more: the commands up to its end word are passed over,
+/// and that word closes it without a replay.
+Status refuse_innermost() {
+  state.loops.back().REPSFlg = Phase::skipped;
+  state.loops.back().REPCmd.clear();
+  close_conditions(state.loops.back().conditions);  // their endif is among the commands passed over
+  state.refused = true;
+  return Status::failed;
+}
+
+/// Refuses the loop of `level`, whose recording `text` would overflow. The loops inside it go, and the end
+/// words that are still to come for them are passed over with the rest.
+Status refuse_overflowing(Index level, std::string_view text, bool text_closes_innermost) {
+  const bool words_are_counted = in_skipped_loop() || state.BREAKFlg;  // see prn_nex
+  int pending = state.skipped_loops + static_cast<int>(REPLev() - level);
+  if (text_closes_innermost) {
+    --pending;
+  } else if (opens_loop(text)) {
+    ++pending;  // its own handler does not run, but its end word comes
+  } else if (words_are_counted && ends_loop(text)) {
+    --pending;
+  }
+  while (REPLev() > level) close_innermost();
+  state.skipped_loops = pending;
+  static_cast<void>(fail("Error: exceeded max number of commands in loop.\n"));
+  return refuse_innermost();
+}
 
 /// Stores a command in the loops that are recording, from level `innermost` outward.
 Status rep_scmd(std::string_view text, Index innermost) {
@@ -70,8 +107,7 @@ Status rep_scmd(std::string_view text, Index innermost) {
     loop.macro_level = std::min(loop.macro_level, MacroExLevel());  // it may have outlived its macro
     if (loop.REPSFlg != Phase::recording || loop.macro_level < MacroExLevel()) continue;
     if (std::ssize(loop.REPCmd) == max_recorded_commands) {
-      rep_free();
-      return fail("Error: exceeded max number of commands in loop.\n");
+      return refuse_overflowing(level, text, innermost < REPLev());
     }
     loop.REPCmd.emplace_back(text);
   }
@@ -129,16 +165,9 @@ Status complete_recording(LoopKind kind) {
       state.loops.back().REPSFlg == Phase::replaying) {
     return fail("Error: unbalanced end%s\n", shows_trace() ? rep_ptyp(kind) : "");
   }
-  state.BREAKFlg = state.BREAKFlg || in_false_while();
+  state.BREAKFlg = state.BREAKFlg || in_skipped_loop();
   state.loops.back().REPSFlg = Phase::recorded;
   return Status::ok;
-}
-
-void close_innermost() {
-  if (const auto counter = counter_of(state.loops.back())) delete_matrix(*counter);
-  state.loops.pop_back();
-  state.BREAKFlg = false;
-  state.skipped_loops = 0;
 }
 
 // Replaying.
@@ -178,26 +207,13 @@ void trace_pass(std::string_view prefix, Index pass) {
           rep_ptyp(state.loops.back().REPTyp), REPLev(), pass, memory_account().MemReq);
 }
 
-}  // namespace
-
-std::optional<Status> filter_command(std::string_view text) {
-  const bool closes_innermost =
-      ends_loop(text) && state.skipped_loops == 0 && (in_false_while() || !in_skipped_branch());
-  if (closes_innermost) {
-    const bool is_replayed = !state.loops.empty() && state.loops.back().REPSFlg == Phase::replaying;
-    if (!is_replayed && failed(rep_scmd(text, REPLev() - 1))) return Status::failed;
-    return std::nullopt;
-  }
-  if (failed(rep_scmd(text, REPLev()))) return Status::failed;
-  if (in_false_while()) return prn_nex(text);
-  if (const auto handled = check_if(text, !state.BREAKFlg)) return handled;
-  if (in_skipped_branch()) return Status::ok;
-  return check_break(text);
+/// Opens a loop that was refused: nothing runs up to its end word, which closes it.
+Status open_refused(LoopKind kind) {
+  state.loops.push_back({.REPTyp = kind});
+  return refuse_innermost();
 }
 
-bool is_skipping() { return in_false_while() || state.BREAKFlg || in_skipped_branch(); }
-
-Status z_repeat(Command& command) {
+Status open_repeat(Command& command) {
   if (failed(trace_opening(LoopKind::repeat))) return Status::failed;
   Scanner scan(command.arguments());
   const auto passes = read_pass_count(scan);
@@ -219,7 +235,7 @@ Status z_repeat(Command& command) {
   return Status::ok;
 }
 
-Status z_while(Command& command) {
+Status open_while(Command& command) {
   if (failed(trace_opening(LoopKind::while_true))) return Status::failed;
   const auto expression = condition_in(command.arguments());
   if (!expression) return p_serr(command.text());
@@ -232,6 +248,34 @@ Status z_while(Command& command) {
                          .REPSFlg = condition->holds() ? Phase::recording : Phase::skipped,
                          .REPExpr = std::string(*expression)});
   return Status::ok;
+}
+
+}  // namespace
+
+std::optional<Status> filter_command(std::string_view text) {
+  state.refused = false;
+  const bool closes_innermost =
+      ends_loop(text) && state.skipped_loops == 0 && (in_skipped_loop() || !in_skipped_branch());
+  if (closes_innermost) {
+    const bool is_replayed = !state.loops.empty() && state.loops.back().REPSFlg == Phase::replaying;
+    if (!is_replayed && failed(rep_scmd(text, REPLev() - 1))) return Status::failed;
+    return std::nullopt;
+  }
+  if (failed(rep_scmd(text, REPLev()))) return Status::failed;
+  if (in_skipped_loop()) return prn_nex(text);
+  if (const auto handled = check_if(text, !state.BREAKFlg)) return handled;
+  if (in_skipped_branch()) return Status::ok;
+  return check_break(text);
+}
+
+bool is_skipping() { return in_skipped_loop() || state.BREAKFlg || in_skipped_branch(); }
+
+Status z_repeat(Command& command) {
+  return failed(open_repeat(command)) ? open_refused(LoopKind::repeat) : Status::ok;
+}
+
+Status z_while(Command& command) {
+  return failed(open_while(command)) ? open_refused(LoopKind::while_true) : Status::ok;
 }
 
 Status z_endrepeat(Command&) { return complete_recording(LoopKind::repeat); }
@@ -258,7 +302,12 @@ Execution replay_if_due(Executor execute) {
 
 void rep_free() {
   while (!state.loops.empty()) close_innermost();
+  state.refused = false;
   ++state.aborts;
+}
+
+void rep_free_after_failure() {
+  if (!state.refused) rep_free();
 }
 
 bool warn_of_unfinished_loops() {

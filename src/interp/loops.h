@@ -35,6 +35,10 @@ Execution replay_if_due(Executor execute);
 /// Ends all loops.
 void rep_free();
 
+/// Ends all loops after a command has failed, unless it has refused a loop: one that cannot open, or one
+/// that outgrows its recording. Such a loop stays open, and nothing more of it runs up to its end word.
+void rep_free_after_failure();
+
 /// Warns about a loop or a break that is unfinished at the end of the program; true if there is one.
 bool warn_of_unfinished_loops();
 

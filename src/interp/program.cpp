@@ -11,6 +11,7 @@
 #include "graph/definition/graph_data.h"
 #include "interp/command_sources.h"
 #include "interp/dispatcher.h"
+#include "interp/help.h"
 #include "interp/loops.h"
 #include "interp/macros.h"
 #include "interp/options.h"
@@ -75,13 +76,19 @@ Status clear_zub() {
   graphs::gdd_free();
   mat_free();
   clear_macros();
+  close_help();
+  standard_input().release_buffer();
   return close_plots();
 }
 
 Status run(std::span<char*> arguments) {
   prn_head();
   if (arguments.empty()) {
-    printf1("Syntax: zub commands ...\n");
+    printf1(
+        "Syntax: zub commands ...\n"
+        "  zub cf=file    runs the commands of a command file\n"
+        "  zub i          reads commands at the prompt, up to quit\n"
+        "  zub help       shows the subjects of the help\n");
     return Status::ok;
   }
   const auto options = read_options(arguments);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "command/finite_values.h"
+#include "numeric/linalg/vectors.h"
 #include "store/matrices.h"
 
 namespace zub::matrix {
@@ -17,12 +19,21 @@ Status check_shape(const MatrixOperand& a, Shape shape) {
 
 }  // namespace
 
+Status refuse_nonfinite(const MatrixOperand& a) {
+  if (all_finite(a.MX.values()) && all_finite(a.MX1.values())) return Status::ok;
+  m_cmdmsg();
+  const std::string holder = "matrix " + a.MXName;
+  if (failed(zub::refuse_nonfinite(holder, a.MX.values()))) return Status::failed;
+  return zub::refuse_nonfinite(holder, a.MX1.values());
+}
+
 std::optional<OperandList> Call::operands(int count, Shape shape) {
   if (!std::exchange(first_item_, false) && failed(m_check1(scan_))) return std::nullopt;
   std::optional<OperandList> list = n_mexpr(scan_, count);
   if (!list) return std::nullopt;
   for (const MatrixOperand& a : list->operands) {
-    if (failed(check_shape(a, shape))) return std::nullopt;
+    if (failed(check_shape(a, shape)) || (values_ == Values::finite && failed(refuse_nonfinite(a))))
+      return std::nullopt;
   }
   return list;
 }

@@ -22,6 +22,9 @@ inline NumberFormat PMATFmtS = makefmt(12, 4);
 /// What a command demands of its operands.
 enum class Shape { any, square, tall, column, scalar };
 
+/// What a command demands of the values of its operands: fits and decompositions take only finite ones.
+enum class Values { any, finite };
+
 struct Size {
   Index rows;
   Index cols;
@@ -31,12 +34,13 @@ struct Size {
 class Call {
  public:
   /// Reading begins behind the first `word_length` characters.
-  Call(std::string_view text, std::size_t word_length) : text_(text), scan_(text.substr(word_length)) {}
+  Call(std::string_view text, std::size_t word_length, Values values = Values::any)
+      : text_(text), scan_(text.substr(word_length)), values_(values) {}
 
   /// The text that is left, for commands with a syntax of their own.
   Scanner& scan() { return scan_; }
 
-  /// Reads the next operands, which must all have this shape.
+  /// Reads the next operands, which must all have this shape, and be finite where the command says so.
   std::optional<OperandList> operands(int count, Shape shape = Shape::any);
   std::optional<MatrixOperand> operand(Shape shape = Shape::any);
   std::optional<std::vector<double>> scalars(int count);
@@ -69,8 +73,12 @@ class Call {
 
   std::string_view text_;
   Scanner scan_;
+  Values values_;
   bool first_item_ = true;
 };
+
+/// Refuses an operand when any of its values is infinite or not a number, and names it.
+Status refuse_nonfinite(const MatrixOperand& a);
 
 /// Runs a command word(A,B,...,R) that combines any number of operands from left to right.
 Status fold_operands(Call& call, Matrix (*combine)(const Matrix&, const Matrix&));

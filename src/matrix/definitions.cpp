@@ -233,9 +233,14 @@ Status mdef(Call& call) {
   if (!scan.accept('=')) return define_from_variables(call, *heading, variable_table.order);
   if (has_data() && check_vname(scan.peek())) return define_from_variable_list(call, *heading);
   if (scan.at_end()) return mat_err(MatrixError::syntax);
-  if (!heading->size) return mat_err(MatrixError::dimensions);
+  const bool is_list = is_value_list(scan.rest());
+  if (!heading->size) {
+    // A file that cannot be opened is said so first: it is the fault that the user sees.
+    if (!is_list && !MatrixFile::open(scan.rest())) return Status::failed;
+    return mat_err(MatrixError::dimensions);
+  }
 
-  if (is_value_list(scan.rest())) return define_from_list(call, *heading, scan);
+  if (is_list) return define_from_list(call, *heading, scan);
   Matrix* a = call.create(heading->name, *heading->size);
   if (!a) return Status::failed;
   return fill_from_file(*a, scan.rest());

@@ -4,6 +4,7 @@
 
 #include "base/tables.h"
 #include "expr/matrix_expression.h"
+#include "matrix/call.h"
 #include "matrix/commands.h"
 #include "numeric/linalg/general_eigen.h"
 #include "store/matrix_errors.h"
@@ -52,9 +53,11 @@ Status etest(Command& command) {
   print_title("Test of eigenvalue/vector calculation.");
   const ParameterStore* pm = command.parm(Rhs::string, Need::required);
   const std::optional<ExprCode> code = pm ? get_mexpr(pm->PMRHSTR) : std::nullopt;
-  const std::optional<MatrixOperand> a = code ? eval_mexpr(*code) : std::nullopt;
+  std::optional<MatrixOperand> a = code ? eval_mexpr(*code) : std::nullopt;
   if (!a) return Status::failed;
   if (a->rows() != a->cols()) return mat_err(MatrixError::not_square);
+  a->MXName = std::string_view(pm->PMRHSTR).substr(0, 60);
+  if (failed(matrix::refuse_nonfinite(*a))) return Status::failed;
 
   const EigenMethod method = method_of(pm->PMALG);
   const int max_passes = pm->MxIter.value_or(100);

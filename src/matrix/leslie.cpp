@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numeric>
 
+#include "command/finite_values.h"
+
 #include "matrix/commands.h"
 #include "numeric/linalg/vectors.h"
 #include "store/data_access.h"
@@ -96,6 +98,7 @@ Status spmod(Command& command) {
   const ParameterStore* pm = command.parm(Rhs::variables, Need::required);
   if (!pm) return Status::failed;
   if (pm->PMVIdx.size() != 3) return fail("Error: need three variables.\n");
+  if (failed(refuse_nonfinite(pm->PMVIdx))) return Status::failed;
 
   const IterationSettings settings{.mxit = pm->MxIter.value_or(100),
                                    .tolf = pm->TOLF.value_or(1e-6),

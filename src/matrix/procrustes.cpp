@@ -58,7 +58,7 @@ void trace(const Similarity& fit) {
 
 Status mproc(Command& command) {
   printf2("%s\n", command.text());
-  Call call(command.text(), std::string_view("mproc").size());
+  Call call(command.text(), std::string_view("mproc").size(), Values::finite);
   if (!call.scan().accept('(')) return mat_err(MatrixError::syntax);
   const std::optional<OperandList> operands = call.operands(2);
   if (!operands) return Status::failed;

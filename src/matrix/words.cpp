@@ -13,6 +13,7 @@ using namespace matrix;
 struct MatrixWord {
   std::string_view beginning;  ///< of the command; the handler reads on behind it
   Status (*handler)(Call&);
+  Values values = Values::any;  ///< what it takes: fits and decompositions only finite operands
 };
 
 // clang-format off
@@ -21,7 +22,7 @@ constexpr MatrixWord matrix_words[] = {
     {"mcath(", m_cath},
     {"mcatv(", m_catv},
     {"mcent(", m_cent},
-    {"mchol(", m_chol},
+    {"mchol(", m_chol, Values::finite},
     {"mcross(", m_cross},
     {"mdcent(", m_dcent},
     {"mdcol(", m_dcol},
@@ -34,28 +35,28 @@ constexpr MatrixWord matrix_words[] = {
     {"mdiagd(", m_diagd},
     {"mdrow(", m_drow},
     {"mdsum(", m_dsum},
-    {"mev(", m_mev},
-    {"mevs(", m_mevs},
+    {"mev(", m_mev, Values::finite},
+    {"mevs(", m_mevs, Values::finite},
     {"mexpr(", m_expr},
     {"mexpr1(", m_expr1},
     {"mfree", mfree},
-    {"mginv(", m_ginv},
+    {"mginv(", m_ginv, Values::finite},
     {"midf(", m_midf},
     {"midf1(", m_midf1},
     {"midf2(", m_midf2},
     {"midf3(", m_midf3},
     {"minvd(", m_invd},
-    {"minvs(", m_invs},
+    {"minvs(", m_invs, Values::finite},
     {"mkp(", m_mkp},
-    {"mlp(", m_mlp},
-    {"mlp1(", m_mlp1},
-    {"mls(", m_mls},
-    {"mlse(", m_mlse},
-    {"mlsei(", m_mlsei},
-    {"mlsi(", m_mlsi},
+    {"mlp(", m_mlp, Values::finite},
+    {"mlp1(", m_mlp1, Values::finite},
+    {"mls(", m_mls, Values::finite},
+    {"mlse(", m_mlse, Values::finite},
+    {"mlsei(", m_mlsei, Values::finite},
+    {"mlsi(", m_mlsi, Values::finite},
     {"mmul(", m_mul},
     {"mncol(", m_ncol},
-    {"mnls(", m_mnls},
+    {"mnls(", m_mnls, Values::finite},
     {"mnorm(", m_norm},
     {"mnorm1(", m_norm1},
     {"mnorm2(", m_norm2},
@@ -74,8 +75,8 @@ constexpr MatrixWord matrix_words[] = {
     {"msqrti(", m_sqrti},
     {"msrow(", m_srow},
     {"mstand(", m_stand},
-    {"msvd(", m_svd},
-    {"msvd1(", m_svd1},
+    {"msvd(", m_svd, Values::finite},
+    {"msvd1(", m_svd1, Values::finite},
     {"mtrace(", m_trace},
     {"mtransp(", m_transp},
     {"mtrim(", m_mtrim},
@@ -96,7 +97,7 @@ std::optional<NumberFormat> read_format_command(std::string_view text) {
 Status run(const MatrixWord& word, std::string_view text) {
   printf2("%s\n", text);
   const MatrixCommandScope scope(text);
-  Call call(text, word.beginning.size());
+  Call call(text, word.beginning.size(), word.values);
   try {
     return word.handler(call);
   } catch (const std::bad_alloc&) {

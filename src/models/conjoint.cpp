@@ -9,6 +9,7 @@
 #include "base/conversion.h"
 #include "base/output.h"
 #include "command/command.h"
+#include "command/finite_values.h"
 #include "models/commands.h"
 #include "numeric/isotonic.h"
 #include "numeric/linalg/lsei.h"
@@ -63,6 +64,7 @@ void pad_name(std::string_view name) {
 
 /// Reads the ranks and the categories, prints the table of dimensions, and builds the design matrix.
 std::optional<ConjointDesign> conj_dmat(const ParameterStore& pm, const IntegerFormat& integer) {
+  if (failed(refuse_nonfinite(pm.PMVIdx))) return std::nullopt;
   const Index NOC = data_matrix.NOC;
   ConjointDesign design;
   design.dimensions.assign(pm.PMVIdx.begin() + 1, pm.PMVIdx.end());

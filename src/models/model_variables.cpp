@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "base/output.h"
+#include "command/finite_values.h"
 #include "store/variables.h"
 
 namespace zub {
@@ -35,6 +36,17 @@ std::optional<ModelVariableList> check_nvar(const ParameterStore& pm, bool with_
   }
   list.NPZ = static_cast<int>(nz / (Index{pm.PMNW} * pm.PMNQ));
   return list;
+}
+
+Status refuse_nonfinite(const ModelVariableList& list,
+                        std::initializer_list<std::optional<VariableId>> further,
+                        std::optional<std::span<const int>> cases) {
+  VariableList used = list.PMVIdx;
+  if (list.NPZ > 0) used.insert(used.end(), list.PMZIdx.begin(), list.PMZIdx.end());
+  for (const std::optional<VariableId>& id : further) {
+    if (id) used.push_back(*id);
+  }
+  return cases ? refuse_nonfinite(used, *cases) : refuse_nonfinite(used);
 }
 
 void prn_nwvar(const ModelVariableList& list, bool with_z) {

@@ -2,7 +2,9 @@
 
 // The variable list of a regression command: the response and the regressors, in one or more waves.
 
+#include <initializer_list>
 #include <optional>
+#include <span>
 
 #include "command/parameters.h"
 
@@ -34,6 +36,12 @@ struct ModelVariableList {
 /// Checks the list against nw= and, with `with_z`, its z-variables against nq=. An empty list fails
 /// without a message.
 std::optional<ModelVariableList> check_nvar(const ParameterStore& pm, bool with_z);
+
+/// Refuses values that are infinite or not a number in the variables of the list and in the `further` ones
+/// that the model uses, such as weights, in all current cases or in the listed ones.
+Status refuse_nonfinite(const ModelVariableList& list,
+                        std::initializer_list<std::optional<VariableId>> further,
+                        std::optional<std::span<const int>> cases = std::nullopt);
 
 /// Prints the list as a table of roles, with the z-variables when `with_z` and there are some.
 void prn_nwvar(const ModelVariableList& list, bool with_z);

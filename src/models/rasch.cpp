@@ -5,6 +5,7 @@
 
 #include "base/output.h"
 #include "command/command.h"
+#include "command/finite_values.h"
 #include "estimate/estimation.h"
 #include "models/commands.h"
 #include "numeric/pattern_counter.h"
@@ -24,6 +25,7 @@ struct RaschPatterns {
 
 /// Reads the answers and counts their patterns; nothing after an error, which has been reported.
 std::optional<RaschPatterns> count_patterns(std::span<const VariableId> items, int maxcat) {
+  if (failed(refuse_nonfinite(items))) return std::nullopt;
   const Index NOC = data_matrix.NOC;
   Grid<CategoryValue> answers(NOC, std::ssize(items));
   Array<double> column(NOC);

@@ -168,7 +168,9 @@ double student_distribution(double t, std::int64_t df) {
 
 std::optional<double> bivn(double h, double k, double r) {
   if (!std::isfinite(h) || !std::isfinite(k) || !(std::abs(r) <= 1)) return std::nullopt;
-  return std::clamp(bivariate_normal(h, k, r), EPSI, 1 - EPSI);
+  const double probability = bivariate_normal(h, k, r);
+  if (probability <= 0) return EPSI;
+  return probability >= 1 ? 1 - EPSI : probability;
 }
 
 }  // namespace zub

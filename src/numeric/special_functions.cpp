@@ -178,7 +178,11 @@ std::optional<double> beta(double a, double b) {
 double bincoeff(int n, int k) {
   if (k < 0 || k > n) return -1;
   double result = 1;
-  for (int i = 0; i < std::min(k, n - k) && std::isfinite(result); ++i) result = result * (n - i) / (i + 1);
+  for (int i = 0; i < std::min(k, n - k) && std::isfinite(result); ++i) {
+    // Multiplying first keeps the steps whole; near the top of the range the product alone would overflow.
+    const double product = result * (n - i);
+    result = std::isfinite(product) ? product / (i + 1) : result / (i + 1) * (n - i);
+  }
   return result;
 }
 

@@ -129,9 +129,11 @@ void write_panel(Writer& out, const Panel& panel, Point page_origin) {
 void write_arrangement(OutputFile& out, const Arrangement& arrangement, const Request& request) {
   const Point size{mm_to_points(request.width), mm_to_points(request.height)};
   const Point scale{size.x / arrangement.size.x, size.y / arrangement.size.y};
-  const std::string box = formatted("%d %d %d %d", request.left, request.bottom,
-                                    request.left + saturated_int<std::int64_t>(size.x),
-                                    request.bottom + saturated_int<std::int64_t>(size.y));
+  // The box holds the whole of the scaled drawings, which may end within a point.
+  const Point corner{static_cast<double>(request.left), static_cast<double>(request.bottom)};
+  const BoundingBox far_corner = BoundingBox::around(corner + size);
+  const std::string box =
+      formatted("%d %d %d %d", request.left, request.bottom, far_corner.BBUX, far_corner.BBUY);
   printf1("\nNew bounding box: %s", box);
   printf1("\nScaled with xscale = %g  yscale = %g\n", scale.x, scale.y);
   printf1("\nCopying input file(s) into output file: %s\n", out.name());

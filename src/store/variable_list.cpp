@@ -67,9 +67,23 @@ class ListReader {
 std::optional<ParsedList> get_nvi(Scanner& scan) { return ListReader(scan).read(); }
 
 std::optional<ParsedList> get_nvia(Scanner& scan) {
+  const std::string_view text = scan.rest();
   std::optional<ParsedList> list = get_nvi(scan);
-  if (!list || list->empty()) return fail("Syntax error or undefined variables.\n");
-  return list;
+  if (list && !list->empty()) return list;
+  static_cast<void>(fail("Syntax error or undefined variables.\n"));
+  name_undefined_variable(text);
+  return std::nullopt;
+}
+
+void name_undefined_variable(std::string_view list) {
+  Scanner scan(list);
+  while (true) {
+    scan.take_while([](char c) { return c == '(' || c == ')' || c == ','; });
+    const std::string_view name = scan.name();
+    if (name.empty()) return;
+    if (variables_named(name).empty()) return printf1("Undefined variable: %s.\n", name);
+    if (std::string_view("(),").find(scan.peek()) == std::string_view::npos) return;
+  }
 }
 
 std::optional<VariableList> read_plain_list(Scanner& scan) {

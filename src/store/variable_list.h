@@ -23,6 +23,11 @@ std::optional<ParsedList> get_nvi(Scanner& scan);
 /// Like `get_nvi`, but reports a faulty list and counts an empty one as faulty.
 std::optional<ParsedList> get_nvia(Scanner& scan);
 
+/// After a message about a faulty list of variables: prints "Undefined variable: NAME." for the first name
+/// of the list that begins at `list` that is neither a variable nor a namelist, and nothing when there is
+/// none.
+void name_undefined_variable(std::string_view list);
+
 /// Like `get_nvia`, but also refuses entries in parentheses.
 std::optional<VariableList> read_plain_list(Scanner& scan);
 

@@ -1,5 +1,7 @@
 #include "base/files.h"
 
+#include "base/memory.h"
+
 #include "support/scratch.h"
 
 namespace zub::test {
@@ -56,6 +58,63 @@ TEST(InputFile, ReadsALongLineInPartsOfTheSizeAskedFor) {
   const auto part = endless->read_line_part(20000);
   EXPECT_EQ(part->text, std::string(20000, '\0'));
   EXPECT_FALSE(part->ends_line);
+}
+
+TEST(InputFile, PassesOverAByteOrderMarkInLinesOnly) {
+  const Scratch scratch;
+  const std::string mark = "\xEF\xBB\xBF";
+  scratch.write("marked", mark + "a\n" + mark + "b\n");
+  const auto file = InputFile::open(scratch.path("marked"));
+  EXPECT_EQ(file->read_line(), "a");
+  EXPECT_EQ(file->read_line(), mark + "b");  // only the start of the file has one
+  ASSERT_TRUE(file->seek(0));
+  EXPECT_EQ(file->read_line_part(1)->text, "a");
+  ASSERT_TRUE(file->seek(0));
+  EXPECT_EQ(file->read(4), mark + "a");
+
+  scratch.write("cut", "\xEF\xBB\n");
+  EXPECT_EQ(InputFile::open(scratch.path("cut"))->read_line(), "\xEF\xBB");
+}
+
+TEST(InputFile, CountsItsBufferAndRefusesAnEndlessLine) {
+  const std::int64_t before = memory_account().MemReq;
+  {
+    const Scratch scratch;
+    scratch.write("long",
+                  "short\n" + std::string(longest_line, 'x') + "\n" + std::string(longest_line + 1, 'y'));
+    const auto file = InputFile::open(scratch.path("long"));
+    EXPECT_EQ(file->read_line(), "short");
+    EXPECT_GT(memory_account().MemReq, before + 65535);
+    EXPECT_EQ(std::ssize(*file->read_line()), longest_line);
+    EXPECT_THROW((void)file->read_line(), std::bad_alloc);
+    EXPECT_THROW((void)InputFile::open("/dev/zero")->read_line(), std::bad_alloc);
+  }
+  EXPECT_EQ(memory_account().MemReq, before);
+}
+
+/// The commands that read lines, on a file without line ends.
+TEST(InputFile, EveryReaderOfLinesRefusesAnEndlessOne) {
+  const char* const commands[] = {
+      "nvar(dfile=/dev/zero,A=c1);",
+      "nvar(dfile=/dev/zero,nmrec=2,A=c1);",
+      "mdef(A,1,1)=/dev/zero;",
+      "lcnt=/dev/zero;",
+      "esort(sk=1,1,df=out)=/dev/zero;",
+      "eskip(sk=1,1,df=out)=/dev/zero;",
+      "rsys=/dev/zero;",
+      "eselect(sk=1,1,1,1,if=/dev/zero,df=out)=in;",
+      "emerge(df=out,mf=/dev/zero[1,1,1,1])=in;",
+      "rspss=/dev/zero;",
+  };
+  for (const char* const command : commands) {
+    const Scratch folder;
+    folder.write("in", "a\n");
+    EXPECT_TRUE(folder.run(command).failed_with("Error: line 1 of /dev/zero is longer than 16777216 bytes."))
+        << command;
+  }
+  const Scratch folder;
+  folder.write("in", "1\n" + std::string(longest_line + 1, '2'));
+  EXPECT_TRUE(folder.run("nvar(dfile=in,A=c1);").failed_with("Error: line 2 of in is longer than"));
 }
 
 }  // namespace

@@ -49,6 +49,10 @@ TEST_F(Parameters, RangesReachTheirEnd) {
   const Array<double>& levels = parse("(qo=0.7(0.1)0.1)")->PMTP;
   EXPECT_EQ(levels.size(), 7U);
   EXPECT_EQ(levels.back(), 0.1);
+  EXPECT_TRUE(near(parse("=0(1)3,10,2(0.5)1", Rhs::numbers)->PMRHSX, {0, 1, 2, 3, 10, 2, 1.5, 1}));
+  for (const char* text : {"=1(0)3", "=1(1)x", "=1,2(1)", "=3(-1)1"}) {
+    EXPECT_FALSE(parse(text, Rhs::numbers)) << text;
+  }
 }
 
 TEST_F(Parameters, FaultyItemsAreRefused) {
@@ -87,6 +91,25 @@ TEST_F(Parameters, FaultyItemsAreRefused) {
   EXPECT_FALSE(parse("=1,,3", Rhs::numbers));
   EXPECT_FALSE(parse("=" + std::string(121, 'f'), Rhs::output_file));
   EXPECT_FALSE(command.parm("()", Rhs::integer, Need::required));
+}
+
+// A list with a name that is no variable says which, once, after its own message.
+TEST(VariableLists, NameTheFirstUndefinedName) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"dstat=Tf,Q,Rr", "Syntax error or undefined variables.\nUndefined variable: Q.\n"},
+      {"dstat(v=(Tf),Q)", "Syntax error or undefined variables.\nUndefined variable: Q.\n"},
+      {"ple(grp=Q)", "Syntax error or undefined variables.\nUndefined variable: Q.\n"},
+      {"ltb(grp=Q, tp=0,2)", "Syntax error or undefined variables.\nUndefined variable: Q.\n"},
+      {"rate(xa(0,1)=Tf,Q)=2", "Definition contains undefined variables.\nUndefined variable: Q.\n"},
+      {"segr(g=Q)=Tf", "Error: syntax error or undefined variables.\nUndefined variable: Q.\n"},
+      {"nlist(L=Tf,Q)", "Error: syntax error or undefined variables.\nUndefined variable: Q.\n"},
+  };
+  for (const auto& [command, message] : cases) {
+    const Outcome run = run_script(
+        std::string("nvar(noc=4, Des=1, Tf=case);\nedef(org=0, des=Des, ts=0, tf=Tf);\n") + command + ";");
+    EXPECT_TRUE(run.failed_with(message)) << command;
+    EXPECT_TRUE(run.out.after("Undefined variable").lacks("Undefined variable")) << command;
+  }
 }
 
 TEST(ParameterFiles, AMissingOneIsNamed) {

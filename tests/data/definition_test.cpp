@@ -42,6 +42,7 @@ TEST(Definition, FaultsAreNamedAndLeaveNoVariable) {
       {"X3=1,X{3}=c1", "Already used: X3"},
       {"X{3000}=c1", "Error: exceeded max number of variables (2000)."},
       {"X=1+", "in variable: X=1+"},
+      {"X=c20001", "Error type: ci term needs positive integer i, at most 20000."},
       {"X=time", "Error: cannot use type 5 variables"},
   };
   for (const auto& [definition, message] : cases) {

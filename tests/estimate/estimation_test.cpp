@@ -70,5 +70,27 @@ TEST(Estimation, ASoundFitOrAFunctionGetsNoWarning) {
   }
 }
 
+// From the default start values, the Hessian of this Weibull model is not negative definite at any iteration
+// of Newton I, which ends without convergence; Newton II reaches R's maximum (survreg, dist = "weibull").
+TEST(Estimation, NamesNewtonTwoWhereNewtonOneEndsOnAnIndefiniteHessian) {
+  const std::string pbc =
+      "nvar(dfile=pbc.dat, Days=c1, Dead=c2, Age=c3, Logbili=c4, Edema=c5, Albumin=c6);\n"
+      "edef(org=0, des=Dead, ts=0, tf=Days/365.25);\n";
+  const std::string hint =
+      "Warning: the Hessian is not negative definite where the search ended; mina=6 may converge.";
+  const Outcome stuck = run_script(pbc + "rate(xa(0,1)=Age,Logbili,Edema,Albumin)=7;\n");
+  EXPECT_TRUE(stuck.succeeded());
+  EXPECT_TRUE(stuck.out.shows({"Convergence not reached", "Problem:", hint}));
+
+  const Outcome newton_two = run_script(pbc + "rate(mina=6, xa(0,1)=Age,Logbili,Edema,Albumin)=7;\n");
+  EXPECT_TRUE(newton_two.out.shows({"Convergence reached", "Maximum of log likelihood: -355.471"}));
+  EXPECT_TRUE(newton_two.out.lacks("mina=6 may"));
+
+  // A search that runs out of iterations on a concave likelihood gets no such line.
+  const Outcome short_search = run_script(pbc + "rate(mxit=2, xa(0,1)=Age)=2;\n");
+  EXPECT_TRUE(short_search.out.contains("Convergence not reached"));
+  EXPECT_TRUE(short_search.out.lacks("mina=6 may"));
+}
+
 }  // namespace
 }  // namespace zub::test

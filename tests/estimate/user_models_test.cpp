@@ -88,6 +88,11 @@ TEST(Fml, MeetsLinearConstraints) {
   EXPECT_TRUE(run.out.contains("-0.250000          ---          ---     ---\n"));
 }
 
+// A parameter named twice adds its coefficients: 2 x = 1.
+TEST(Fmin, AddsTheCoefficientsOfAParameterNamedTwiceInAConstraint) {
+  EXPECT_TRUE(run_script("fmin(con=b1+b1=1)=fn=(x-3)*(x-3)+y*y;").out.shows({"1 x 0.5000", "2 y 0.0000"}));
+}
+
 TEST(Freg, ScalesTheErrorsByTheResidualVariance) {
   const Scratch scratch;
   const std::string curve = "tfmt=14.6,xp=200,0.05)=r=Y-a*X/(k+X), fn=r*r;\n";
@@ -122,6 +127,18 @@ TEST(Fmin, ReportsEstimatesWithoutErrorsWhenTheFunctionHasNoDerivatives) {
   EXPECT_TRUE(run.out.shows(
       {"Error in function evaluation", "Convergence reached", "Function final estimates 36.0000"}));
   EXPECT_TRUE(run.out.contains("  1  m              9.0000 \n"));
+}
+
+// A linear function falls without end: the direct search stops at its cap of pattern moves at the first step
+// length, which is no iteration limit (mxit= is 100).
+TEST(Fmin, SaysThatTheFunctionKeptFallingWhereTheDirectSearchGivesUp) {
+  const Outcome minimum = run_script("fmin(mina=1)=fn=b1;");
+  const std::string cap =
+      "Problem: reached max number of pattern moves (100000) at one step length, not of "
+      "iterations: the ";
+  EXPECT_TRUE(minimum.out.shows({"Convergence not reached in 1 iterations", cap + "function kept falling."}));
+  const Outcome likelihood = run_script("fml(mina=1)=fn=b1;");
+  EXPECT_TRUE(likelihood.out.contains(cap + "log likelihood kept rising."));
 }
 
 TEST(Fmin, WithoutIterationsReportsTheStartOfAllParameters) {

@@ -58,6 +58,22 @@ TEST(Cox, ATransitionWithoutCovariatesAddsItsNullLikelihood) {
 }
 
 // Worked by hand: at time t the risk sum is that of 2^(t x) over the cases with x = 1, 0, 1 that are left.
+// R: coxph(ties = "breslow") per spell of survival's cgd with coxph.detail summed by period. In the first
+// period of spell 2 all at risk have Treat 0 (the risk sets at days 22, 26 and 65 hold placebo cases only),
+// so that period's information matrix has rank 1 and the spell has no statistic.
+TEST(Cox, APeriodInWhichACovariateDoesNotVaryHasNoTerm) {
+  const Scratch folder;
+  const Outcome run = folder.run(
+      "nvar(dfile=cgd.dat, Id=c1, Spell=c2, Start=c3, Stop=c4, Status=c5, Treat=c6, Age10<8>=c7/10);\n"
+      "edef(org=0, des=Status, ts=Start, tf=Stop, id=Id, sn=Spell);\n"
+      "rate(tolg=1e-10, tp=0,100,200, prot=fit.out, xa(0,1,1)=Treat,Age10, xa(0,1,2)=Treat,Age10,"
+      " xa(0,1,3)=Treat,Age10)=1;");
+  EXPECT_TRUE(run.out.shows(
+      {"1 0 1 6.0134 4 0.8019", " 2    0    1          ---     4      ---", "3 0 1 0.2811 2 0.1311"}));
+  EXPECT_TRUE(folder.file("fit.out").shows({"SN=2", "Time period: 1", "Rank of V: 1", "TStat not calculated",
+                                            "Time period: 2", "Rank of V: 2", "SN=3"}));
+}
+
 TEST(Cox, BaselineFollowsTimeDependentCovariates) {
   const Scratch folder;
   folder.run(

@@ -85,12 +85,20 @@ TEST_F(Episodes, FaultyDefinitionsAreRefused) {
       {"org=1, des=1.9, ts=0, tf=Tf", "Number of transitions is zero."},
       {"org=0, des=1, ts=Ts, tf=Tf, X=1/ts", "Errors in evaluating type 5 variables: 1"},
       {"org=0, des=1, ts=0, tf=Tf, X=time, split=X", "cannot use type 5 variables for episode splitting."},
+      // if-then-else belongs to variable definitions; the operator if(P,Q,R) is for expressions.
+      {"org=0, des=if gt(Tf,9) then 1 else 0, ts=0, tf=Tf", "Syntax or reference error"},
   };
   for (const auto& [items, message] : cases) {
     const Outcome result = run("edef(" + items + ");");
     EXPECT_TRUE(result.failed_with(message)) << items;
     EXPECT_TRUE(result.out.contains("Could not create new episode data."));
   }
+}
+
+TEST_F(Episodes, TakeTheOperatorIfInTheirDefinitions) {
+  const Outcome result = run("edef(org=0, des=if(gt(Tf,9),1,0), ts=0, tf=Tf);");
+  EXPECT_TRUE(result.succeeded());
+  EXPECT_TRUE(result.out.shows({"1 0 0 1", "1 0 1 2", "Successfully created new episode data."}));
 }
 
 TEST_F(Episodes, AFailedDefinitionLeavesNeitherDataNorVariables) {

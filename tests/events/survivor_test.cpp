@@ -77,9 +77,35 @@ TEST(ProductLimit, QuantilesAndRefusals) {
   EXPECT_TRUE(run_script(transplants + "ple(grp=G1,G2, qo=0.75,0.6);")
                   .out.shows({"G1 0.7500 119.0000", "0.6000 236.9000", "G2 0.7500 385.5000"}));
   EXPECT_TRUE(run_script(transplants + "ple(qt=0,1);").failed_with("Error in qt parameter."));
+  // qo= and qt= share one list, and the last one holds.
+  const std::string both = "Warning: qo= and qt= share one list: only the last given, ";
+  EXPECT_TRUE(
+      run_script(transplants + "ple(qo=0.75, qt=100);").out.shows({both + "qt=, is used.", "100.0000"}));
+  EXPECT_TRUE(
+      run_script(transplants + "ple(qt=100, qo=0.75);").out.shows({both + "qo=, is used.", "0.7500"}));
+  EXPECT_TRUE(run_script(transplants + "ple(qo=0.75);").out.lacks("share one list"));
   const Outcome one_group = run_script(transplants + "ple(csf, grp=G1);");
   EXPECT_TRUE(one_group.succeeded());
   EXPECT_TRUE(one_group.out.contains("Error: need at least two groups."));
+}
+
+// The tests need only sums over the groups at each time: comparing 20 groups over 5000 event times must not
+// keep a number for every time and group (800000 bytes), let alone the counts of each (3.2 MB).
+TEST(RankTests, KeepNoTableOfEveryTimeByEveryGroup) {
+  std::string groups;
+  std::string names;
+  for (int g = 1; g <= 20; ++g) {
+    groups += ", G" + std::to_string(g) + "=eq(K," + std::to_string(g) + ")";
+    names += (g > 1 ? "," : "") + std::string("G") + std::to_string(g);
+  }
+  const std::string episodes = "nvar(noc=5000, TF=case, Des=lt(rd,0.7), K=1+case%20" + groups +
+                               ");\n edef(org=0, des=Des, ts=0, tf=TF);\n";
+  const auto peak = [&](const std::string& options) {
+    const Outcome run = run_script(episodes + "ple(" + options + "grp=" + names + ");");
+    EXPECT_TRUE(run.succeeded());
+    return run.out.number_after("Max memory used:");
+  };
+  EXPECT_LT(peak("csf, ") - peak(""), 5000 * 20 * 8);
 }
 
 // R: KMsurv::lifetab on bfeed.
@@ -112,7 +138,10 @@ TEST(LifeTable, NeedsDurationsWithinItsIntervalsThatStartAtZero) {
   folder.write("out", "earlier");
   EXPECT_TRUE(run_on(folder, "0 1 1 1\n", "ltb(tp=2,4)=out;").failed_with("must begin with zero"));
   EXPECT_EQ(folder.file("out").str(), "earlier");
-  EXPECT_TRUE(run_on(folder, "1 2 1 1\n", "ltb(tp=0,4)=out;").failed_with("Results are probably wrong."));
+  EXPECT_TRUE(run_on(folder, "1 2 1 1\n", "ltb(tp=0,4)=out;")
+                  .out.shows({"Results are probably wrong.",
+                              "Error: ltb failed: its tables need every starting "
+                              "time to be zero."}));
   EXPECT_TRUE(folder.file("out").contains("# Life table."));
 }
 

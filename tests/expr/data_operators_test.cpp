@@ -111,8 +111,9 @@ TEST(MatrixExpressions, SayWhatIsWrong) {
       {"X(2)", "matrix indices not suitable for current object."},
       {"A(.)", "Syntax error (-21) in expression."},
       {"recode(1,V)", "matrix should have at least two columns."},
-      {"<1(0)2,*,0>,A", "Error in selection string."},
-      {"<*,*,W>,A", "W not defined.\nError in selection string."},
+      // The command is named once before every message of the matrix language.
+      {"<1(0)2,*,0>,A", "Error in command: mexpr(<1(0)2,*,0>,A,R)\nError in selection string."},
+      {"<*,*,W>,A", "Error in command: mexpr(<*,*,W>,A,R)\nW not defined.\nError in selection string."},
   };
   for (const auto& [expression, message] : faults) {
     EXPECT_TRUE(run_script(objects + "mexpr(" + expression + ",R);").failed_with(message)) << expression;

@@ -151,6 +151,31 @@ TEST(IntervalRules, EncloseEveryValueAndSlope) {
   EXPECT_EQ(expect_enclosure("p=-x*y,fn=-if(lt(x,y),p,if(ge(p,0),3,x*x))", DerivativeOrder::first), 200);
 }
 
+// Points count as equal within 1000 machine epsilons, and so must the ends of intervals: a single point
+// gives the point value, and a wider box holds the values at its ends.
+TEST(IntervalRules, CompareWithTheToleranceOfPoints) {
+  for (const char* text : {"eq(x,2)", "ne(x,2)", "lt(x,2)", "le(x,2)", "gt(x,2)", "ge(x,2)",
+                           "if(eq(x,2),5,7)", "lt(2,x)", "ge(2,x)"}) {
+    const UserFunction function = defined(text);
+    FunctionEvaluator f(function);
+    InclusionEvaluator inclusion(function);
+    const auto value_at = [&](double x) { return f.get_flval({&x, 1}).value; };
+    for (const double offset : {-1e-12, -1e-14, 0.0, 1e-14, 1e-12}) {
+      const double end = 2 + offset;
+      const double at_end = value_at(end);
+      for (const Interval box : {Interval{end, end}, Interval{end, 3}, Interval{1, end}}) {
+        const Interval range = inclusion.get_ifval({&box, 1}).value;
+        EXPECT_TRUE(range.contains(at_end)) << text << " at " << offset;
+        EXPECT_TRUE(range.contains(value_at(box.lower))) << text << " at " << offset;
+        EXPECT_TRUE(range.contains(value_at(box.upper))) << text << " at " << offset;
+        if (box.lower == box.upper) {
+          EXPECT_EQ(range.lower, range.upper) << text << " at " << offset;
+        }
+      }
+    }
+  }
+}
+
 TEST(IntervalRules, AreNoWiderThanTheyMustBe) {
   const std::tuple<const char*, Interval, Interval> cases[] = {
       {"sin(x)", {1, 2}, {std::sin(1), 1}},

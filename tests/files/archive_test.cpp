@@ -128,8 +128,21 @@ TEST(ArchiveVariables, ReadLinesWithEveryLineEnd) {
                              "N 1 0 0 0", "X 1 1 0 0", "Substitution: MBlnk=-1 MPnt=-1 MStar=-1 MGen=-1"}));
   // The field of N lies partly beyond the last record, which makes it blank.
   EXPECT_EQ(folder.file("rows.dat").str(), " 1  2.5 ab  \n 2 -1.0 c   \n-1 -1.0     \n");
-  EXPECT_EQ(folder.file("fixed.dat").str(), "123 \n456 \n");
+  EXPECT_EQ(folder.file("fixed.dat").str(), "123 \n456 \n")
+      << folder.run("arcd=t.arc;\nnvar(R=A:R);\npdata=fixed.dat;").out.str();
   EXPECT_TRUE(run.err.contains("Reading archive file: lines.dat"));
+}
+
+TEST(ArchiveVariables, PassOverAByteOrderMark) {
+  const Scratch folder;
+  const std::string mark = "\xEF\xBB\xBF";
+  write_archive(folder, mark + "1  2.5  ab\n", mark + "123456");
+  ASSERT_TRUE(folder
+                  .run("arcd=t.arc;\nnvar(N=A:N, X=A:X, S=A:S);\npdata=rows.dat;\nclear;\n"
+                       "arcd=t.arc;\nnvar(R=A:R);\npdata=fixed.dat;")
+                  .succeeded());
+  EXPECT_EQ(folder.file("rows.dat").str(), " 1  2.5 ab  \n");
+  EXPECT_EQ(folder.file("fixed.dat").str(), "123 \n456 \n");
 }
 
 TEST(ArchiveVariables, NeedLinesThatEnd) {

@@ -290,8 +290,11 @@ TEST(ReadStata, RefusesFilesOfOtherKinds) {
     return copy;
   };
   const std::pair<std::string, std::string> cases[] = {
-      {changed(0, 0x71), "Can't identify version."},  // release 113, as R haven writes
-      {"<stata_dta><header>", "Can't identify version."},
+      // Release 113, as R haven writes, and the XML-like header of later releases.
+      {changed(0, 0x71),
+       "Can't identify version.\nError: zub reads releases 102 to 108 (Stata 3 to 6); R "
+       "writes release 108 with foreign::write.dta(version = 6).\n"},
+      {"<stata_dta><header>", "Release: 0x3c Can't identify version.\nError: zub reads releases 102 to 108"},
       {changed(1, 3), "Can't identify HiLo indicator. Found: 0x03"},
       {changed(2, 2), "Probably not a stata data file (found: 0x02)"},
       {changed(4, 0), "Probably an error."},

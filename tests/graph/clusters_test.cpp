@@ -105,10 +105,27 @@ TEST(Becl, BringsLikeColumnsTogether) {
 }
 
 TEST(Gev, PutsThePositiveOfTwoEqualMagnitudesFirst) {
-  const GraphScript script("gt=1", "1 2 1; 2 3 1; 2 3 1");
+  // The rows 2 3 and 3 2 of an undirected graph are one edge.
+  const GraphScript script("gt=1", "1 2 1; 2 3 1; 3 2 1");
   EXPECT_TRUE(script.run("gev(n=2)=out;").out.shows({"1 1.414214", "2 -1.414214"}));
   EXPECT_TRUE(near(script.file("out").rows(), rows_of("1 0.5 -0.5; 2 0.707107 0.707107; 3 0.5 -0.5")));
   EXPECT_TRUE(script.run("gev(n=3)=out;").failed_with("n=3 exceeds maximum"));
+}
+
+// A pair that several rows join in one direction has an edge for each row. The numbers are those of networkx
+// with MultiGraph and MultiDiGraph: the largest eigenvalue of the adjacency matrix by numpy's eigvalsh, and
+// the number, the least and the largest value of the simple paths (all_simple_edge_paths, loops left out).
+TEST(RepeatedRows, CountOnceForEachRow) {
+  const std::string rows = "1 2 1; 1 2 1; 2 3 1; 3 3 2; 1 3 4; 3 4 0; 4 1 2; 5 5 1; 6 7 -1";
+  const GraphScript undirected("gt=1", rows);
+  EXPECT_TRUE(undirected.run("gev(n=1)=out;").out.shows({"1 3.408148"}));
+  undirected.write("pairs", "1 2\n2 4\n");
+  expect_records(undirected, {{"gep(if=pairs)", "1 2 1 2 4 2 1 1 3 3; 2 4 2 4 6 3 2 2 3 3"}});
+
+  const GraphScript directed("gt=4", rows);
+  directed.write("pairs", "1 2\n1 3\n1 4\n");
+  expect_records(directed,
+                 {{"gep(if=pairs)", "1 2 1 2 2 2 1 1 1 1; 1 3 1 3 3 2 2 2 1 4; 1 4 1 4 3 2 3 2 2 4"}});
 }
 
 TEST(Gev, FailsAndKeepsItsFilesWhenNoPairIsAccepted) {
@@ -150,6 +167,28 @@ TEST(Com, ListsEachKindOfPattern) {
                      {"com(opt=7, n=3)", "1 0; 2 1; 3 2"},
                      {"com(opt=4, n=3)", "1 0 1 2; 2 1 0 2; 3 1 2 0; 4 2 1 0; 5 2 0 1; 6 0 2 1"},
                  });
+}
+
+// The counts are those of Python's math.comb and math.factorial; 20! is the last factorial below 2^63.
+TEST(Com, RefusesMoreThanAHundredMillionRecords) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"com(n=9)", "387420489"},
+      {"com(opt=2, n=40, m=20)", "137846528820"},
+      {"com(opt=3, n=2, m=27)", "134217728"},
+      {"com(opt=4, n=12)", "479001600"},
+      {"com(opt=4, n=101)", "at least 2432902008176640000"},
+      {"com(opt=3, n=2147483647, m=2147483647)", "at least 4611686014132420609"},
+  };
+  const Scratch folder;
+  folder.write("out", "kept\n");
+  for (const auto& [command, count] : cases) {
+    const Outcome run = folder.run(command + "=out;");
+    EXPECT_TRUE(
+        run.failed_with("Error: too many records for the patterns: " + count + " (at most 100000000)."))
+        << command;
+    EXPECT_TRUE(run.out.lacks("Option")) << command;
+  }
+  EXPECT_EQ(folder.file("out").str(), "kept\n");
 }
 
 TEST(ClusterCommands, OnAFullDeviceDoNotSayThatTheyWroteTheirFiles) {

@@ -121,6 +121,11 @@ TEST(Gcd, WritesCompleteAndRandomGraphs) {
                              {"gcd(n=2)", "1 2 1; 2 1 1"},
                              {"gcd(n=2, opt=3, m=9)", "1 1 1; 1 2 1; 2 1 1; 2 2 1"},
                              {"gcd(n=2, opt=3, m=0)", "1 1 -1; 2 2 -1"},
+                             {"gcd(n=2, m=-1)", "1 2 1; 2 1 1"},
+                             {"gcd(n=1)", "1 1 -1"},
+                             {"gcd(n=1, opt=2)", "1 1 1"},
+                             {"gcd(n=1, opt=3, m=0)", "1 1 -1"},
+                             {"gcd(n=1, opt=3, m=1)", "1 1 1"},
                          });
   const Outcome run = script.run("gcd(n=50000, opt=3, m=3)=out;");
   EXPECT_TRUE(run.out.contains("Graph contains 49994 isolated nodes."));
@@ -140,6 +145,17 @@ TEST(Gcd, RefusesMoreThanAHundredMillionRecords) {
   for (const auto& [command, message] : cases) {
     const Outcome run = folder.run(command + "=out;");
     EXPECT_TRUE(run.failed_with("Error: too many records for the " + message)) << command;
+    EXPECT_TRUE(run.out.lacks("Graph with")) << command;
+  }
+  EXPECT_EQ(folder.file("out").str(), "kept\n");
+}
+
+TEST(Gcd, RefusesNegativeCounts) {
+  const Scratch folder;
+  folder.write("out", "kept\n");
+  for (const std::string command : {"gcd(opt=3, n=5, m=-3)", "gcd(opt=4, m=-1)"}) {
+    const Outcome run = folder.run(command + "=out;");
+    EXPECT_TRUE(run.failed_with("Error: m=-")) << command;
     EXPECT_TRUE(run.out.lacks("Graph with")) << command;
   }
   EXPECT_EQ(folder.file("out").str(), "kept\n");

@@ -67,6 +67,49 @@ TEST(ControlFlow, ARefusedIfRunsNothingUpToItsEndif) {
   EXPECT_EQ(letters_printed(run), "bc");
 }
 
+/// `count` times `command`, each followed by '|'.
+std::string repeated(std::string_view command, int count) {
+  std::string commands;
+  for (int i = 0; i < count; ++i) commands.append(command).append("|");
+  return commands;
+}
+
+// A loop that is refused, as a refused if is, runs nothing up to its end word, which closes it.
+TEST(ControlFlow, ARefusedLoopRunsNothingUpToItsEndWord) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"repeat(n=0)|print(a)|endrepeat|print(b)", "b"},
+      {"repeat(n=P==1)|print(a)|endrepeat|print(b)", "b"},
+      {"while(P!=2)|print(a)|endwhile|print(b)", "b"},
+      {"while(nosuch(P))|print(a)|repeat(n=2)|print(c)|endrepeat|endwhile|print(b)", "b"},
+      {"repeat(n=1,I)|repeat(n=1,I)|print(a)|endrepeat|print(b)|endrepeat|print(c)", "bc"},
+      // Each replay opens the inner loop anew.
+      {"repeat(n=3,I)|repeat(n=2-I)|print(a)|endrepeat|print(b)|endrepeat", "abbb"},
+      {repeated("repeat(n=1)", 100) + "while(1)|print(a)|endwhile|print(b)" + repeated("|endrepeat", 100) +
+           "print(c)",
+       "bc"},
+      // A body that outgrows its recording: what is left of it is passed over, the inner loops with it.
+      {"repeat(n=2)|" + repeated("print(a)", 999) + "print(b)|print(c)|print(d)|endrepeat|print(e)",
+       std::string(999, 'a') + "be"},
+      {"repeat(n=2)|print(b)|repeat(n=1)|" + repeated("print(a)", 997) +
+           "print(c)|print(d)|endrepeat|print(f)|endrepeat|print(e)",
+       "b" + std::string(997, 'a') + "ce"},
+      {"repeat(n=2)|repeat(n=1)|" + repeated("print(a)", 999) + "endrepeat|print(f)|endrepeat|print(e)",
+       std::string(999, 'a') + "e"},
+      {"repeat(n=2)|" + repeated("print(a)", 999) + "if(1)|repeat(n=1)|endrepeat|endif|endrepeat|print(e)",
+       std::string(999, 'a') + "e"},
+  };
+  for (const auto& [commands, letters] : cases) {
+    const Outcome run = run_commands("ierr|" + commands);
+    EXPECT_TRUE(run.succeeded()) << commands;
+    EXPECT_TRUE(run.out.contains("Error")) << commands;
+    EXPECT_TRUE(run.out.lacks("unbalanced")) << commands;
+    EXPECT_TRUE(run.out.lacks("Warning")) << commands;
+    EXPECT_EQ(letters_printed(run), letters) << commands;
+  }
+  const Outcome overflow = run_commands("ierr|repeat(n=2)|" + repeated("print(a)", 1001) + "endrepeat");
+  EXPECT_TRUE(overflow.out.contains("Error: exceeded max number of commands in loop.\n"));
+}
+
 TEST(ControlFlow, ReportsFaults) {
   const std::pair<const char*, const char*> cases[] = {
       {"repeat(n=0)", "Error: repeat(n=0)\n"},

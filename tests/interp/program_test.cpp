@@ -11,12 +11,21 @@ TEST(Program, ExitStatusTellsWhetherTheRunWasCutShort) {
     const char* printed;
   };
   const Case cases[] = {
-      {"zub", 0, "Syntax: zub commands ...\n"},
+      {"zub", 0, "Syntax: zub commands ...\n  zub cf=file "},
+      {"zub", 0, "\n  zub i "},
+      {"zub", 0, "\n  zub help "},
       {"zub 'print(a b)'", 0, "\na b\nCurrent memory"},
       {"zub nothing 'print(x)'", 1, "Unknown command: nothing\n"},
       {"zub nothing 'print(x)' ierr", 0, "-\nx\n"},
       {"zub nothing i", 0, "Max length of command buffer: 19990\n: "},
       {"zub maxnv=0", 1, "Error: range of maxnv is 1 ... 32000.\n"},
+      // An option takes a whole number in its range, or is refused; it is never cut to one.
+      {"zub maxnv=1e5", 1, "Error: range of maxnv is 1 ... 32000.\n"},
+      {"zub maxnv=3.9", 1, "Error: the value of maxnv is not a whole number: 3.9\n"},
+      {"zub maxmat=2x", 1, "Error: the value of maxmat is not a whole number: 2x\n"},
+      {"zub cblen=1e10", 1, "Error: range of cblen is"},
+      {"zub maxstd=2.5", 1, "Error: the value of maxstd is not a whole number: 2.5\n"},
+      {"seq 1000 | tr '\\n' ' ' >d; zub maxnv=1e3 'nvar(dfile=d,V{1,1000}=c1)'", 0, "1000 V1000 "},
       {"zub silent=3 ierr cf=missing 'print(x)'", 1, "Error: can't open: missing\nCurrent memory"},
       {"zub silent=1 'print(a'", 1, "Error while executing command: print(a ...\n"},
       {"zub silent=3 abcdefghijklmnopqrstuvwxyz", 1, "Unknown command: abcdefghijklmnopqrst ...\n"},
@@ -39,6 +48,41 @@ TEST(Program, ReportsAWriteBeyondTheLimitOfFileSizes) {
     EXPECT_TRUE(run.failed_with("Error: can't write: big\n")) << command;
     EXPECT_TRUE(run.out.lacks("lost")) << command;
   }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool sanitized = true;
+#elif defined(__has_feature)
+constexpr bool sanitized = __has_feature(address_sanitizer);
+#else
+constexpr bool sanitized = false;
+#endif
+
+TEST(Program, GoesOnWhenTheMemoryRunsOutOutsideAHandler) {
+  if (sanitized) GTEST_SKIP() << "the address sanitizer cannot run under ulimit -v";
+  const Scratch scratch;
+  scratch.write("macro.cf", "macrodef(M)={M($1$1$1$1)};\nM(abcdefgh);\nprint(after);\n");
+  // A command line of 150 MB, which does not fit into 100 MB.
+  scratch.shell(
+      "(printf 'print('; head -c 150000000 /dev/zero | tr '\\0' a; printf ');\\nprint(after);\\n')"
+      " > long.cf");
+  const char* command_lines[] = {
+      "ulimit -v 200000; zub ierr cblen=2000000000 cf=macro.cf",
+      "ulimit -v 100000; zub ierr cblen=2000000000 cf=long.cf",
+      "ulimit -v 100000; zub cblen=2000000000 i < long.cf",
+  };
+  for (const char* command_line : command_lines) {
+    const Outcome run = scratch.shell(command_line);
+    EXPECT_TRUE(run.succeeded()) << command_line;
+    EXPECT_TRUE(run.out.contains("Insufficient memory.\n")) << command_line;
+    EXPECT_TRUE(run.out.contains("after\n")) << command_line;
+    EXPECT_TRUE(run.out.contains("End of program.")) << command_line;
+  }
+}
+
+TEST(FailingCommand, BeginsItsErrorOnALineOfItsOwn) {
+  const Outcome run = run_script("nvar(noc=3, X=case, Y=case);\nnpreg(opt=5, r=3, x=1, df=out)=Y,X;");
+  EXPECT_TRUE(run.failed_with("\nMethod: \nError: r must be less than number of cases.\n"));
 }
 
 TEST(FailingCommand, SaysOnceHowComparisonsAreWritten) {
@@ -96,9 +140,9 @@ TEST(FailingCommand, SaysHowComparisonsAndLogicalOperatorsAreWritten) {
   }
 }
 
-TEST(CommandFile, DropsBlanksCommentsAndTheRestOfTheLine) {
-  const Outcome run =
-      run_script("# it's \"a comment\n print( a b # c\r\n \"d #;`\" `\"e`); print(lost);\n;\nprint(z);");
+TEST(CommandFile, DropsAByteOrderMarkBlanksCommentsAndTheRestOfTheLine) {
+  const Outcome run = run_script(
+      "\xEF\xBB\xBF# it's \"a comment\n print( a b # c\r\n \"d #;`\" `\"e`); print(lost);\n;\nprint(z);");
   EXPECT_TRUE(run.succeeded());
   EXPECT_TRUE(run.out.contains("=\nabd #;`\"e\nz\n"));
 }
@@ -152,14 +196,16 @@ TEST(CommandFile, IsAnInputOfEveryCommandThatItRuns) {
 }
 
 TEST(Prompt, JoinsLinesAndGoesOnAfterFailures) {
-  const std::string too_long = "print({" + std::string(900, 'a') + "\n";
+  // The lines of a command that outgrows the buffer go with it, up to its ';'.
+  const std::string too_long = "print({" + std::string(900, 'a') + "\n+1)}\n;\n";
   const Outcome run = Scratch().shell(
       "zub i cblen=1000", "print(a\n\n b {;}) ; lost\n};\n" + too_long + "print(c);\nquit;\nmem;\n");
   EXPECT_TRUE(run.succeeded());
   EXPECT_TRUE(run.out.contains(": : : ab{;}\n: Unknown command: }\n"));
   EXPECT_TRUE(run.out.contains("length of command buffer.\n: c\n: Current memory"));
+  EXPECT_TRUE(run.out.lacks("+1)"));
 
-  const Outcome endless = Scratch().shell("zub i", std::string(5000000, 'a') + "\nprint(b);\n");
+  const Outcome endless = Scratch().shell("zub i", std::string(5000000, 'a') + ";\nprint(b);\n");
   EXPECT_TRUE(endless.succeeded());
   EXPECT_TRUE(endless.out.contains(": Error: exceeded max length of command buffer.\n: b\n: Current memory"));
 }

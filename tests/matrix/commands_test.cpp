@@ -37,6 +37,17 @@ TEST(MatrixCommands, Generate) {
   });
 }
 
+// A column X(j) read inside a run of mexpr1 starts at the run's own first row.
+TEST(MatrixCommands, ColumnsInsideRunsReadTheirOwnRows) {
+  const std::string runs = "mdef(G,6,1)=1,1,2,2,2,3;\n mdef(X,6,2)=10,1,20,2,30,3,40,4,60,5,90,6;\n";
+  expect_results({
+      {runs + "mexpr1(G,X(1),R)", {{10}, {20}, {30}, {40}, {60}, {90}}},
+      {runs + "mexpr1(G,mean(X(1)),R)", {{15}, {15}, {130.0 / 3}, {130.0 / 3}, {130.0 / 3}, {90}}},
+      {runs + "mexpr1(G,X(2)+sum(X(2)),R)", {{4}, {5}, {15}, {16}, {17}, {12}}},
+      {runs + "mexpr1(G,<1,2,3,4,5,6>-X(2)+X(.,2),R)", {{21}, {21}, {21}, {21}, {21}, {21}}},
+  });
+}
+
 TEST(MatrixCommands, Compute) {
   expect_results({
       {"mcent(A,R)", {{-1.5, -1.5, -1.5}, {1.5, 1.5, 1.5}}},
@@ -78,6 +89,7 @@ TEST(MatrixCommands, Rearrange) {
 TEST(MatrixCommands, DecomposeAndSolve) {
   expect_results({
       {"mchol(S,R)", {{2, 0}, {1, 2}}},
+      {"mchol(S*1e-10,R)", {{2e-5, 0}, {1e-5, 2e-5}}},
       {"minvs(S,R)", {{5.0 / 16, -0.125}, {-0.125, 0.25}}},
       {"mdefc(2,2,1,B);\n minvs(B,R)", {{1, 0}, {0, 0}}},
       {"mginv(<3,4>,R)", {{0.12, 0.16}}},
@@ -119,6 +131,7 @@ TEST(MatrixCommands, RefuseBadInputAndKeepTheOperands) {
       {"msqrtd(-S,R)", "Error: negative diagonal element in -S."},
       {"msqrti(S-4,R)", "Error: (almost) zero diagonal element in S-4."},
       {"mchol(-S,R)", "Error: -S is not positive definite."},
+      {"mchol(-S*1e-10,R)", "Error: -S*1e-10 is not positive definite."},
       {"minvs(-S,R)", "-S not positive definite."},
       {"mlsei(A,2,1,R)", "Error in number of constraints."},
       {"mlse(K,R)", "Equality constraints contradictory."},
@@ -138,7 +151,7 @@ TEST(MatrixCommands, RefuseBadInputAndKeepTheOperands) {
 
 TEST(MatrixCommands, InfiniteElementsEndTheDecompositions) {
   const Outcome run = run_script("mmul(1e200,1e200,B);\n msvd(B,W);");
-  EXPECT_TRUE(run.failed_with("Error: no success in calculating eigenvalues."));
+  EXPECT_TRUE(run.failed_with("Error: matrix B holds 1 value that is not finite."));
 }
 
 TEST(MatrixCommands, TraceTheirFindings) {

@@ -64,6 +64,14 @@ TEST(Mdef, CopiesTheCurrentCases) {
   EXPECT_TRUE(run.failed_with("Error in matrix dimensions."));
 }
 
+TEST(Mdef, SaysThatAFileCannotBeOpenedBeforeItLacksDimensions) {
+  const Outcome run =
+      run_script("ierr;\n$\"mkdir folder\";\nnvar(noc=2, X=case);\nmdef(A)=folder;\nmdef(A)=missing;");
+  EXPECT_TRUE(run.out.contains("Error: can't open data file: folder\n"));
+  EXPECT_TRUE(run.out.contains("Error: can't open data file: missing\n"));
+  EXPECT_TRUE(run.out.lacks("dimensions"));
+}
+
 TEST(Mdef, ListsWhatMfreeLeaves) {
   const Outcome run = run_script("mdef(A,1,2)=1,2,3;\n mdefi(3,4,B);\n mfree(A);\n mdef;\n mfree;\n mdef;");
   EXPECT_TRUE(run.out.contains("Warning: data list contains more than 2 entries."));

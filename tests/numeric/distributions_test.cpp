@@ -74,5 +74,12 @@ TEST(BivariateNormal, AgreesWithQuadrature) {
   EXPECT_FALSE(bivn(0, 0, 1.5) || bivn(std::nan(""), 0, 0.5));
 }
 
+// Only a result of 0 or less is raised to the machine epsilon; a small positive one stands (mpmath).
+TEST(BivariateNormal, KeepsProbabilitiesBelowTheMachineEpsilon) {
+  EXPECT_NEAR(*bivn(-6, -6, 0) / 9.73355181341031065e-19, 1, 1e-9);
+  EXPECT_NEAR(*bivn(-9, -8, 1) / 1.12858840595384065e-19, 1, 1e-9);
+  EXPECT_NEAR(*bivn(-7, -6.5, 0) / 5.13972792347573621e-23, 1, 1e-9);
+}
+
 }  // namespace
 }  // namespace zub::test

@@ -46,5 +46,16 @@ TEST(MultivariateNormal, RandomVectorsHaveTheCovariances) {
   EXPECT_FALSE(NormalVectorGenerator::rdmn_init(Matrix(2, 2, 1.0)));
 }
 
+// Variances far below 1 are still a covariance matrix; a singular one stays refused at that size.
+TEST(MultivariateNormal, SmallCovariancesHaveAGenerator) {
+  Matrix small = three;
+  for (double& element : small.values()) element *= 1e-12;
+  auto generator = NormalVectorGenerator::rdmn_init(small);
+  ASSERT_TRUE(generator);
+  generator->rdmn();
+  EXPECT_NEAR(generator->current()[0] / 1e-6, 0, 6 * std::sqrt(three(0, 0)));
+  EXPECT_FALSE(NormalVectorGenerator::rdmn_init(Matrix(2, 2, 1e-12)));
+}
+
 }  // namespace
 }  // namespace zub::test

@@ -34,6 +34,14 @@ TEST(GammaFunction, LogarithmAndItsDerivatives) {
   EXPECT_EQ(bincoeff(2, 5), -1);
 }
 
+// Near the largest double the coefficient still fits, though a product on the way would not (mpmath).
+TEST(BinomialCoefficient, ReachesTheTopOfTheRange) {
+  EXPECT_NEAR(bincoeff(1029, 514) / 1.42982068649890408e308, 1, 1e-13);
+  EXPECT_NEAR(bincoeff(1028, 514) / 7.156051054877897008e307, 1, 1e-13);
+  EXPECT_EQ(bincoeff(60, 30), 118264581564861424.0);
+  EXPECT_TRUE(std::isinf(bincoeff(1030, 515)));
+}
+
 TEST(IncompleteGamma, IsAccurateInBothTails) {
   const struct {
     double x, a, lower, upper;

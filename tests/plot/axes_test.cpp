@@ -132,5 +132,32 @@ TEST(Texts, ASymbolInFrontIsSolidAndDropsTheRotation) {
   EXPECT_TRUE(plot.object(2).shows({"%#symbol 8 19.85 31.19 2.83", "%#text 28.35 28.35 8.50 0 0 Men"}));
 }
 
+TEST(BoundingBox, HoldsAllInkAndLittleMore) {
+  // Each drawing reaches out of the plot area of ten_by_ten, from 150,460 to 434,744. The box must hold
+  // the ink that Ghostscript finds, and where the ink goes out, end less than a point beyond it.
+  const std::string cases[] = {
+      "plframe",                              // lines by half their width
+      "pltext(xy=9.5,9)=Legend: flow",        // a text by the widths of its characters
+      "pltext(xy=0,5,sc=2)=@141 and f(x)",    // aligned right, with a character of the Symbol font
+      "pltext(xy=10,9,r=90)=Turned upward",   // and turned
+      "plotp(nc=1,lt=0,s=4,fs=3)=0,0,10,10",  // symbols by their size
+      "plotp(nc=1,lw=1)=5,5,12,13",           // a line by half its width, at its end
+      "ploto(xy=10,10,nc=1,lw=1)=1",          // a circle
+      "plotk(sc=90,nc=1)=1,9,9,9",            // an arc
+      "plg(node(n=1,gt=3,str=Job)=0,0,node(n=2,gt=2)=10,10,node(n=3)=10,0,edge(a=3,2)=1,2,"
+      "edge(rd=5)=2,2)",  // nodes of a diagram, and a loop
+  };
+  for (const std::string& command : cases) {
+    const Plotted plot(ten_by_ten + command + ";");
+    const Numbers box = plot.box();
+    const Numbers ink = plot.ink();
+    EXPECT_TRUE(holds(box, ink)) << command;
+    const Numbers area{150, 460, 434, 744};
+    const Numbers tight{std::min(area[0], std::floor(ink[0])), std::min(area[1], std::floor(ink[1])),
+                        std::max(area[2], std::ceil(ink[2])), std::max(area[3], std::ceil(ink[3]))};
+    EXPECT_TRUE(same_box(box, tight, 1)) << command;
+  }
+}
+
 }  // namespace
 }  // namespace zub::test

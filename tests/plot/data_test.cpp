@@ -41,6 +41,17 @@ TEST(Hulls, RunAroundTheCasesAndGrowByMillimetres) {
   EXPECT_TRUE(plot.object(5).shows({"42.52 255.15 m", "240.98 28.35 l"}));
 }
 
+TEST(Hulls, AreSmoothedOnThePage) {
+  // Y is ten times Z: a hull of X and Y on an axis of 0 to 100 must lie on the page as that of X and Z on
+  // an axis of 0 to 10.
+  const Plotted plot(square_and_centre + "nvar(Z=Y*10);\n" + ten_by_ten + R"(
+      plotch(ns=4)=X,Y;
+      psetup(pxlen=100,pylen=100,pxa=0,10,pya=0,100);
+      plotch(ns=4)=X,Z;)");
+  const auto drawing = [&](int number) { return plot.object(number).after("newpath\n").str(); };
+  EXPECT_EQ(drawing(1), drawing(2));
+}
+
 TEST(Histogram, CountsValuesOnALimitUpwardOrDownward) {
   const Plotted plot("nvar(noc=4, X=case, W=case);\n" + ten_by_ten + R"(
       ploth(x=1,2,4,df=up.txt,dscal=8,gs=0.5)=X;

@@ -30,7 +30,20 @@ TEST(Lines, AreClippedUnlessTheBoxMayGrow) {
   EXPECT_NEAR(clipped.ink()[2], 433.5, 0.1);
   const Plotted free(ten_by_ten + "plotp(nc=1)=5,5,15,5;");
   EXPECT_NEAR(free.ink()[2], 575.25, 0.1);
-  EXPECT_EQ(free.box()[2], 575);
+  EXPECT_EQ(free.box()[2], 576);
+}
+
+TEST(Lines, KeepTheirDirectionToPointsFarOff) {
+  // A user unit is 28.35 points: the ray to (1e7, 5e6) leaves the drawable square of 1e7 points at half
+  // height, and the way to the outlier (2, 1e8) leaves it a tenth of a point right of its start.
+  const Plotted plot("nvar(noc=3, X=case, Y=if(eq(X,2),1e8,1));\n" + ten_by_ten + R"(
+      plotp=0,0,1e7,5e6;
+      plot(r=1)=X,Y;)");
+  EXPECT_TRUE(plot.object(1).contains(" 0.00  0.00 m\n10000000.00 5000000.00 l\n"));
+  EXPECT_TRUE(
+      plot.object(2).contains("28.35 28.35 m\n0 -28.35 rl 0 28.35 rl\n28.45 10000000.00 l\n"
+                              "56.70 10000000.00 l\n0 -10000000.00 rl 0 10000000.00 rl\n"
+                              "84.95 10000000.00 l\n85.05 28.35 l\n"));
 }
 
 TEST(Symbols, HaveTheirShapes) {
@@ -95,6 +108,29 @@ TEST(SmoothCurves, PassThroughTheirPoints) {
   EXPECT_EQ(loop[6], (Numbers{7, 2, 2}));
   EXPECT_EQ(plot.gray_at(5, 5), 1);  // the symbol does not fill the curve that was not stroked
   EXPECT_NEAR(plot.gray_at(9, 0.5), 0.25, 0.01);
+}
+
+TEST(SmoothCurves, DoNotDependOnTheUnitsOfTheAxes) {
+  // Eight years of the flow of the Nile (the data set Nile of R, from 1871). On the first page a year is
+  // 100/21 mm long and a flow of 1000 is 100 mm; on the second both axes have the unit of a year. The curve
+  // must lie alike on both pages, and keep within the years of its points.
+  const std::string years = "1871,1120,1872,1160,1873,963,1874,1210,1875,1160,1876,1160,1877,813,1878,1230";
+  const std::string in_years =
+      "1871,15.12,1872,15.96,1873,11.823,1874,17.01,1875,15.96,1876,15.96,1877,8.673,1878,17.43";
+  const Plotted plot(
+      "psfile=p.ps;\npsetup(pxlen=100,pylen=100,pxa=1870,1891,pya=400,1400);\n"
+      "plotsp(ns=10,df=flows.txt,fmt=20.12)=" +
+      years + ";\npsetup(pxlen=100,pylen=100,pxa=1870,1891,pya=0,21);\n" +
+      "plotsp(ns=10,df=years.txt,fmt=20.12)=" + in_years + ";");
+  const Rows flows = plot.file("flows.txt").rows();
+  const Rows same = plot.file("years.txt").rows();
+  ASSERT_EQ(flows.size(), 71);
+  ASSERT_EQ(same.size(), 71);
+  for (std::size_t i = 0; i < flows.size(); ++i) {
+    EXPECT_NEAR(flows[i][1], same[i][1], 1e-9) << i;
+    EXPECT_NEAR((flows[i][2] - 400) * 21 / 1000, same[i][2], 1e-9) << i;
+    EXPECT_TRUE(flows[i][1] >= 1871 && flows[i][1] <= 1878) << flows[i][1];
+  }
 }
 
 TEST(Figures, WrongNumbersAreRefused) {

@@ -97,6 +97,22 @@ TEST(PlotObjects, DeletingKeepsCoordinateBlocksAndFreesTheLastNumber) {
   EXPECT_TRUE(same_box(plot.ink(), {100, 100, 440.2, 326.8}));
 }
 
+TEST(PlotObjects, ListsOfNumbersTakeRanges) {
+  const Plotted plot(ten_by_ten + R"(
+      plotp=0(1)3;
+      plframe;
+      plframe(lt=2);
+      plframe(lt=3);
+      xdelete=3(1)2;
+      plotp=1(1)2;)");
+  EXPECT_TRUE(plot.object(1).contains(" 0.00 28.35 m\n56.70 85.05 l\n"));
+  EXPECT_TRUE(plot.outcome.out.shows({"Deleting plot object(s) 3 2"}));
+  EXPECT_TRUE(plot.file().lacks("%#2:"));
+  EXPECT_TRUE(plot.file().lacks("%#3:"));
+  EXPECT_TRUE(plot.file().shows({"%#4: plframe(lt=3)"}));
+  EXPECT_TRUE(plot.outcome.out.contains("Error: need even number of points."));
+}
+
 TEST(PlotObjects, DamagedFilesAreRefusedAndLeftAlone) {
   const Plotted plot(ten_by_ten + "plframe;");
   const std::string good = plot.file().str();
@@ -142,8 +158,9 @@ TEST(Dplot, MovesAndScalesEachFileAsAWhole) {
       dplot(fn=all.ps,blank.ps,pxlen=240,pylen=80,psorg=0,0)=nested.ps;)");
   EXPECT_TRUE(
       plot.outcome.out.shows({"Row 1", "blank.ps bounding box 150 460 490 687 xorg 150 yorg 460", "Row 2",
-                              "New bounding box 100 200 440 426", "xscale 0.500294 yscale 0.499559"}));
+                              "New bounding box 100 200 441 427", "xscale 0.500294 yscale 0.499559"}));
   EXPECT_TRUE(same_box(plot.ink("all.ps"), {355, 370, 440, 426}, 1));
+  for (const char* name : {"all.ps", "b.ps", "nested.ps"}) EXPECT_TRUE(holds(plot.box(name), plot.ink(name)));
   EXPECT_TRUE(same_box(plot.ink("b.ps"), {95, 10, 350, 123}, 1));
   EXPECT_TRUE(same_box(plot.ink("nested.ps"), {255, 170, 340, 227}, 1.5));
 }

@@ -35,6 +35,16 @@ double Plotted::gray_at(double x, double y) const {
   return static_cast<unsigned char>(image.at(image.size() - (rows_below + 1) * size + column)) / 255.0;
 }
 
+testing::AssertionResult holds(const Numbers& box, const Numbers& ink) {
+  constexpr double pixel = 0.02;  // a fill reaches as far beyond its path in Ghostscript's rendering
+  if (box.size() == 4 && ink.size() == 4 && box[0] <= ink[0] + pixel && box[1] <= ink[1] + pixel &&
+      box[2] >= ink[2] - pixel && box[3] >= ink[3] - pixel) {
+    return testing::AssertionSuccess();
+  }
+  return testing::AssertionFailure() << testing::PrintToString(box) << " does not hold "
+                                     << testing::PrintToString(ink);
+}
+
 testing::AssertionResult same_box(const Numbers& actual, const Numbers& expected, double tolerance) {
   bool same = actual.size() == expected.size();
   for (std::size_t i = 0; same && i < actual.size(); ++i)

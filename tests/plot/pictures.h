@@ -35,6 +35,9 @@ class Plotted {
   Outcome outcome;
 };
 
+/// Whether a bounding box holds the ink that Ghostscript finds.
+testing::AssertionResult holds(const Numbers& box, const Numbers& ink);
+
 /// Whether two boxes agree to `tolerance` points.
 testing::AssertionResult same_box(const Numbers& actual, const Numbers& expected, double tolerance = 0.5);
 

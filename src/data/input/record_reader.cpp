@@ -49,6 +49,7 @@ RecordStatus RecordReader::open_next_file() {
 
 RecordStatus RecordReader::read_bytes() {
   const Index DRecLen1 = Index{files_.DRecLen} * files_.NMRec;  // the length of a logical record
+  RFd->skip_byte_order_mark();
   record_ = RFd->read(DRecLen1);
   if (std::ssize(record_) == DRecLen1) return RecordStatus::ready;
   if (!record_.empty() && !quiet_) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "command/finite_values.h"
 #include "command/protocol.h"
 #include "data/description.h"
 #include "descr/censored/joint.h"
@@ -200,6 +201,9 @@ Status fit_censored_regression(const ParameterStore& pm) {
 
   std::optional<CensoredSample> sample = gdf_dcheck(pm);
   if (!sample) return Status::failed;
+  VariableList used = pm.PMVIdx;
+  used.insert(used.end(), {*pm.PMYL, *pm.PMCEN});
+  if (failed(refuse_nonfinite(used))) return Status::failed;
   if (pm.PMVIdx.empty()) {
     printf1("No independent variables.\n");
   } else {

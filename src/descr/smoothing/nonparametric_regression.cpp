@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "base/constants.h"
+#include "command/finite_values.h"
 #include "data/description.h"
 #include "descr/commands.h"
 #include "descr/common.h"
@@ -142,6 +143,9 @@ Status npreg(Command& command) {
 
   Scatter scatter = pm->selection.getd2(pm->PMVIdx[1], pm->PMVIdx[0], true);
   if (scatter.x.empty()) return Status::failed;
+  if (failed(refuse_nonfinite(pm->PMVIdx[1], scatter.x)) ||
+      failed(refuse_nonfinite(pm->PMVIdx[0], scatter.y)))
+    return Status::failed;
   sort_by_x(scatter);
   printf1("Number of cases: %d\nMethod: ", scatter.x.size());
   return regress(*pm, scatter);

@@ -15,17 +15,6 @@ void sort_by_time(Order& cases, std::span<const Episode> episodes, double Episod
   cases = gather(cases, sortdp(times));
 }
 
-/// A number of episodes and their weight.
-struct Headcount {
-  Index heads = 0;
-  double weight = 0;
-
-  void add(Index more_heads, double their_weight) {
-    heads += more_heads;
-    weight += their_weight;
-  }
-};
-
 }  // namespace
 
 SortedCases sort_cases(std::span<const Episode> episodes, Order cases) {
@@ -76,35 +65,39 @@ Array<double> Cohort::event_times(int des) const {
   return times;
 }
 
-// The sums run from the latest time backwards, so that the small risk sets at the end are not what rounding
-// has left of the large ones.
+RiskCount Cohort::Countdown::at(double time) {
+  Headcount events;
+  passed_censored_ = 0;
+  for (; exit_ != cohort_.exits_.rend() && exit_->time >= time; ++exit_) {
+    not_yet_ended_.add(exit_->heads, exit_->weight);
+    if (exit_->des == des_) {
+      events.add(exit_->heads, exit_->weight);
+    } else {
+      passed_censored_ += exit_->weight;
+    }
+  }
+  for (; entry_ != cohort_.late_entries_.rend() && entry_->time >= time; ++entry_) {
+    not_yet_started_.add(1, entry_->weight);
+  }
+  const bool all_have_the_event = not_yet_ended_.heads - not_yet_started_.heads == events.heads;
+  const double at_risk = std::max(not_yet_ended_.weight - not_yet_started_.weight, events.weight);
+  return {time, all_have_the_event ? events.weight : at_risk, events.weight};
+}
+
+double Cohort::Countdown::remaining_weight() const {
+  double weight = 0;
+  for (auto exit = exit_; exit != cohort_.exits_.rend(); ++exit) weight += exit->weight;
+  return weight;
+}
+
 Array<RiskCount> Cohort::counts(int des, std::span<const double> times) const {
   Array<RiskCount> counts(times.size());
-  auto exit = exits_.rbegin();
-  auto entry = late_entries_.rbegin();
-  Headcount not_yet_ended;
-  Headcount not_yet_started;
-
+  Countdown countdown(*this, des);
   for (Index i = std::ssize(times) - 1; i >= 0; --i) {
-    Headcount events;
-    double censored = 0;
-    for (; exit != exits_.rend() && exit->time >= times[i]; ++exit) {
-      not_yet_ended.add(exit->heads, exit->weight);
-      if (exit->des == des) {
-        events.add(exit->heads, exit->weight);
-      } else {
-        censored += exit->weight;
-      }
-    }
-    for (; entry != late_entries_.rend() && entry->time >= times[i]; ++entry) {
-      not_yet_started.add(1, entry->weight);
-    }
-    const bool all_have_the_event = not_yet_ended.heads - not_yet_started.heads == events.heads;
-    const double at_risk = std::max(not_yet_ended.weight - not_yet_started.weight, events.weight);
-    counts[i] = {times[i], all_have_the_event ? events.weight : at_risk, events.weight};
-    if (i + 1 < std::ssize(counts)) counts[i + 1].censored = censored;
+    counts[i] = countdown.at(times[i]);
+    if (i + 1 < std::ssize(counts)) counts[i + 1].censored = countdown.passed_censored();
   }
-  for (; exit != exits_.rend() && !counts.empty(); ++exit) counts[0].censored += exit->weight;
+  if (!counts.empty()) counts[0].censored += countdown.remaining_weight();
   return counts;
 }
 

@@ -65,6 +65,8 @@ class Cohort {
   /// event, `at_risk` equals `events` exactly. Takes linear time.
   Array<RiskCount> counts(int des, std::span<const double> times) const;
 
+  class Countdown;
+
  private:
   struct Entry {
     double time;
@@ -84,6 +86,43 @@ class Cohort {
   Index size_ = 0;
   double weight_ = 0;
   double initial_weight_ = 0;
+};
+
+/// Counts a cohort at descending times, one at a time, as `Cohort::counts` does. The sums run from the latest
+/// time backwards, so that the small risk sets at the end are not what rounding has left of the large ones.
+class Cohort::Countdown {
+ public:
+  /// The cohort must outlive the countdown.
+  Countdown(const Cohort& cohort, int des)
+      : cohort_(cohort), des_(des), exit_(cohort.exits_.rbegin()), entry_(cohort.late_entries_.rbegin()) {}
+
+  /// The count at `time`, which lies below the times asked for before. Its `censored` stays 0: the other
+  /// exits from `time` on, up to the time asked for before, are `passed_censored()`.
+  RiskCount at(double time);
+  double passed_censored() const { return passed_censored_; }
+
+  /// The weight of all exits below the last time asked for.
+  double remaining_weight() const;
+
+ private:
+  /// A number of episodes and their weight.
+  struct Headcount {
+    Index heads = 0;
+    double weight = 0;
+
+    void add(Index more_heads, double their_weight) {
+      heads += more_heads;
+      weight += their_weight;
+    }
+  };
+
+  const Cohort& cohort_;
+  int des_;
+  Array<Exit>::const_reverse_iterator exit_;
+  Array<Entry>::const_reverse_iterator entry_;
+  Headcount not_yet_ended_;
+  Headcount not_yet_started_;
+  double passed_censored_ = 0;
 };
 
 }  // namespace zub::events

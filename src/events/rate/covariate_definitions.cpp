@@ -32,8 +32,13 @@ std::optional<CovariateDefinition> save_vdef(std::string_view item, const Transi
   if (!scan.accept('=')) return fail("Syntax error: %s\n", item);
   if (scan.accept('1')) return CovariateDefinition{term, *transition};
 
+  const std::string_view variables = scan.rest();
   const std::optional<ParsedList> list = get_nvi(scan);
-  if (!list || list->empty()) return fail("Error: %s\nDefinition contains undefined variables.\n", item);
+  if (!list || list->empty()) {
+    printf1("Error: %s\nDefinition contains undefined variables.\n", item);
+    name_undefined_variable(variables);
+    return std::nullopt;
+  }
   if (!list->bracketed.empty()) return fail(Message::brackets_in_list);
   return CovariateDefinition{term, *transition, list->plain};
 }

@@ -195,7 +195,9 @@ Status ltb(Command& command) {
   if (!tallies) return Status::failed;
   lifetab(tallies->tables, *pm);
   if (tallies->starts_late) {
-    return fail("\nWarning: at least one starting time is not zero.\nResults are probably wrong.\n");
+    return fail(
+        "\nWarning: at least one starting time is not zero.\nResults are probably wrong.\n"
+        "Error: ltb failed: its tables need every starting time to be zero.\n");
   }
   return Status::ok;
 }

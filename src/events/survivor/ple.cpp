@@ -23,6 +23,10 @@ using namespace events;
 enum class Quantiles { none, times_at_levels, levels_at_times };
 
 std::optional<Quantiles> quantiles_wanted(const ParameterStore& pm) {
+  if (pm.PMQBothFlg) {
+    printf1("Warning: qo= and qt= share one list: only the last given, %s, is used.\n",
+            pm.PMQOFlg ? "qo=" : "qt=");
+  }
   const auto all = [&](auto valid) { return std::all_of(pm.PMTP.begin(), pm.PMTP.end(), valid); };
   if (pm.PMQOFlg) {
     if (all([](double level) { return level > 0 && level < 1; })) return Quantiles::times_at_levels;

@@ -19,6 +19,7 @@ inline constexpr int rank_test_count = 4;
 struct Scores {
   Array<double> U;
   Matrix V;
+  Array<double> Vsums;  ///< the size of the sums that each diagonal element of V is a difference of
 };
 
 using RankScores = std::array<Scores, rank_test_count>;
@@ -33,7 +34,7 @@ struct ScoreTest {
   Index RStat = 0;   ///< its degrees of freedom: the rank of V
 };
 
-/// Reads only the lower triangle of V.
+/// Reads only the lower triangle of V. A pivot that is only the rounding of `Vsums` counts as zero.
 ScoreTest score_test(Scores scores);
 
 }  // namespace zub::events

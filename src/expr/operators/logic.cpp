@@ -31,15 +31,30 @@ bool at_most(double a, double b) { return a <= b + EPSI2; }
 bool greater(double a, double b) { return less(b, a); }
 bool at_least(double a, double b) { return at_most(b, a); }
 
-bool same_point(Ranges x) { return x[0] == x[1] && x[0].lower == x[0].upper; }
-bool disjoint(Ranges x) { return x[0].upper < x[1].lower || x[1].upper < x[0].lower; }
+// Over intervals a comparison is decided when its point form gives one answer for every pair of points. The
+// point forms, tolerance included, are monotone in each operand, so the ends of the intervals decide.
 
-IntervalResult eq_range(Ranges x) { return verdict(same_point(x), disjoint(x)); }
-IntervalResult ne_range(Ranges x) { return verdict(disjoint(x), same_point(x)); }
-IntervalResult lt_range(Ranges x) { return verdict(x[0].upper < x[1].lower, x[0].lower >= x[1].upper); }
-IntervalResult le_range(Ranges x) { return verdict(x[0].upper <= x[1].lower, x[0].lower > x[1].upper); }
-IntervalResult gt_range(Ranges x) { return verdict(x[0].lower > x[1].upper, x[0].upper <= x[1].lower); }
-IntervalResult ge_range(Ranges x) { return verdict(x[0].lower >= x[1].upper, x[0].upper < x[1].lower); }
+/// Every pair within `EPSI2`: the largest differences are at the opposite ends.
+bool equal_throughout(Ranges x) { return equal(x[0].lower, x[1].upper) && equal(x[0].upper, x[1].lower); }
+/// No pair within `EPSI2`.
+bool apart(Ranges x) { return x[0].lower - x[1].upper > EPSI2 || x[1].lower - x[0].upper > EPSI2; }
+
+IntervalResult eq_range(Ranges x) { return verdict(equal_throughout(x), apart(x)); }
+IntervalResult ne_range(Ranges x) { return verdict(apart(x), equal_throughout(x)); }
+IntervalResult lt_range(Ranges x) {
+  return verdict(less(x[0].upper, x[1].lower), !less(x[0].lower, x[1].upper));
+}
+IntervalResult le_range(Ranges x) {
+  return verdict(at_most(x[0].upper, x[1].lower), !at_most(x[0].lower, x[1].upper));
+}
+IntervalResult gt_range(Ranges x) {
+  const Interval swapped[] = {x[1], x[0]};
+  return lt_range(swapped);
+}
+IntervalResult ge_range(Ranges x) {
+  const Interval swapped[] = {x[1], x[0]};
+  return le_range(swapped);
+}
 
 /// if(c,a,b) over columns. Case by case the machines evaluate one branch only.
 double chosen(double condition, double a, double b) { return is_true(condition) ? a : b; }

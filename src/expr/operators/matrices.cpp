@@ -136,13 +136,16 @@ constexpr Operator index_form(std::string_view name, int code, int arity) {
   return {.name = name, .code = code, .arity = arity, .value = rule, .column = as_at_first_position<rule>};
 }
 
-/// A(k): column k, from its first row on.
+/// A(k): column k, each unit reading the row of its own position, so that a range that begins further
+/// down (a run of rows in mexpr1) reads its own rows.
 EvalError whole_column(const OperatorCall& call) {
   const IndexedObject object(object_of(call.item));
   const int k = truncated(call.operand(1)[0]);
   if (k < 1 || k > object.cols()) return EvalError::bad_indices;
   if (object.rows() == 0) return EvalError::no_cases;
-  return fill_result(call, [&](Index j) { return object(j % object.rows(), k - 1); });
+  const MatrixPosition position = call.context().matrix.value_or(MatrixPosition{});
+  return fill_result(
+      call, [&](Index lane) { return object(position.row_of(call.units[lane]) % object.rows(), k - 1); });
 }
 
 /// <a,b,...> and <a,b,...>'. Each element is taken at the first position.

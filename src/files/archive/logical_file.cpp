@@ -1,6 +1,7 @@
 #include "files/archive/logical_file.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "base/messages.h"
 
@@ -25,6 +26,8 @@ bool LogicalFileReader::get_rdat() {
 
 RecordEnd LogicalFileReader::get_record(std::string& record) {
   record.clear();
+  if (std::exchange(at_start_, false) && get_rdat() && chunk_.starts_with("\xEF\xBB\xBF"))
+    chunk_.remove_prefix(3);
   if (file_.ZAFRLen == 0) return read_line(record);
   const std::size_t length = file_.ZAFRLen;
   while (record.size() < length && get_rdat()) {

@@ -19,7 +19,8 @@ class LogicalFileReader {
 
   /// The next record: so many bytes, or a line whose terminator (LF, CR or CR LF) is stored as one line
   /// feed. A line longer than the longest record, or one that has no terminator, is an error, except a
-  /// single character 26 at the end of the file.
+  /// single character 26 at the end of the file. A UTF-8 byte-order mark at the start of the file is not
+  /// part of the first record.
   RecordEnd get_record(std::string& record);
 
   /// The next record that holds more than line ends, without them.
@@ -37,6 +38,7 @@ class LogicalFileReader {
   zoo::MemberReader member_;
   std::string_view chunk_;
   bool failed_ = false;
+  bool at_start_ = true;  ///< nothing has been read yet
 };
 
 }  // namespace zub

@@ -20,12 +20,21 @@ struct ValueLabel {
   std::string label;
 };
 
+/// A value that a file marks as user-missing: one number (lo = hi), a range of numbers whose ends may be
+/// open (-infinity for the lowest value, infinity for the highest), or a string's text.
+struct MissingCode {
+  double lo = 0;
+  double hi = 0;
+  std::string text;  ///< the code of a string variable
+};
+
 /// A variable as the dictionary of a foreign file describes it.
 struct ForeignVariable {
   std::string name;  ///< already a valid name
   std::string label;
   int width = 0;  ///< 0 for a number, else the characters of a string
   std::vector<ValueLabel> value_labels;
+  std::vector<MissingCode> user_missing;  ///< read as the values that they are, with a warning
 
   bool is_string() const { return width > 0; }
 };

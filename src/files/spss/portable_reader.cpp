@@ -1,36 +1,49 @@
 #include "files/spss/portable_reader.h"
 
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "base/constants.h"
 #include "base/messages.h"
 #include "files/foreign/names.h"
+#include "files/spss/base30.h"
 #include "files/spss/limits.h"
 
 namespace zub {
 namespace {
 
 constexpr Index line_width = 80;
-constexpr Index splash_width = 40;         ///< each of the five splash strings
-constexpr Index signature_start = 456;     ///< "SPSSPORT", behind the translation table
-constexpr Index records_start = 483;       ///< behind the version code, the date and the time
-constexpr int long_integer = 8;            ///< base-30 digits that an integer field should not exceed
-constexpr int long_real = 13;              ///< nor a real field
-constexpr double largest_exponent = 1000;  ///< beyond it, 30 to its power is infinite or 0 anyway
+constexpr Index splash_width = 40;            ///< each of the five splash strings
+constexpr Index signature_start = 456;        ///< "SPSSPORT", behind the translation table
+constexpr Index records_start = 483;          ///< behind the version code, the date and the time
+constexpr int long_integer = 8;               ///< base-30 digits that an integer field should not exceed
+constexpr int long_real = 13;                 ///< nor a real field
+constexpr long long largest_exponent = 1000;  ///< beyond it, 30 to its power is infinite or 0 anyway
+/// The whole numbers below it are exact as 64-bit integers and as long doubles.
+constexpr std::uint64_t exact_whole = std::uint64_t{1}
+                                      << std::min(63, std::numeric_limits<long double>::digits);
 
-/// The value of a base-30 digit, '0' to '9' and 'A' to 'T'; -1 for any other character.
+/// The value of a base-30 digit, '0' to '9' and 'A' to 'T'; -1 for any other character. From a table: the
+/// digits of a number are as good as random, and a test of their range would be mispredicted often.
 int base30_digit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'T') return c - 'A' + 10;
-  return -1;
+  static constexpr std::array<signed char, 256> values = [] {
+    std::array<signed char, 256> table;
+    table.fill(-1);
+    for (int digit = 0; digit < 30; ++digit)
+      table[static_cast<unsigned char>(DIG30[digit])] = static_cast<signed char>(digit);
+    return table;
+  }();
+  return values[static_cast<unsigned char>(c)];
 }
 
 /// `mantissa` times 30 to the power `exponent`. Long doubles hold the mantissas of 12 digits, which are
 /// beyond the 53 bits of a double, and its powers exactly, where the machine has them.
-double scaled(long double mantissa, double exponent) {
+double scaled(long double mantissa, long long exponent) {
   if (mantissa == 0) return 0;
   const long double result =
-      exponent >= 0 ? mantissa * std::pow(30.0L, exponent) : mantissa / std::pow(30.0L, -exponent);
+      exponent >= 0 ? mantissa * power_of_30(exponent) : mantissa / power_of_30(-exponent);
   return static_cast<double>(result);
 }
 
@@ -83,7 +96,7 @@ std::optional<int> PortableReader::inum() {
   const Index start = at_;
   const bool negative = accept('-');
   double value = 0;
-  double exponent = 0;
+  long long exponent = 0;
   int exponent_sign = 0;
   int digits = 0;
   while (!at_end() && peek() != '/') {
@@ -97,7 +110,7 @@ std::optional<int> PortableReader::inum() {
       if (++digits > long_integer)
         printf1("Warning: found integer entry with %2d (base-30) digits.\n", digits);
     } else {
-      exponent = std::min(30 * exponent + digit, largest_exponent);
+      exponent = std::min<long long>(30 * exponent + digit, largest_exponent);
     }
     ++at_;
   }
@@ -123,13 +136,19 @@ std::optional<PortableReader::Real> PortableReader::dnum() {
     return Real{0, true};
   }
   const bool negative = accept('-');
+  // The digits go into a whole number as long as it and the long double hold it exactly; the long double
+  // takes over beyond, where it rounds. Either way the value is the one that long doubles alone give.
+  std::uint64_t whole = 0;
+  bool in_whole = true;
   long double value = 0;
-  double exponent = 0;
+  long long exponent = 0;
   int exponent_sign = 0;
   int digits = 0;
   std::optional<int> point;  // the digits before the '.'
-  while (!at_end() && peek() != '/') {
-    const char c = stream_[at_];
+  const std::string_view text(stream_);
+  Index at = at_;  // the field is read with a local position, which the compiler keeps in a register
+  for (; at < std::ssize(text) && text[at] != '/'; ++at) {
+    const char c = text[at];
     if (c == '.' && !point && exponent_sign == 0) {
       point = digits;
     } else if ((c == '+' || c == '-') && exponent_sign == 0) {
@@ -137,19 +156,26 @@ std::optional<PortableReader::Real> PortableReader::dnum() {
     } else if (const int digit = base30_digit(c); digit < 0) {
       return digit_err(start);
     } else if (exponent_sign == 0) {
-      value = 30 * value + digit;
+      if (in_whole && whole < exact_whole / 30) {
+        whole = 30 * whole + digit;
+      } else {
+        if (in_whole) value = static_cast<long double>(whole);
+        in_whole = false;
+        value = 30 * value + digit;
+      }
       if (++digits > long_real) printf1("Warning: found entry with %2d (base-30) digits.\n", digits);
     } else {
-      exponent = std::min(30 * exponent + digit, largest_exponent);
+      exponent = std::min<long long>(30 * exponent + digit, largest_exponent);
     }
-    ++at_;
   }
+  at_ = at;
   if (at_end()) {
     truncated_ = true;
     return std::nullopt;
   }
   ++at_;
-  const double fraction_digits = point ? digits - *point : 0;
+  if (in_whole) value = static_cast<long double>(whole);
+  const long long fraction_digits = point ? digits - *point : 0;
   return Real{scaled(negative ? -value : value, exponent_sign * exponent - fraction_digits), false};
 }
 
@@ -235,11 +261,30 @@ Status PortableReader::read_variable(Index number, PortableDictionary& dictionar
   }
   if (formats[3] != 1 && formats[3] != 5) ++dictionary.unknown_formats;
 
+  // The missing-value records: '8' one value, '9' the lowest thru a value, 'A' a value thru the highest,
+  // 'B' a range.
   for (int records = 0; records < 3 && (peek() >= '8' && peek() <= 'B') && !at_end(); ++records) {
-    const int values = stream_[at_++] == 'B' ? 2 : 1;
+    const char tag = stream_[at_++];
+    const int values = tag == 'B' ? 2 : 1;
+    double ends[2] = {0, 0};
     for (int i = 0; i < values; ++i) {
-      if (entry.is_string() ? !text_field() : !real_field()) return Status::failed;
+      if (entry.is_string()) {
+        const std::optional<std::string_view> text = text_field();
+        if (!text) return Status::failed;
+        entry.user_missing.push_back({.text = std::string(*text)});
+      } else {
+        const std::optional<Real> number = real_field();
+        if (!number) return Status::failed;
+        ends[i] = number->value;
+      }
     }
+    if (entry.is_string()) continue;
+    constexpr double open = std::numeric_limits<double>::infinity();
+    const MissingCode code = tag == '8'   ? MissingCode{.lo = ends[0], .hi = ends[0]}
+                             : tag == '9' ? MissingCode{.lo = -open, .hi = ends[0]}
+                             : tag == 'A' ? MissingCode{.lo = ends[0], .hi = open}
+                                          : MissingCode{.lo = ends[0], .hi = ends[1]};
+    entry.user_missing.push_back(code);
   }
   if (accept('C')) {
     const std::optional<std::string_view> label = text_field();

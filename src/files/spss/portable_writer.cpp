@@ -3,11 +3,12 @@
 #include <array>
 #include <cmath>
 
+#include "files/spss/base30.h"
+
 namespace zub {
 namespace {
 
 constexpr int line_width = 80;
-constexpr std::string_view DIG30 = "0123456789ABCDEFGHIJKLMNOPQRST";  ///< the base-30 digits
 constexpr double exact_integers = 9007199254740992.0;  ///< 2^53: doubles are whole numbers beyond
 constexpr int fraction_digits = 11;  ///< base-30 digits after the point at most: enough for every double
 constexpr std::uint64_t largest_mantissa = 531441000000000000;  ///< 30^12, the first with 13 digits
@@ -88,7 +89,7 @@ void PortableWriter::pfnum(double value) {
   // x = M 30^(e - 11), with M a whole number of 12 base-30 digits and the exponent e of the first of them.
   // Long doubles keep M exact where the machine has them; the reader assembles it alike.
   const auto scaled = [x](int power) {  // x 30^power, in two steps where 30^power alone would overflow
-    return power > 200 ? x * std::pow(30.0L, 100) * std::pow(30.0L, power - 100) : x * std::pow(30.0L, power);
+    return power > 200 ? x * power_of_30(100) * power_of_30(power - 100) : x * power_of_30(power);
   };
   int e = static_cast<int>(std::floor(std::log(x) / std::log(30.0)));
   if (scaled(-e) >= 30) ++e;

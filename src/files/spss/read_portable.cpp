@@ -3,6 +3,7 @@
 #include "data/new_variables.h"
 #include "files/commands.h"
 #include "files/foreign/import.h"
+#include "files/foreign/user_missing.h"
 #include "files/foreign/variable_description.h"
 #include "files/spss/portable_reader.h"
 #include "store/cases.h"
@@ -11,8 +12,23 @@
 namespace zub {
 namespace {
 
+/// Whether len= asks for fixed records instead of lines.
+bool has_fixed_records(const ParameterStore& pm) { return pm.PMLEN >= 80 && pm.PMLEN <= 82; }
+
+/// The contents of the file. Lines are read as in every text file, so that one without an end is refused
+/// instead of filling the memory.
+std::string read_contents(const ParameterStore& pm) {
+  if (has_fixed_records(pm)) return read_whole(*pm.PMFdInput);
+  std::string contents;
+  while (const auto line = pm.PMFdInput->read_line()) {
+    contents += *line;
+    contents += '\n';
+  }
+  return contents;
+}
+
 void print_options(const ParameterStore& pm) {
-  if (pm.PMLEN >= 80 && pm.PMLEN <= 82) printf1("Assuming fixed record length: %d bytes.\n", pm.PMLEN);
+  if (has_fixed_records(pm)) printf1("Assuming fixed record length: %d bytes.\n", pm.PMLEN);
   if (pm.PMNOCFlg) printf1("Maximum number of cases: %d\n", pm.PMNOC);
   if (pm.vsel && !pm.PMF1d) printf1("Record selection (vsel): %s\n", *pm.vsel);
 }
@@ -24,7 +40,7 @@ Status read_portable(const ParameterStore& pm) {
   set_label_width(0);
   print_options(pm);
 
-  PortableReader reader(portable_stream(read_whole(*pm.PMFdInput), pm.PMLEN), variable_table.MaxNV);
+  PortableReader reader(portable_stream(read_contents(pm), pm.PMLEN), variable_table.MaxNV);
   const std::optional<PortableDictionary> dictionary = reader.read_dictionary();
   if (!dictionary) return Status::failed;
   NewVariables variables;
@@ -33,6 +49,7 @@ Status read_portable(const ParameterStore& pm) {
   printf1("\nNumber of string variables: %d",
           std::ranges::count_if(dictionary->variables, &ForeignVariable::is_string));
   printf1("\nNumber of variables with unknown format: %d\n", dictionary->unknown_formats);
+  warn_of_user_missing(dictionary->variables);
 
   ImportSettings settings{.limit = pm.PMNOCFlg ? pm.PMNOC : INTMAX, .msys = pm.PMMSYS};
   printf1("Reading data to check variables.\n");

@@ -5,6 +5,7 @@
 #include "data/new_variables.h"
 #include "files/commands.h"
 #include "files/foreign/import.h"
+#include "files/foreign/user_missing.h"
 #include "files/spss/system_reader.h"
 #include "store/cases.h"
 #include "store/variable_listing.h"
@@ -61,6 +62,7 @@ Status read_system(const ParameterStore& pm) {
   printf1("Number of variables: %d\n", std::ssize(ids));
   printf1("Number of string variables: %d\n\n",
           std::ranges::count_if(dictionary->variables, &ForeignVariable::is_string));
+  warn_of_user_missing(dictionary->variables);
   if (pm.PMDVARFd) list_value_labels(*pm.PMDVARFd, source_name, *dictionary, ids);
 
   ImportSettings settings{.limit = pm.PMNOCFlg ? pm.PMNOC : INTMAX, .msys = pm.PMMSYS};

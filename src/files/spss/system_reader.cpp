@@ -1,7 +1,12 @@
 #include "files/spss/system_reader.h"
 
+#include <algorithm>
 #include <bit>
+#include <cctype>
+#include <cmath>
 #include <cstring>
+#include <limits>
+#include <unordered_map>
 
 #include "base/constants.h"
 #include "base/messages.h"
@@ -56,6 +61,92 @@ double little_endian_double(std::string_view bytes) {
 }
 
 bool is_system_missing(double value) { return value <= -(DBLMAX - 100); }
+
+/// The extension records that the reader uses.
+constexpr std::int32_t long_names = 13;           ///< the long names of the variables
+constexpr std::int32_t long_string_missing = 22;  ///< the user-missing values of strings beyond 8 characters
+
+/// A name in capitals: names of variables do not tell small letters from capitals.
+std::string capitals(std::string_view name) {
+  std::string result(name);
+  for (char& c : result) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return result;
+}
+
+/// The codes of one variable in the record of long strings' missing values.
+struct LongStringMissing {
+  std::string_view name;
+  std::vector<std::string_view> texts;
+};
+
+/// Reads the record as a list of variables, each with its long name, the count of its codes and either a
+/// length before every code (as pspp writes them) or one length for all of them. Nothing unless the list
+/// takes up the record exactly.
+std::optional<std::vector<LongStringMissing>> long_string_codes(std::string_view record,
+                                                                bool length_per_code) {
+  std::vector<LongStringMissing> entries;
+  Index at = 0;
+  const auto length = [&]() -> std::optional<Index> {
+    if (std::ssize(record) - at < 4) return std::nullopt;
+    at += 4;
+    const Index value = little_endian_int(record.substr(at - 4, 4));
+    if (value < 0 || value > std::ssize(record) - at) return std::nullopt;
+    return value;
+  };
+  while (at < std::ssize(record)) {
+    LongStringMissing entry;
+    const std::optional<Index> name_length = length();
+    if (!name_length) return std::nullopt;
+    entry.name = record.substr(at, *name_length);
+    at += *name_length;
+    if (at == std::ssize(record)) return std::nullopt;
+    const int count = static_cast<unsigned char>(record[at++]);
+    std::optional<Index> code_length;
+    for (int i = 0; i < count; ++i) {
+      if (length_per_code || i == 0) code_length = length();
+      if (!code_length || *code_length > std::ssize(record) - at) return std::nullopt;
+      entry.texts.push_back(record.substr(at, *code_length));
+      at += *code_length;
+    }
+    entries.push_back(std::move(entry));
+  }
+  return entries;
+}
+
+std::vector<LongStringMissing> long_string_codes(std::string_view record) {
+  std::optional<std::vector<LongStringMissing>> entries = long_string_codes(record, true);
+  if (!entries) entries = long_string_codes(record, false);
+  return entries ? std::move(*entries) : std::vector<LongStringMissing>();
+}
+
+/// A string code as the file holds it, cut to the width of its variable; pspp pads short codes with NULs.
+std::string missing_text(std::string_view bytes, int width) {
+  bytes = bytes.substr(0, width);
+  return std::string(bytes.substr(0, bytes.find_last_not_of('\0') + 1));
+}
+
+/// The user-missing values of a variable record: `count` values, or with -2 a range and with -3 a range and
+/// a value. The ends of a range are open at the lowest and the highest number.
+std::vector<MissingCode> missing_codes(std::string_view values, std::int32_t count, int width) {
+  std::vector<MissingCode> codes;
+  for (Index i = 0; i < std::ssize(values) / element_size; ++i) {
+    const std::string_view bytes = values.substr(i * element_size, element_size);
+    if (width > 0) {
+      codes.push_back({.text = missing_text(bytes, width)});
+      continue;
+    }
+    const double value = little_endian_double(bytes);
+    if (i == 1 && count <= -2) {
+      constexpr double open = std::numeric_limits<double>::infinity();
+      const double lowest = std::nextafter(-DBLMAX, 0.0);
+      codes.back().lo = codes.back().lo <= lowest ? -open : codes.back().lo;
+      codes.back().hi = value >= DBLMAX ? open : value;
+    } else {
+      codes.push_back({.lo = value, .hi = value});
+    }
+  }
+  return codes;
+}
 
 }  // namespace
 
@@ -135,7 +226,8 @@ Status SystemReader::read_variable(SystemDictionary& dictionary, std::vector<Ind
     if (std::ssize(contents_) - at_ < padded) return fail("Error: can't read variable label.\n");
     label = rd_dat(padded)->substr(0, *length);
   }
-  if (!rd_dat(std::abs(Index{fields[2]}) * element_size)) return Status::failed;
+  const std::optional<std::string_view> missing_values = rd_dat(std::abs(Index{fields[2]}) * element_size);
+  if (!missing_values) return Status::failed;
 
   const std::int32_t type = fields[0];
   if (type < 0) {
@@ -150,8 +242,12 @@ Status SystemReader::read_variable(SystemDictionary& dictionary, std::vector<Ind
     return fail("Error: exceeded max number of variables.\n");
   variable_of_element.push_back(std::ssize(dictionary.variables));
   layouts_.push_back({.first_element = std::ssize(variable_of_element) - 1, .elements = 1, .width = type});
-  dictionary.variables.push_back(
-      {.name = foreign_name(name.substr(0, name.find(' '))), .label = std::move(label), .width = type});
+  const std::string_view short_name = name.substr(0, name.find(' '));
+  short_names_.emplace_back(short_name);
+  dictionary.variables.push_back({.name = foreign_name(short_name),
+                                  .label = std::move(label),
+                                  .width = type,
+                                  .user_missing = missing_codes(*missing_values, fields[2], type)});
   return Status::ok;
 }
 
@@ -208,7 +304,7 @@ Status SystemReader::skip_documents() {
   return rd_dat(Index{*lines} * 80) ? Status::ok : Status::failed;
 }
 
-Status SystemReader::skip_extension() {
+Status SystemReader::read_extension() {
   std::int32_t fields[3];  // subtype, size of an element, number of elements
   for (std::int32_t& field : fields) {
     const std::optional<std::int32_t> value = sav_geti();
@@ -216,7 +312,38 @@ Status SystemReader::skip_extension() {
     field = *value;
   }
   if (fields[1] < 0 || fields[2] < 0) return fail("Error in reading the input file.\n");
-  return rd_dat(Index{fields[1]} * fields[2]) ? Status::ok : Status::failed;
+  const std::optional<std::string_view> bytes = rd_dat(Index{fields[1]} * fields[2]);
+  if (!bytes) return Status::failed;
+  if (fields[1] == 1 && fields[0] == long_names) long_names_ = *bytes;
+  if (fields[1] == 1 && fields[0] == long_string_missing) long_string_missing_ = *bytes;
+  return Status::ok;
+}
+
+void SystemReader::add_long_string_missing(SystemDictionary& dictionary) const {
+  if (long_string_missing_.empty()) return;
+  // The long name of each variable, from pairs SHORT=long separated by tabs; the short name where none is.
+  std::unordered_map<std::string_view, Index> by_short_name;
+  for (Index i = 0; i < std::ssize(short_names_); ++i) by_short_name.emplace(short_names_[i], i);
+  std::vector<std::string> names = short_names_;
+  for (std::string_view pairs(long_names_); !pairs.empty();) {
+    const std::string_view pair = pairs.substr(0, pairs.find('\t'));
+    pairs.remove_prefix(std::min(pairs.size(), pair.size() + 1));
+    const std::size_t equals = pair.find('=');
+    if (equals == std::string_view::npos) continue;
+    const auto found = by_short_name.find(pair.substr(0, equals));
+    if (found != by_short_name.end()) names[found->second] = pair.substr(equals + 1);
+  }
+  std::unordered_map<std::string, Index> by_name;
+  for (Index i = 0; i < std::ssize(names); ++i) by_name.emplace(capitals(names[i]), i);
+  for (const LongStringMissing& entry : long_string_codes(long_string_missing_)) {
+    const auto found = by_name.find(capitals(entry.name));
+    if (found == by_name.end()) continue;
+    ForeignVariable& variable = dictionary.variables[found->second];
+    if (!variable.is_string()) continue;
+    for (const std::string_view text : entry.texts) {
+      variable.user_missing.push_back({.text = missing_text(text, variable.width)});
+    }
+  }
 }
 
 std::optional<SystemDictionary> SystemReader::read_dictionary() {
@@ -239,9 +366,10 @@ std::optional<SystemDictionary> SystemReader::read_dictionary() {
     switch (static_cast<RecordType>(*record)) {
       case RecordType::value_labels: status = read_value_labels(dictionary, variable_of_element); break;
       case RecordType::documents: status = skip_documents(); break;
-      case RecordType::extension: status = skip_extension(); break;
+      case RecordType::extension: status = read_extension(); break;
       case RecordType::end:
         if (!sav_geti()) return std::nullopt;
+        add_long_string_missing(dictionary);
         data_start_ = at_;
         rewind();
         return dictionary;

@@ -57,7 +57,9 @@ class SystemReader final : public CaseSource {
   Status read_variable(SystemDictionary& dictionary, std::vector<Index>& variable_of_element);
   Status read_value_labels(SystemDictionary& dictionary, const std::vector<Index>& variable_of_element);
   Status skip_documents();
-  Status skip_extension();
+  Status read_extension();
+  /// Adds the codes of the record of long strings' missing values to their variables.
+  void add_long_string_missing(SystemDictionary& dictionary) const;
 
   /// The next code of a compressed case, passing over those that mean nothing; a negative number when the
   /// file ends before it.
@@ -83,6 +85,9 @@ class SystemReader final : public CaseSource {
   std::int32_t announced_cases_ = -1;
   Index data_start_ = 0;
   std::vector<Layout> layouts_;
+  std::vector<std::string> short_names_;  ///< of the variables, as the file gives them
+  std::string long_names_;                ///< the record of long names
+  std::string long_string_missing_;       ///< the record of long strings' missing values
   std::array<unsigned char, 8> codes_{};
   int codes_read_ = 8;   ///< the codes of the block in `codes_`: fewer than 8 where the file ends inside it
   int next_code_ = 8;    ///< the first unused of `codes_`

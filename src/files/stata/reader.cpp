@@ -70,7 +70,12 @@ std::optional<Dictionary> DictionaryReader::read_header() {
   const unsigned char code = first[0];
   printf1("Release: 0x%02x ", code);
   const std::optional<Release> release = find_release(code);
-  if (!release) return fail("Can't identify version.\n");
+  if (!release) {
+    return fail(
+        "Can't identify version.\n"
+        "Error: zub reads releases 102 to 108 (Stata 3 to 6); R writes release 108 with "
+        "foreign::write.dta(version = 6).\n");
+  }
   printf1("[version %d]\n", release->version);
 
   const auto header = take(release->header_size - 1);

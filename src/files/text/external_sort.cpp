@@ -3,6 +3,7 @@
 #include "files/text/external_sort.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <numeric>
@@ -51,6 +52,13 @@ class Run {
     return order;
   }
 
+  /// Gives back the storage of the records, which a merge does not need.
+  void release_storage() {
+    release(text_);
+    release(starts_);
+    release(keys_text_);
+  }
+
   std::string_view record(Index i) const {
     return {text_.data() + starts_[i], static_cast<std::size_t>(starts_[i + 1] - starts_[i])};
   }
@@ -64,15 +72,56 @@ class Run {
   std::string key_;
 };
 
-std::string run_file_name(const std::string& run_name, Index run) {
-  return run_name + "." + std::to_string(run);
-}
+/// The most run files that are read at once. Merging in passes of so many keeps the open files far below
+/// the usual limit of 1024, and their buffers at about a megabyte, whatever the number of runs.
+constexpr Index most_open_runs = 16;
 
-/// Sorts a run and writes it to its file.
-Status write_run(const Run& run, const std::string& name, const std::string& input_name) {
-  const auto file = same_file(name, input_name) ? nullptr : OutputFile::open(name);
-  if (!file) return fail("\nError: can't create a new temporary output file (%s)\n", name);
-  if (shows_progress()) printfe("Sorting: %s\nWriting: %s\n", name, name);
+/// The run files on disk, each named `run_name` + "." + its number. They are temporary: every one that is
+/// left goes when the sort ends, whether it succeeds or fails.
+class RunFiles {
+ public:
+  RunFiles(std::string run_name, std::string input_name)
+      : run_name_(std::move(run_name)), input_name_(std::move(input_name)) {}
+  RunFiles(const RunFiles&) = delete;
+  RunFiles& operator=(const RunFiles&) = delete;
+  ~RunFiles() {
+    for (const std::string& name : on_disk_) std::remove(name.c_str());
+  }
+
+  /// Creates the next run file; nothing after a message.
+  std::unique_ptr<OutputFile> create() {
+    std::string name = run_name_ + "." + std::to_string(created_);
+    auto file = same_file(name, input_name_) ? nullptr : OutputFile::open(name);
+    if (!file) {
+      printf1("\nError: can't create a new temporary output file (%s)\n", name);
+      return nullptr;
+    }
+    ++created_;
+    on_disk_.push_back(std::move(name));
+    return file;
+  }
+
+  /// The names of the runs in the order of their records.
+  const std::vector<std::string>& runs() const { return on_disk_; }
+
+  /// Takes the first `count` runs off the list and off the disk.
+  void remove_first(Index count) {
+    for (Index i = 0; i < count; ++i) std::remove(on_disk_[i].c_str());
+    on_disk_.erase(on_disk_.begin(), on_disk_.begin() + count);
+  }
+
+ private:
+  std::string run_name_;
+  std::string input_name_;
+  Index created_ = 0;
+  std::vector<std::string> on_disk_;
+};
+
+/// Sorts a run and writes it to a new run file.
+Status write_run(const Run& run, RunFiles& files) {
+  const auto file = files.create();
+  if (!file) return Status::failed;
+  if (shows_progress()) printfe("Sorting: %s\nWriting: %s\n", file->name(), file->name());
   for (const Index i : run.sorted()) {
     file->write(run.record(i));
     file->newline();
@@ -97,17 +146,16 @@ bool advance(RunReader& run, std::span<const KeyRange> keys) {
   return true;
 }
 
-/// Merges the sorted run files into `output`; the number of records written, or nothing after a message.
-std::optional<Index> merge_runs(const std::string& run_name, Index runs, Writer& output,
-                                std::span<const KeyRange> keys) {
-  if (shows_progress()) printfe("\nMerging ...\n");
-  std::vector<RunReader> readers(runs);
+/// Merges the sorted runs of `names` into `output`, the earlier run first among equal keys; the number of
+/// records written, or nothing after a message. `progress` counts the records of the sorted file.
+std::optional<Index> merge_runs(std::span<const std::string> names, Writer& output,
+                                std::span<const KeyRange> keys, bool progress) {
+  std::vector<RunReader> readers(names.size());
   Array<Index> heap;  // of the runs that have a current record
-  for (Index k = 0; k < runs; ++k) {
-    const std::string name = run_file_name(run_name, k);
-    readers[k].file = InputFile::open(name);
-    if (!readers[k].file) return fail("\nError: can't open temporary file (%s).\n", name);
-    if (!advance(readers[k], keys)) return fail("Error: can't read temp file %s.\n", name);
+  for (Index k = 0; k < std::ssize(names); ++k) {
+    readers[k].file = InputFile::open(names[k]);
+    if (!readers[k].file) return fail("\nError: can't open temporary file (%s).\n", names[k]);
+    if (!advance(readers[k], keys)) return fail("Error: can't read temp file %s.\n", names[k]);
     heap.push_back(k);
   }
   // The heap's front is the run whose record comes first; among equal keys, the earlier run.
@@ -122,7 +170,8 @@ std::optional<Index> merge_runs(const std::string& run_name, Index runs, Writer&
     RunReader& run = readers[heap.back()];
     output.write(run.record);
     output.newline();
-    count_progress(++written, Progress::writing);
+    ++written;
+    if (progress) count_progress(written, Progress::writing);
     if (advance(run, keys)) {
       std::push_heap(heap.begin(), heap.end(), comes_later);
     } else {
@@ -130,7 +179,28 @@ std::optional<Index> merge_runs(const std::string& run_name, Index runs, Writer&
       heap.pop_back();
     }
   }
-  prn_message(written, true, Progress::writing);
+  return written;
+}
+
+/// Merges the runs, at most `most_open_runs` at a time, until few enough are left to be merged into
+/// `output`; the number of records written, or nothing after a message.
+std::optional<Index> merge_all(RunFiles& files, Writer& output, std::span<const KeyRange> keys) {
+  if (shows_progress()) printfe("\nMerging ...\n");
+  // Each pass merges the runs in groups of consecutive ones, so that equal keys keep their order.
+  for (Index left = std::ssize(files.runs()); left > most_open_runs;) {
+    for (Index group = 0; group < left; group += most_open_runs) {
+      const Index count = std::min(most_open_runs, left - group);
+      const auto merged = files.create();
+      if (!merged) return std::nullopt;
+      if (!merge_runs(std::span(files.runs()).first(count), *merged, keys, false)) return std::nullopt;
+      if (failed(merged->close())) return std::nullopt;
+      files.remove_first(count);
+    }
+    left = (left + most_open_runs - 1) / most_open_runs;
+  }
+  const auto written = merge_runs(files.runs(), output, keys, true);
+  if (!written) return std::nullopt;
+  prn_message(*written, true, Progress::writing);
   return written;
 }
 
@@ -139,15 +209,17 @@ std::optional<Index> merge_runs(const std::string& run_name, Index runs, Writer&
 std::optional<SortCounts> sort_records(InputFile& input, Writer& output, std::span<const KeyRange> keys,
                                        Index run_size, const std::string& run_name) {
   SortCounts counts;
+  RunFiles files(run_name, input.name());
   Run run(keys);
   for (run.fill(input, run_size, counts.records); run.size() > 0; run.fill(input, run_size, counts.records)) {
-    if (failed(write_run(run, run_file_name(run_name, counts.runs), input.name()))) return std::nullopt;
+    if (failed(write_run(run, files))) return std::nullopt;
     ++counts.runs;
   }
+  run.release_storage();
   prn_message(counts.records, true, Progress::reading);
   printf1("\nRead %d records.\n", counts.records);
   printf1("Number of temporary files: %d\n", counts.runs);
-  const auto written = merge_runs(run_name, counts.runs, output, keys);
+  const auto written = merge_all(files, output, keys);
   if (!written) return std::nullopt;
   counts.records = *written;
   return counts;

@@ -17,8 +17,9 @@ struct SortCounts {
 };
 
 /// Writes the records of `input` to `output` in ascending order of their keys, compared byte by byte, the
-/// first range deciding first. Records with equal keys keep their order. Run k of at most `run_size`
-/// records goes to the file `run_name` + "." + k, which stays. Nothing after a message.
+/// first range deciding first. Records with equal keys keep their order. Runs of at most `run_size`
+/// records go to the temporary files `run_name` + "." + k, which are merged a few at a time and are gone
+/// when the sort ends, also after a failure. Nothing after a message.
 std::optional<SortCounts> sort_records(InputFile& input, Writer& output, std::span<const KeyRange> keys,
                                        Index run_size, const std::string& run_name);
 

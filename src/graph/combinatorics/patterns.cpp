@@ -1,5 +1,7 @@
 #include "graph/combinatorics/patterns.h"
 
+#include <limits>
+
 #include "base/sorting.h"
 
 namespace zub::graphs {
@@ -44,6 +46,34 @@ void perm(int n, const PatternVisitor& visit) {
   do {
     visit(arrangement);
   } while (exchange_next());
+}
+
+void PatternCount::times(Index factor, Index divisor) {
+  if (at_least) return;
+  if (factor > 0 && count > std::numeric_limits<Index>::max() / factor) {
+    at_least = true;
+    return;
+  }
+  count = count * factor / divisor;
+}
+
+PatternCount tuple_count(int n, int m) {
+  PatternCount count;
+  for (int position = 0; n > 1 && position < m && !count.at_least; ++position) count.times(n);
+  return count;
+}
+
+PatternCount subset_count(int n, int m) {
+  // n over i grows with i up to n/2, so that the last value before an overflow is a bound from below.
+  PatternCount count;
+  for (int i = 0; i < std::min(m, n - m) && !count.at_least; ++i) count.times(n - i, i + 1);
+  return count;
+}
+
+PatternCount permutation_count(int n) {
+  PatternCount count;
+  for (int i = 2; i <= n && !count.at_least; ++i) count.times(i);
+  return count;
 }
 
 }  // namespace zub::graphs

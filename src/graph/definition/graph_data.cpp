@@ -56,17 +56,26 @@ double combined(const GraphData& data, double there, double back, bool is_loop) 
   return there + back;
 }
 
-/// Takes all entries of the first neighbour off `entries`, which belong to `node`, and returns the pair's
-/// value.
-Arc take_neighbour(const GraphData& data, Node node, std::span<const ForwardEntry>& entries, int k) {
+/// A neighbour of a node in one graph of an edge list.
+struct Neighbour {
+  Arc arc;     ///< the pair's value under the rules of the graph type
+  Index rows;  ///< the entries that are edges of the graph
+};
+
+/// Takes all entries of the first neighbour off `entries`, which belong to `node`.
+Neighbour take_neighbour(const GraphData& data, Node node, std::span<const ForwardEntry>& entries, int k) {
   const Node neighbour = entries.front().GD_FPI;
   double there = no_edge;
   double back = no_edge;
+  Index rows = 0;
   for (; !entries.empty() && entries.front().GD_FPI == neighbour; entries = entries.subspan(1)) {
-    if (!is_edge(there)) there = data.gdd_ev(entries.front().GD_FPK, k);
-    if (!is_edge(back)) back = data.gdd_ev(entries.front().GD_FPK1, k);
+    const double forward_value = data.gdd_ev(entries.front().GD_FPK, k);
+    const double backward_value = data.gdd_ev(entries.front().GD_FPK1, k);
+    if (!is_edge(there)) there = forward_value;
+    if (!is_edge(back)) back = backward_value;
+    rows += is_edge(forward_value) || is_edge(backward_value);
   }
-  return {neighbour, combined(data, there, back, neighbour == node)};
+  return {{neighbour, combined(data, there, back, neighbour == node)}, rows};
 }
 
 }  // namespace
@@ -89,7 +98,7 @@ double GraphData::gdd_adj(Node from, Node to, int k) const {
   }
   std::span<const ForwardEntry> entries =
       std::ranges::equal_range(forward[from], to, {}, &ForwardEntry::GD_FPI);
-  return entries.empty() ? no_edge : take_neighbour(*this, from, entries, k).value;
+  return entries.empty() ? no_edge : take_neighbour(*this, from, entries, k).arc.value;
 }
 
 Index GraphData::g_suc(Node node, int k) const {
@@ -115,7 +124,7 @@ Index GraphData::g_pre(Node node, int k) const {
   return count;
 }
 
-Graph GraphData::view(int k) const {
+Graph GraphData::view(int k, Repeats repeats) const {
   Lists<Arc> arcs;
   arcs.reserve(std::ssize(forward.items()));
   const auto add_if_edge = [&](Arc arc) {
@@ -123,8 +132,11 @@ Graph GraphData::view(int k) const {
   };
   for (Node node = 0; node < GD_NP; ++node) {
     if (GD_TYP == Storage::edge_list) {
-      for (auto entries = forward[node]; !entries.empty();)
-        add_if_edge(take_neighbour(*this, node, entries, k));
+      for (auto entries = forward[node]; !entries.empty();) {
+        const Neighbour neighbour = take_neighbour(*this, node, entries, k);
+        const Index copies = repeats == Repeats::per_row ? neighbour.rows : 1;
+        for (Index copy = 0; copy < copies; ++copy) add_if_edge(neighbour.arc);
+      }
     } else {
       for (Node other = 0; other < GD_NP; ++other) add_if_edge({other, gdd_adj(node, other, k)});
     }

@@ -42,6 +42,12 @@ struct BackwardEntry {
   int GD_BPK;   ///< the row that leads from it
 };
 
+/// How a view of an edge list shows a pair that several rows join.
+enum class Repeats {
+  once,     ///< as one edge
+  per_row,  ///< as an edge for each row that is one in the graph, each with the value of the pair
+};
+
 /// What gdd counted in one graph. A later change of the values does not reach these numbers.
 struct EdgeCounts {
   Index GD_NE = 0;      ///< edges
@@ -101,7 +107,7 @@ struct GraphData {
   bool g_loop(Node node, int k) const { return is_edge(gdd_adj(node, node, k)); }
 
   /// Graph `k` as `gdd_adj` reads it.
-  Graph view(int k) const;
+  Graph view(int k, Repeats repeats = Repeats::once) const;
 
   /// Graph `k` of a directed edge list with each row as an edge of its own and with the stored values, even
   /// if the graph is unvalued.

@@ -70,6 +70,17 @@ Status g_prnp(const ParameterStore& pm, const QuadraticProblem& problem, const O
   return out.report();
 }
 
+/// The number of records of com.
+PatternCount count_of(Patterns patterns, int n, int m) {
+  switch (patterns) {
+    case Patterns::n_tuples: return tuple_count(n, n);
+    case Patterns::subsets: return subset_count(n, std::min(m, n));
+    case Patterns::m_tuples: return tuple_count(n, m);
+    case Patterns::permutations: break;
+  }
+  return permutation_count(n);
+}
+
 }  // namespace
 
 Status com(Command& command) {
@@ -77,13 +88,17 @@ Status com(Command& command) {
   if (!pm) return Status::failed;
   const int n = positive_or(pm->PMN, 1);
   const int m = positive_or(pm->PMM, 1);
+  const Patterns patterns = numbered_or(pm->PMOPT, Patterns::permutations, Patterns::m_tuples);
+  if (const PatternCount count = count_of(patterns, n, m);
+      !fits_in_file("patterns", count.count, count.at_least))
+    return Status::failed;
   Records out(*pm->PMFd, *pm);
   const auto write = [&](std::span<const int> pattern) {
     out.integers(out.count() + 1);
     for (const int element : pattern) out.integers(element);
     out.end();
   };
-  switch (numbered_or(pm->PMOPT, Patterns::permutations, Patterns::m_tuples)) {
+  switch (patterns) {
     case Patterns::n_tuples:
       printf1("Option 1: all n-tuples (n=%d).\n", n);
       comb_nm1(n, n, write);

@@ -113,7 +113,7 @@ Status gev(Command& command) {
   printf1("Max number of iterations: %d\n", options.max_iterations);
 
   if (shows_progress()) printfe("\n  Iter  Eigenvalues  Eigenvectors  Criterion\n");
-  const Eigenpairs result = simitz(task->graph(), options);
+  const Eigenpairs result = simitz(task->graph(Repeats::per_row), options);
   printf1("Iterations performed: %d\n", result.iterations);
   // Without an accepted pair nothing is written, and the command fails so that a command file stops
   // before it reads vectors that are not there.

@@ -13,16 +13,9 @@ enum class Kind { without_loops = 1, with_loops, random };
 
 constexpr int default_nodes = 10;
 
-/// Most records of an edge list. More would only fill the disk.
-constexpr Index max_records = 100'000'000;
-
-/// Whether an edge list of `records` records may be written; if not, says so. `at_least` says that there
-/// would be more.
+/// Whether an edge list of `records` records may be written; if not, says so.
 bool fits_in_edge_list(Index records, bool at_least = false) {
-  if (records <= max_records) return true;
-  printf1("Error: too many records for the edge list: %s%d (at most %d).\n", at_least ? "at least " : "",
-          records, max_records);
-  return false;
+  return fits_in_file("edge list", records, at_least);
 }
 
 Node random_node(int nodes) { return std::min(static_cast<Node>(random1() * nodes), nodes - 1); }
@@ -53,6 +46,8 @@ void write_complete_graph(Records& out, int nodes, Kind kind) {
       if (from != to || kind == Kind::with_loops) out.integers(from, to, 1).end();
     }
   }
+  // No edge leaves a single node without its loop, so it gets a row without an edge.
+  if (nodes == 1 && kind == Kind::without_loops) out.integers(1, 1, -1).end();
 }
 
 /// Returns the number of nodes that no edge touches. A node that no edge leaves gets a row without an edge.
@@ -78,9 +73,10 @@ Index write_random_graph(Records& out, std::span<const int> degrees, Index edges
 Status gcd(Command& command) {
   const ParameterStore* pm = read_command(command, "Create unvalued graph.");
   if (!pm) return Status::failed;
-  const int nodes = positive_or(pm->PMN, default_nodes);
-  const Index edges = std::max(pm->PMM, 0);
   Kind kind = std::min(static_cast<Kind>(pm->PMOPT), Kind::random);
+  if (kind == Kind::random && pm->PMM < 0) return fail("Error: m=%d not possible.\n", pm->PMM);
+  const int nodes = positive_or(pm->PMN, default_nodes);
+  const Index edges = pm->PMM;
   if (kind == Kind::random && edges >= cell_count(nodes, nodes)) kind = Kind::with_loops;
 
   Records out(*pm->PMFd, *pm);

@@ -19,7 +19,7 @@ class PathReport {
   explicit PathReport(Task& task)
       : out_(task.out),
         data_(task.data),
-        graph_(task.graph()),
+        graph_(task.graph(Repeats::per_row)),
         report_(task.option(Report::ranked_paths)),
         max_paths_(positive_or(task.pm.PMMax, default_max_paths)) {
     if (report_ == Report::ranked_paths) printf1("Max number of paths: %d\n", max_paths_);

@@ -5,6 +5,13 @@
 
 namespace zub::graphs {
 
+bool fits_in_file(std::string_view what, Index records, bool at_least) {
+  if (records <= max_records) return true;
+  printf1("Error: too many records for the %s: %s%d (at most %d).\n", what, at_least ? "at least " : "",
+          records, max_records);
+  return false;
+}
+
 Records& Records::real(double value) {
   file_.number(real_format_, value);
   return *this;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "command/parameters.h"
 #include "graph/core/graph.h"
 
@@ -64,5 +66,13 @@ class Records {
   NumberFormat real_format_;
   Index count_ = 0;
 };
+
+/// Most records of a file that a command makes up without data, such as a complete graph or all patterns.
+/// More would only fill the disk.
+inline constexpr Index max_records = 100'000'000;
+
+/// Whether a file of `what` may have `records` records; if not, says so. `at_least` says that there would be
+/// more.
+bool fits_in_file(std::string_view what, Index records, bool at_least = false);
 
 }  // namespace zub::graphs

@@ -55,7 +55,7 @@ struct Task {
   int gn;       ///< the number of the graph
   Records out;  ///< the file on the right-hand side
 
-  Graph graph() const { return data.view(gn); }
+  Graph graph(Repeats repeats = Repeats::once) const { return data.view(gn, repeats); }
   Graph rows() const { return data.view_of_rows(gn); }
 
   /// opt=, where values above `last` mean `last`.

@@ -501,6 +501,7 @@ Status fit_and_report(const ParameterStore& pm) {
   const std::optional<GlmModel> read = read_model(pm);
   if (!read) return Status::failed;
   const GlmModel& model = *read;
+  if (failed(refuse_nonfinite(model.list, {model.trials, case_weights.WIVar}))) return Status::failed;
   const Index p = coefficient_count(model.list, model.intercept);
 
   const Protocol protocol(pm);

@@ -76,6 +76,7 @@ Status fit_and_report(const ParameterStore& pm) {
   const RegressionDataBlock data = getdxy(*list, intercept, pm.selection, true);
   const Index n = std::ssize(data.y);
   if (n == 0) return Status::failed;
+  if (failed(refuse_nonfinite(*list, {}, data.cases))) return Status::failed;
   if (pm.PMF1d) {
     prn1_data(*pm.PMF1d, data.y, data.X, pm.PMFmt);
     if (failed(pm.PMF1d->check())) return Status::failed;

@@ -158,6 +158,7 @@ std::optional<LeastSquaresProblem> read_problem(const ParameterStore& pm) {
   printf1("Reading data. Cases: %d\n", noc);
   if (pm.selection.SVEFlg()) p_warn(Warning::selection_ignored);
   if (pm.PMWVar) printf1("Using weights defined by: %s\n", variable(*pm.PMWVar).VName);
+  if (failed(refuse_nonfinite(*list, {pm.PMWVar}))) return std::nullopt;
 
   Matrix w(neq + noc + nineq, p + 1);
   for (Index r = 0; r < ncon; ++r) std::ranges::copy(constraints.equalities.row(r), w.row(r).begin());

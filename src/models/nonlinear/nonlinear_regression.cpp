@@ -165,6 +165,7 @@ std::optional<NonlinearProblem> read_problem(const ParameterStore& pm) {
   printf1("Tolerance squared convergence:   %lg\n", problem.TOLSG);
   printf1("Tolerance parameter convergence: %lg\n\n", problem.TOLSP);
   if (pm.selection.SVEFlg()) p_warn(Warning::selection_ignored);
+  if (failed(refuse_nonfinite(problem.list, {case_weights.WIVar, pm.PMYWVar}))) return std::nullopt;
 
   problem.y = get_column(problem.list.y());
   problem.observed_y = problem.y;

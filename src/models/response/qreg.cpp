@@ -137,6 +137,7 @@ std::optional<QuantalSetup> set_up(const ParameterStore& pm) {
 
   AvailableData available = pdmc_init(*list, pm.PMPMin);
   if (available.NCV <= 1) return fail("Error: insufficient number of cases.\n");
+  if (failed(refuse_nonfinite_observations(*list, available))) return std::nullopt;
   newline();
   std::optional<ResponseCategories> categories =
       qr_depcat(*list, available, pm.PMMaxCatFlg ? pm.PMMaxCat : 100);

@@ -6,6 +6,7 @@
 #include "base/conversion.h"
 #include "base/messages.h"
 #include "base/output.h"
+#include "command/finite_values.h"
 #include "store/data_access.h"
 
 namespace zub::models {
@@ -57,6 +58,24 @@ AvailableData pdmc_init(const ModelVariableList& list, int pmin) {
   printf1("Number of cases with valid data: %d\n", available.NCV);
   if (list.PMNW > 1) printf1("Number of valid observations: %d\n", available.observations);
   return available;
+}
+
+Status refuse_nonfinite_observations(const ModelVariableList& list, const AvailableData& available) {
+  const Index NOC = data_matrix.NOC;
+  for (int wave = 0; wave < list.PMNW; ++wave) {
+    Order cases;
+    for (Index c = 0; c < NOC; ++c) {
+      if (available.used(c, wave)) cases.push_back(static_cast<int>(c));
+    }
+    VariableList used{list.y(wave)};
+    for (int h = 0; h < list.NPX; ++h) used.push_back(list.x(h, wave));
+    for (int z = 0; z < list.NPZ; ++z) {
+      for (int q = 0; q < list.PMNQ; ++q) used.push_back(list.z(z, wave, q));
+    }
+    if (case_weights.WIVar) used.push_back(*case_weights.WIVar);
+    if (failed(refuse_nonfinite(used, cases))) return Status::failed;
+  }
+  return Status::ok;
 }
 
 int ResponseCategories::index_of(double y) const {

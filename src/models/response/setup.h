@@ -26,6 +26,9 @@ struct AvailableData {
 /// `pmin` valid waves; reports the counts.
 AvailableData pdmc_init(const ModelVariableList& list, int pmin);
 
+/// Refuses values that are infinite or not a number among the used observations and their weights.
+Status refuse_nonfinite_observations(const ModelVariableList& list, const AvailableData& available);
+
 /// The categories of the response over all used observations.
 struct ResponseCategories {
   Array<CategoryValue> YCat;  ///< in ascending order

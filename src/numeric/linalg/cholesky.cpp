@@ -1,5 +1,6 @@
 #include "numeric/linalg/cholesky.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -24,23 +25,38 @@ void forward_substitute(std::span<const double> factor, std::span<double> b) {
   }
 }
 
-/// Cholesky's method by rows. Returns 0, or the row (from 1) whose squared pivot is below `least_pivot`.
-Index factor_by_rows(Index n, std::span<double> a, double least_pivot) {
+/// Cholesky's method by rows. Returns 0, or the row (from 1) whose squared pivot is not positive or below
+/// its `least_pivot`.
+Index factor_by_rows(Index n, std::span<double> a, std::span<const double> least_pivot) {
   for (Index i = 0; i < n; ++i) {
     const std::span<double> row = packed_row(a, i);
     forward_substitute(a, row.first(i));
     const double pivot = row[i] - ddot(row.first(i), row);
-    if (!(pivot >= least_pivot)) return i + 1;
+    if (!(pivot > 0 && pivot >= least_pivot[i])) return i + 1;
     row[i] = std::sqrt(pivot);
   }
   return 0;
 }
 
-/// Whether pivot `j` is large enough to be swept, measured against the `diagonal` before the first sweep.
-bool is_safe_pivot(std::span<const double> a, Index j, std::span<const double> diagonal) {
+/// The largest magnitude in each row of the packed symmetric matrix of order `n`, times `share`.
+Array<double> row_scales(Index n, std::span<const double> a, double share) {
+  Array<double> scales(n);
+  for (Index i = 0; i < n; ++i) {
+    for (Index j = 0; j <= i; ++j) {
+      const double size = share * std::abs(a[packed_index(i, j)]);
+      scales[i] = std::max(scales[i], size);
+      scales[j] = std::max(scales[j], size);
+    }
+  }
+  return scales;
+}
+
+/// Whether pivot `j` is large enough to be swept, measured against the `diagonal` before the first sweep and
+/// above the `rounding` of the sums that formed it.
+bool is_safe_pivot(std::span<const double> a, Index j, std::span<const double> diagonal, double rounding) {
   const std::span<const double> row = packed_row(a, j);
   const double pivot = row[j];
-  if (!(pivot > 0 && pivot > EPSI1 * diagonal[j])) return false;
+  if (!(pivot > 0 && pivot > EPSI1 * diagonal[j] && pivot > rounding)) return false;
   for (Index m = 0; m < j; ++m) {
     const double swept = a[packed_index(m, m)];
     if (swept != 0 && 1 / (swept + row[m] * row[m] / pivot) < EPSI1 * diagonal[m]) return false;
@@ -83,7 +99,9 @@ Matrix unpack_symmetric(Index n, std::span<const double> packed) {
   return a;
 }
 
-Index decomp(Index n, std::span<double> a) { return factor_by_rows(n, a, EPSI1); }
+Index decomp(Index n, std::span<double> a) { return factor_by_rows(n, a, row_scales(n, a, EPSI1)); }
+
+Index decomp_absolute(Index n, std::span<double> a) { return factor_by_rows(n, a, Array<double>(n, EPSI1)); }
 
 void cholesky_solve(std::span<const double> factor, std::span<double> b) {
   forward_substitute(factor, b);
@@ -96,7 +114,8 @@ void cholesky_solve(std::span<const double> factor, std::span<double> b) {
 
 Index dpofa(Matrix& a) {
   PackedSymmetric factor = pack_lower_triangle(a.transposed());
-  const Index failed_minor = factor_by_rows(a.rows(), factor, std::numeric_limits<double>::denorm_min());
+  const Index failed_minor =
+      factor_by_rows(a.rows(), factor, Array<double>(a.rows(), std::numeric_limits<double>::denorm_min()));
   for (Index i = 0; i < a.rows(); ++i) {
     for (Index j = i; j < a.rows(); ++j) a(i, j) = factor[packed_index(j, i)];
   }
@@ -126,13 +145,13 @@ Determinant cholesky_determinant(const Matrix& r) {
   return det;
 }
 
-Index syminv(Index n, std::span<double> a) {
+Index syminv(Index n, std::span<double> a, std::span<const double> sums) {
   Array<double> diagonal(n);
   for (Index j = 0; j < n; ++j) diagonal[j] = a[packed_index(j, j)];
 
   Index rank = 0;
   for (Index j = 0; j < n; ++j) {
-    if (is_safe_pivot(a, j, diagonal)) {
+    if (is_safe_pivot(a, j, diagonal, sums.empty() ? 0 : EPSI2 * sums[j])) {
       sweep(n, a, j);
       ++rank;
     } else {
@@ -142,9 +161,9 @@ Index syminv(Index n, std::span<double> a) {
   return rank;
 }
 
-Index syminv(Matrix& a) {
+Index syminv(Matrix& a, std::span<const double> sums) {
   PackedSymmetric packed = pack_lower_triangle(a);
-  const Index rank = syminv(a.rows(), packed);
+  const Index rank = syminv(a.rows(), packed, sums);
   a = unpack_symmetric(a.rows(), packed);
   return rank;
 }

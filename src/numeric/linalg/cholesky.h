@@ -23,8 +23,13 @@ Matrix unpack_lower_triangle(Index n, std::span<const double> packed);
 Matrix unpack_symmetric(Index n, std::span<const double> packed);
 
 /// Replaces the packed matrix A of order `n` by its Cholesky factor L, A = L L'. Returns 0, or the row
-/// (counted from 1) whose squared pivot is below `EPSI1`. That test is absolute.
+/// (counted from 1) whose squared pivot is not positive or below `EPSI1` times the largest magnitude in that
+/// row of A, so that the test does not depend on the size of the elements.
 [[nodiscard]] Index decomp(Index n, std::span<double> a);
+
+/// The same with an absolute test: a squared pivot below `EPSI1` fails. For the Newton steps of the
+/// minimisers, which need a Hessian that is safely positive definite in the units of the problem.
+[[nodiscard]] Index decomp_absolute(Index n, std::span<double> a);
 
 /// Replaces `b` by the solution of L L' x = b, for the packed factor that `decomp` left.
 void cholesky_solve(std::span<const double> factor, std::span<double> b);
@@ -49,9 +54,12 @@ Determinant cholesky_determinant(const Matrix& r);
 /// Inverts the packed positive semi-definite matrix of order `n` by sweeping its pivots in order, and returns
 /// the rank. A pivot is skipped when it, or through it an earlier one, would keep no more than the share
 /// `EPSI1` of its diagonal element; its row and column become 0, and the rest is the inverse of the rest.
-[[nodiscard]] Index syminv(Index n, std::span<double> a);
+/// Where a diagonal element is a difference of sums, as a variance is, it may be such rounding itself:
+/// `sums`, when given, holds for each diagonal element the size of the sums it was formed from, and a
+/// pivot of at most `EPSI2` times that counts as zero too.
+[[nodiscard]] Index syminv(Index n, std::span<double> a, std::span<const double> sums = {});
 
 /// The same for a full matrix: the lower triangle is read, and both are written.
-[[nodiscard]] Index syminv(Matrix& a);
+[[nodiscard]] Index syminv(Matrix& a, std::span<const double> sums = {});
 
 }  // namespace zub

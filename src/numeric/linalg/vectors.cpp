@@ -60,8 +60,8 @@ Index idamax(std::span<const double> x) {
 
 double max_norm(std::span<const double> x) { return x.empty() ? 0 : std::abs(x[idamax(x)]); }
 
-bool all_finite(std::span<const double> x) {
-  return std::all_of(x.begin(), x.end(), [](double value) { return std::isfinite(value); });
+Index count_nonfinite(std::span<const double> x) {
+  return std::count_if(x.begin(), x.end(), [](double value) { return !std::isfinite(value); });
 }
 
 double scale_to_unit_range(std::span<double> x) {

@@ -43,8 +43,11 @@ Index idamax(std::span<const double> x);
 /// The largest magnitude; 0 for an empty vector.
 double max_norm(std::span<const double> x);
 
+/// How many elements are infinite or not a number.
+Index count_nonfinite(std::span<const double> x);
+
 /// Whether no element is infinite or not a number.
-bool all_finite(std::span<const double> x);
+inline bool all_finite(std::span<const double> x) { return count_nonfinite(x) == 0; }
 
 /// Divides `x` by the power of two that brings its largest magnitude into [1, 2), and returns that power.
 /// No digit is lost, and squares of the leading elements can then neither overflow nor vanish.

@@ -9,9 +9,6 @@ namespace {
 
 using namespace points;
 
-/// So many pattern moves at one step length mean that the function falls without end.
-constexpr int most_pattern_moves = 100'000;
-
 class DirectSearch : MinimisationProblem {
  public:
   explicit DirectSearch(const MinimisationProblem& problem) : MinimisationProblem(problem) {}
@@ -27,7 +24,7 @@ class DirectSearch : MinimisationProblem {
     for (int iteration = 1;; ++iteration) {
       if (failed(exhaust_step_length())) return std::nullopt;
       observer.iteration({iteration, base_.value, step_length});
-      if (moves_ >= most_pattern_moves) return result(iteration, Convergence::iteration_limit);
+      if (moves_ >= most_pattern_moves) return result(iteration, Convergence::endless_fall);
       if (step_length <= settings.TOLS) return result(iteration, Convergence::reached);
       if (iteration >= settings.MxIter) return result(iteration, Convergence::iteration_limit);
       step_length *= settings.SRed;

@@ -16,7 +16,7 @@ using namespace points;
 /// The Newton direction; nothing when a pivot shows that the Hessian is not safely positive definite.
 std::optional<Point> chinv(const Evaluation& here) {
   PackedSymmetric factor = pack_lower_triangle(here.hessian.full());
-  if (decomp(here.hessian.order(), factor) != 0) return std::nullopt;
+  if (decomp_absolute(here.hessian.order(), factor) != 0) return std::nullopt;
   Point direction = scaled(-1, here.gradient);
   cholesky_solve(factor, direction);
   return direction;

@@ -68,11 +68,16 @@ struct MinimiserSettings {
   double PMNDIGIT = 15;  ///< reliable digits of the function, for finite differences
 };
 
+/// So many pattern moves of the direct search at one step length mean that the function falls without end.
+constexpr int most_pattern_moves = 100'000;
+
 /// How a minimisation, or the estimation around it, ended.
 enum class Convergence {
   reached = 0,
   no_improvement = 1,
   iteration_limit = 2,
+  endless_fall =
+      3,  ///< direct search: the function kept falling over its cap of pattern moves at one step length
   not_positive_definite = -1,  ///< the matrix to be inverted for the covariances
   step_search_failed = -2,
   no_eigenvalues = -3,

@@ -20,7 +20,10 @@ void plg_fin(PlotObject& object) {
 
 /// Adds an arc to the path.
 void plg_arc(PlotObject& object, const Bend& arc) {
-  object.print("%5.2f %5.2f %5.2f %d %d arc\n", arc.centre.x, arc.centre.y, arc.radius, arc.from, arc.to);
+  const Point centre = drawable(arc.centre);
+  object.print("%5.2f %5.2f %5.2f %d %d arc\n", centre.x, centre.y, drawable(arc.radius), arc.from, arc.to);
+  const InkBox extent = InkBox::of_arc(centre, drawable(arc.radius), arc.from, arc.to);
+  if (!extent.is_empty()) object.note_path({{extent.low, extent.high}});
 }
 
 /// Draws an arrow head of the length and width `size`.
@@ -42,6 +45,7 @@ void plg_lab(PlotObject& object, double value, double size, Point centre) {
   object.print("%5.2f %5.2f rm\n", -width / 2, -unit);
   object.print("0 %5.2f rl\n%5.2f 0 rl\n0 %5.2f rl\n%5.2f 0 rl\n", 2 * unit, width, -2 * unit, -width);
   object.print("closepath\ngsave\n1 setgray\nfill\ngrestore\n");
+  object.note_ink({centre - Point{width / 2, unit}, centre + Point{width / 2, unit}});
   object.print("gsave\n%5.2f %5.2f rm\n", width / 2, unit / 2);
   object.print("/fsiz %5.2f def FT (%s) center show\ngrestore\n", font_points(size), text);
   object.grestore();
@@ -60,6 +64,7 @@ void add_outline(PlotObject& object, const Node& node) {
   } else {
     object.print("0 %5.2f rl\n%5.2f 0 rl\n0 %5.2f rl\nclosepath\n", 2 * h, 2 * w, -2 * h);
   }
+  object.note_path({{node.centre - Point{w, h}, node.centre + Point{w, h}}});
 }
 
 void draw_label(PlotObject& object, const Node& node) {

@@ -50,7 +50,7 @@ Axis axis_along_edge(AxisKind kind, const AxisStyle& style) {
 /// Shows the label at the end of the tick just drawn. `literal` is its text as a PostScript string.
 void draw_label(PlotObject& object, const Axis& axis, double value, std::string_view literal) {
   const auto mark = [&](Point shift, TextAlignment alignment) {
-    const Point at = axis.position(value) + shift;
+    const Point at = drawable(axis.position(value) + shift);
     object.print("%%#text: %5.2f %5.2f %5.2f %d 0 %g\n", at.x, at.y, font_points(axis.style.font_size),
                  static_cast<int>(alignment), value);
   };

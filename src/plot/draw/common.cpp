@@ -46,6 +46,10 @@ void clip_unless_refused(PlotObject& object, const ParameterStore& pm) {
 Array<Point> place_points(Array<Point> points, const ParameterStore& pm) {
   const PlotCoordinates& system = plot_coordinates();
   for (Point& point : points) point = system.to_plot(point);
+  return take_plot_points(std::move(points), pm);
+}
+
+Array<Point> take_plot_points(Array<Point> points, const ParameterStore& pm) {
   std::erase_if(points, [](Point point) { return !is_number(point); });
   if (pm.PMNC != 0) {
     for (const Point point : points) upd_bbox(point);

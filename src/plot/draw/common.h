@@ -40,6 +40,9 @@ void clip_unless_refused(PlotObject& object, const ParameterStore& pm);
 /// and with nc= the bounding box takes all others.
 Array<Point> place_points(Array<Point> points, const ParameterStore& pm);
 
+/// The same for points that are already plot coordinates.
+Array<Point> take_plot_points(Array<Point> points, const ParameterStore& pm);
+
 /// Draws the symbol s= in the size fs= at every point, if both are given.
 void draw_symbols(PlotObject& object, std::span<const Point> points, const ParameterStore& pm);
 

@@ -121,9 +121,8 @@ void cont_draw(PlotObject& object, const Piece& piece, const ParameterStore& pm)
   object.print("gsave %% level(%d) = %g\n", piece.level + 1, pm.PMTP[piece.level]);
   object.ps_lwidth(pm.PMLW);
   object.ps_ltyp(pm.PMLT);
-  for (const Point& point : piece.points) {
-    object.print("%4.2f %4.2f %c\n", point.x, point.y, &point == &piece.points.front() ? 'm' : 'l');
-  }
+  object.set_coordinate_width(4);
+  object.polyline(piece.points);
   if (piece.fillable) {
     object.print("%s", piece.corner);
     object.ps_fill(pm.PMGS -

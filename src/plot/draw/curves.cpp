@@ -25,7 +25,7 @@ void end_curve(PlotObject& object, const ParameterStore& pm) {
   if (pm.PMLW > 0) {
     object.stroke();
   } else {
-    object.print("newpath\n");
+    object.newpath();
   }
 }
 
@@ -47,20 +47,33 @@ Array<Point> closed(Array<Point> points) {
   return points;
 }
 
-/// The closed outline of a hull, smoothed and enlarged as ns= and ic= say.
-Array<Point> hull_outline(const Array<Point>& hull, const ParameterStore& pm) {
-  if (pm.PMNS < fewest_subintervals) return closed(hull);
-  const Array<Point> knots = closed(pm.PMIC > 0 ? enlarged(hull, pm.PMIC) : hull);
-  AkimaCurve curve = splakima(AkimaMode::plane_curve, knots, pm.PMNS);
-  if (curve.error == AkimaError::none) return std::move(curve.points);
-  printf1("Error (%d) in smoothing algorithm.\n", static_cast<int>(curve.error));
-  return closed(hull);
+/// The smooth curve through points given in user coordinates, in plot coordinates. It is laid on the page,
+/// where both directions have one unit, so that it does not depend on the units of the axes.
+AkimaCurve smooth_on_page(Array<Point> knots, Index subintervals) {
+  for (Point& knot : knots) knot = to_plot(knot);
+  return splakima(AkimaMode::plane_curve, knots, subintervals);
 }
 
-void write_curve(Writer& out, std::span<const Point> points, const NumberFormat& format) {
+/// The closed outline of a hull in plot coordinates, smoothed and enlarged as ns= and ic= say.
+Array<Point> hull_outline(const Array<Point>& hull, const ParameterStore& pm) {
+  if (pm.PMNS >= fewest_subintervals) {
+    AkimaCurve curve = smooth_on_page(closed(pm.PMIC > 0 ? enlarged(hull, pm.PMIC) : hull), pm.PMNS);
+    if (curve.error == AkimaError::none) return std::move(curve.points);
+    printf1("Error (%d) in smoothing algorithm.\n", static_cast<int>(curve.error));
+  }
+  Array<Point> outline = closed(hull);
+  for (Point& point : outline) point = to_plot(point);
+  return outline;
+}
+
+/// Writes the curve in user coordinates. Every `subintervals`-th point is a knot, as it was given.
+void write_curve(Writer& out, std::span<const Point> points, std::span<const Point> knots, Index subintervals,
+                 const NumberFormat& format) {
+  const PlotCoordinates& system = plot_coordinates();
   for (Index i = 0; i < std::ssize(points); ++i) {
+    const Point user = i % subintervals == 0 ? knots[i / subintervals] : system.to_user(points[i]);
     out.print("%6d ", i + 1);
-    out.numbers(format, {{points[i].x, points[i].y}});
+    out.numbers(format, {{user.x, user.y}});
     out.newline();
   }
 }
@@ -74,15 +87,16 @@ Status plot_smooth_curve(const Command& command, std::optional<Array<Point>> kno
   const bool is_closed = saturated_int(pm.PMSC) == 1;
   if (is_closed && knots->back() != knots->front()) knots->push_back(knots->front());
 
-  AkimaCurve curve = splakima(AkimaMode::plane_curve, *knots, std::max(pm.PMNS, fewest_subintervals));
-  if (curve.error != AkimaError::none) return fail("Error in smoothing algorithm.\n");
-  if (pm.PMF1d) write_curve(*pm.PMF1d, curve.points, pm.PMFmt);
-
+  const Index subintervals = std::max(pm.PMNS, fewest_subintervals);
   const Point first = to_plot(knots->front());
   const Point last = to_plot(knots->back());
+  AkimaCurve curve = smooth_on_page(pm.PMF1d ? *knots : std::move(*knots), subintervals);
+  if (curve.error != AkimaError::none) return fail("Error in smoothing algorithm.\n");
+  if (pm.PMF1d) write_curve(*pm.PMF1d, curve.points, *knots, subintervals, pm.PMFmt);
+
   PlotObject object(command.text());
   begin_curve(object, pm);
-  object.polyline(place_points(std::move(curve.points), pm));
+  object.polyline(take_plot_points(std::move(curve.points), pm));
   if (const auto gray = fill_gray(pm); gray && is_closed) {
     object.fill_and_keep(*gray);
   } else if (gray) {
@@ -105,7 +119,7 @@ Status pl_plotch(Command& command) {
 
   PlotObject object(command.text());
   begin_curve(object, *pm);
-  object.polyline(place_points(std::move(outline), *pm));
+  object.polyline(take_plot_points(std::move(outline), *pm));
   if (const auto gray = fill_gray(*pm)) object.fill_and_keep(*gray);
   end_curve(object, *pm);
   draw_symbols(object, place_points(std::move(*points), *pm), *pm);

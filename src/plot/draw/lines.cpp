@@ -29,7 +29,7 @@ void fill_under_line(PlotObject& object, std::span<const Point> points, int dire
   }
   object.line_to({points.back().x, 0});
   object.fill_and_keep(gray);
-  object.print("newpath\n");
+  object.newpath();
 }
 
 /// Whether a step differs from none in the two decimals of the file.
@@ -61,7 +61,7 @@ void draw_line(PlotObject& object, std::span<const Point> points, PathStep riser
     } else {
       go_to(point, PathStep::line);
     }
-    if (pm.PMR != 0) object.print("0 %5.2f rl 0 %5.2f rl\n", -point.y, point.y);
+    if (pm.PMR != 0) object.print("0 %5.2f rl 0 %5.2f rl\n", drawable(-point.y), drawable(point.y));
   }
   if (has_arrow(pm) && last_segment) draw_arrow_head(object, *last_segment, pm);
   object.stroke();

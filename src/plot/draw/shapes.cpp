@@ -20,6 +20,7 @@ void make_room(Point centre, Point radii, const ParameterStore& pm) {
     upd_bbox(centre - reach);
     upd_bbox(centre + reach);
   }
+  if (pm.PMNC == 1) upd_ink(InkBox{centre - radii, centre + radii}.moved({0, 0}, mm_to_points(pm.PMLW) / 2));
 }
 
 void begin_figure(PlotObject& object, const ParameterStore& pm) {
@@ -40,6 +41,8 @@ void add_arc(PlotObject& object, const Arc& arc) {
   if (!is_number(centre) || std::isnan(arc.radius)) return;
   object.print("%5.2f %5.2f %5.2f %5.2f %5.2f arc\n", centre.x, centre.y, drawable(arc.radius), arc.from,
                arc.to);
+  const InkBox extent = InkBox::of_arc(centre, drawable(arc.radius), arc.from, arc.to);
+  if (!extent.is_empty()) object.note_path({{extent.low, extent.high}});
 }
 
 /// The direction of a step in degrees, from -90 to 270.
@@ -83,7 +86,11 @@ Status pl_frame(Command& command) {
   object.gsave();
   set_line_style(object, *pm);
   if (const auto gray = fill_gray(*pm)) object.print("gsave %4.2f setgray\n%sfill\ngrestore\n", *gray, path);
-  if (pm->PMLW > 0) object.print("%sclosepath\nstroke\n", path);
+  if (pm->PMLW > 0) {
+    object.print("%sclosepath\n", path);
+    object.note_path({{{0, 0}, size}});
+    object.stroke();
+  }
   return object.finish();
 }
 
@@ -107,9 +114,11 @@ Status pl_rec(Command& command) {
   object.translate(corner);
   if (pm->PMR != 0 && pm->PMR > -full_turn && pm->PMR < full_turn) object.print("%d rotate\n", pm->PMR);
   if (const auto gray = fill_gray(*pm)) {
-    object.print("gsave\n%4.2f setgray\n", *gray);
+    object.gsave();
+    object.print("%4.2f setgray\n", *gray);
     object.polyline(outline);
-    object.print("fill\ngrestore\n");
+    object.fill();
+    object.grestore();
   }
   if (pm->PMLW > 0) {
     object.polyline(outline);

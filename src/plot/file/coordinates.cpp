@@ -10,6 +10,10 @@ namespace {
 
 constexpr double farthest_point = 1e7;
 
+/// Positions are held within this, so that a point far off still shows the way to it, and the difference
+/// of two positions is still a number.
+constexpr double farthest_position = 1e300;
+
 double log_range(const PlotAxis& axis) { return std::log(axis.PA2) - std::log(axis.PA1); }
 
 double unlimited_position(const PlotAxis& axis, double value) {
@@ -30,11 +34,42 @@ double drawable(double points) { return std::clamp(points, -farthest_point, fart
 
 Point drawable(Point point) { return {drawable(point.x), drawable(point.y)}; }
 
+bool is_drawable(Point point) {
+  return std::abs(point.x) <= farthest_point && std::abs(point.y) <= farthest_point;
+}
+
+std::optional<SegmentPart> drawable_part(Point from, Point to) {
+  // Liang and Barsky: each side of the square bounds the fraction from one end.
+  SegmentPart part{0, 1};
+  const Point step = to - from;
+  const auto bound = [&part](double toward_side, double room) {
+    if (toward_side == 0) return room >= 0;
+    const double fraction = room / toward_side;
+    if (toward_side < 0) {
+      part.enter = std::max(part.enter, fraction);
+    } else {
+      part.leave = std::min(part.leave, fraction);
+    }
+    return true;
+  };
+  const bool inside = bound(-step.x, from.x + farthest_point) && bound(step.x, farthest_point - from.x) &&
+                      bound(-step.y, from.y + farthest_point) && bound(step.y, farthest_point - from.y);
+  if (!inside || part.enter > part.leave) return std::nullopt;
+  return part;
+}
+
 bool PlotAxis::is_valid() const {
   return range() > 0 && std::isfinite(range()) && mm > 0 && (!PSLog || (PA1 > 0 && log_range(*this) > 0));
 }
 
-double PlotAxis::position(double value) const { return drawable(unlimited_position(*this, value)); }
+double PlotAxis::position(double value) const {
+  return std::clamp(unlimited_position(*this, value), -farthest_position, farthest_position);
+}
+
+double PlotAxis::value_at(double position) const {
+  const double share = position / (PtMM * mm);
+  return PSLog ? PA1 * std::exp(share * log_range(*this)) : PA1 + share * range();
+}
 
 double PlotAxis::extent(double value) const {
   return drawable(PSLog ? unlimited_position(*this, value) : value / range() * PtMM * mm);
@@ -57,6 +92,45 @@ void PageTransform::enter(const PlotCoordinates& system) {
   const Point turned_y = cosine * y_step_ - sine * x_step_;
   x_step_ = system.SCALXFac * turned_x;
   y_step_ = system.SCALYFac * turned_y;
+}
+
+void InkBox::include(Point point) {
+  low = {std::min(low.x, point.x), std::min(low.y, point.y)};
+  high = {std::max(high.x, point.x), std::max(high.y, point.y)};
+}
+
+void InkBox::include(const InkBox& other) {
+  if (other.is_empty()) return;
+  include(other.low);
+  include(other.high);
+}
+
+InkBox InkBox::moved(Point shift, double margin) const {
+  if (is_empty()) return *this;
+  return {low + shift - Point{margin, margin}, high + shift + Point{margin, margin}};
+}
+
+InkBox InkBox::turned(double degrees) const {
+  if (is_empty() || degrees == 0) return *this;
+  const auto [cosine, sine] = unit_step(degrees);
+  InkBox box;
+  for (const Point corner : {low, high, Point{low.x, high.y}, Point{high.x, low.y}}) {
+    box.include(Point{cosine * corner.x - sine * corner.y, sine * corner.x + cosine * corner.y});
+  }
+  return box;
+}
+
+InkBox InkBox::of_arc(Point centre, double radius, double from, double to) {
+  constexpr double quarter = 90;
+  while (to < from) to += 4 * quarter;
+  InkBox box;
+  box.include(centre + radius * unit_step(from));
+  box.include(centre + radius * unit_step(to));
+  for (double side = std::ceil(from / quarter) * quarter; side < to && side < from + 4 * quarter;
+       side += quarter) {
+    box.include(centre + radius * unit_step(side));
+  }
+  return box;
 }
 
 BoundingBox BoundingBox::around(Point page) {

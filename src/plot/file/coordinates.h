@@ -4,7 +4,9 @@
 // points (1/72 inch) from the lower left corner of the plot area; all drawing is written in them. Page
 // coordinates are points from the corner of the page; only origins and the bounding box use them.
 
+#include <cmath>
 #include <cstdint>
+#include <optional>
 
 #include "numeric/geometry/point.h"
 
@@ -18,6 +20,16 @@ inline constexpr double PTLen = 1.8;   ///< default length of a tick mark in mm
 /// A plot coordinate or length, held within the range that PostScript interpreters can draw.
 double drawable(double points);
 Point drawable(Point point);
+bool is_drawable(Point point);
+
+/// The part of a segment that is drawable, as fractions of the way from its start.
+struct SegmentPart {
+  double enter;
+  double leave;
+};
+
+/// Nothing when no part of the segment from `from` to `to` is drawable.
+std::optional<SegmentPart> drawable_part(Point from, Point to);
 
 inline double mm_to_points(double mm) { return drawable(mm * PtMM); }
 
@@ -35,8 +47,12 @@ struct PlotAxis {
   double points() const { return mm_to_points(mm); }
   std::int64_t whole_points() const { return static_cast<std::int64_t>(points() + 0.5); }
 
-  /// The plot coordinate of a user coordinate. On a logarithmic axis, 0 and below lie at the lower end.
+  /// The plot coordinate of a user coordinate. On a logarithmic axis, 0 and below lie at the lower end. It
+  /// may lie beyond what can be drawn: the drawing primitives cut what leads there.
   double position(double value) const;
+
+  /// The user coordinate at a plot coordinate: the inverse of `position` within the drawable range.
+  double value_at(double position) const;
 
   /// How many points lie between the user coordinates 0 and `value`.
   double extent(double value) const;
@@ -56,6 +72,7 @@ struct PlotCoordinates {
   double ROTFac = 0;  ///< rotation of everything drawn, in degrees
 
   Point to_plot(Point user) const { return {x.position(user.x), y.position(user.y)}; }
+  Point to_user(Point plot) const { return {x.value_at(plot.x), y.value_at(plot.y)}; }
 
   /// The upper right corner of the plot area in plot coordinates.
   Point corner() const { return {x.points(), y.points()}; }
@@ -80,6 +97,30 @@ class PageTransform {
   Point origin_;
   Point x_step_{1, 0};
   Point y_step_{0, 1};
+};
+
+/// Where ink lies: a rectangle of plot coordinates, or none.
+struct InkBox {
+  Point low{HUGE_VAL, HUGE_VAL};
+  Point high{-HUGE_VAL, -HUGE_VAL};
+
+  /// The square of half side `reach` around a point.
+  static InkBox around(Point centre, double reach) {
+    return {centre - Point{reach, reach}, centre + Point{reach, reach}};
+  }
+
+  bool is_empty() const { return !(low.x <= high.x && low.y <= high.y); }
+  void include(Point point);
+  void include(const InkBox& other);
+
+  /// The box moved by `shift` and then widened by `margin` on every side.
+  InkBox moved(Point shift, double margin = 0) const;
+
+  /// The box that holds this one turned counterclockwise by `degrees` around the origin.
+  InkBox turned(double degrees) const;
+
+  /// The box of a circular arc, counterclockwise from `from` to `to` degrees.
+  static InkBox of_arc(Point centre, double radius, double from, double to);
 };
 
 /// A rectangle of the page in whole points.

@@ -105,6 +105,19 @@ void upd_bbox(Point plot) {
   state.progress.box.include(BoundingBox::around(transform.to_page(plot)));
 }
 
+void upd_ink(const InkBox& plot) {
+  if (plot.is_empty()) return;
+  const PageTransform& transform = state.progress.transform;
+  for (const Point corner :
+       {plot.low, plot.high, Point{plot.low.x, plot.high.y}, Point{plot.high.x, plot.low.y}}) {
+    state.progress.box.include(BoundingBox::around(transform.to_page(drawable(corner))));
+  }
+}
+
+double line_width_in_force() { return state.progress.line_width; }
+
+void leave_line_width(double points) { state.progress.line_width = points; }
+
 Writer& write_object_header(std::string_view title) {
   state.PSFd->print("\n%%#%d: %s\n", ++state.progress.PSONUM, on_one_line(title));
   return *state.PSFd;

@@ -21,6 +21,7 @@ struct PlotProgress {
   BoundingBox box;                ///< of everything drawn
   std::int64_t box_position = 0;  ///< where in the file its line stands
   std::int64_t PSONUM = 0;        ///< number of the last plot object
+  double line_width = 1;          ///< in points, as the objects so far have left it
 };
 
 struct PlotFileState {
@@ -71,6 +72,13 @@ inline Point to_plot(Point user) { return plot_coordinates().to_plot(user); }
 
 /// Widens the bounding box to hold a point in plot coordinates.
 void upd_bbox(Point plot);
+
+/// Widens the bounding box to hold ink, rounding outward to whole points.
+void upd_ink(const InkBox& plot);
+
+/// The line width in points that the objects drawn so far have left in force.
+double line_width_in_force();
+void leave_line_width(double points);
 
 /// Writes the header of the next plot object and returns the file.
 Writer& write_object_header(std::string_view title);

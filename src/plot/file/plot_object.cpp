@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "plot/file/format.h"
 
@@ -37,22 +38,54 @@ void note_axis_width(double mm) { LWCSMax = std::max(LWCSMax, mm); }
 
 PlotObject::~PlotObject() {
   while (open_gsaves_ > 0) grestore();
+  leave_line_width(graphics_.line_width);
 }
 
 Status PlotObject::finish() {
   while (open_gsaves_ > 0) grestore();
+  leave_line_width(graphics_.line_width);
   return flush_plot_file();
 }
 
 void PlotObject::gsave() {
   out_.write("gsave\n");
   ++open_gsaves_;
+  saved_graphics_.push_back(graphics_);
 }
 
 void PlotObject::grestore() {
   out_.write("grestore\n");
   --open_gsaves_;
   known_solid_ = false;
+  if (!saved_graphics_.empty()) {
+    graphics_ = saved_graphics_.back();
+    saved_graphics_.pop_back();
+  }
+}
+
+void PlotObject::add_ink(const InkBox& ink) {
+  if (!graphics_.clipped) upd_ink(ink.moved(graphics_.origin));
+}
+
+void PlotObject::note_path(std::span<const Point> points) {
+  for (const Point point : points) graphics_.path.include(drawable(point));
+}
+
+void PlotObject::fill() {
+  out_.write("fill\n");
+  add_ink(graphics_.path);
+  graphics_.path = {};
+}
+
+void PlotObject::newpath() {
+  out_.write("newpath\n");
+  graphics_.path = {};
+}
+
+void PlotObject::stroke() {
+  out_.write("stroke\n");
+  add_ink(graphics_.path.moved({0, 0}, graphics_.line_width / 2));
+  graphics_.path = {};
 }
 
 void PlotObject::ps_ltyp(int type) {
@@ -60,17 +93,22 @@ void PlotObject::ps_ltyp(int type) {
   known_solid_ = dash_array(type) == dash_array(solid_line);
 }
 
-void PlotObject::ps_lwidth(double mm) { print("%4.2f setlinewidth\n", mm_to_points(mm)); }
+void PlotObject::ps_lwidth(double mm) {
+  print("%4.2f setlinewidth\n", mm_to_points(mm));
+  graphics_.line_width = mm_to_points(mm);
+}
 
 void PlotObject::set_clip() {
   const double inset = mm_to_points(LWCSMax);
   const Point corner = plot_coordinates().corner();
   polyline({{{inset, inset}, {inset, corner.y}, corner, {corner.x, inset}}});
   out_.write("closepath\nclip\nnewpath\n");
+  graphics_.clipped = true;
+  graphics_.path = {};
 }
 
 std::string_view PlotObject::text_of(Point point) {
-  static constexpr Conversion coordinate{.letter = 'f', .width = 5, .precision = 2};
+  const Conversion coordinate{.letter = 'f', .width = coordinate_width_, .precision = 2};
   pair_.clear();
   append_real(pair_, coordinate, drawable(point.x));
   pair_ += ' ';
@@ -79,15 +117,46 @@ std::string_view PlotObject::text_of(Point point) {
 }
 
 void PlotObject::translate(Point origin) {
-  if (is_number(origin)) print("%s translate\n", text_of(origin));
+  if (!is_number(origin)) return;
+  print("%s translate\n", text_of(origin));
+  graphics_.origin = graphics_.origin + drawable(origin);
 }
 
 void PlotObject::add_to_path(Point point, PathStep step) {
   move_is_due_ = move_is_due_ || step == PathStep::move;
   if (!is_number(point)) return;
-  out_.write(text_of(point));
-  out_.write(move_is_due_ ? " m\n" : " l\n");
+  if (move_is_due_ || !graphics_.path_end) {
+    write_path_point(drawable(point), PathStep::move);
+  } else {
+    add_drawable_part(*graphics_.path_end, point);
+  }
+  graphics_.path_end = point;
   move_is_due_ = false;
+}
+
+void PlotObject::add_drawable_part(Point from, Point to) {
+  // A point beyond the drawable square stands on its edge, nearest to where it lies; a segment that
+  // crosses the edge is cut there, so that what can be seen keeps its direction.
+  const auto line_to_drawable = [this](Point point) { write_path_point(drawable(point), PathStep::line); };
+  const Point step = to - from;
+  const auto part = drawable_part(from, to);
+  if (!part) {
+    // The segment passes the square: by its point nearest to the plot area, so that the way round stays
+    // far off.
+    const double nearest =
+        std::clamp(-(from.x * step.x + from.y * step.y) / (step.x * step.x + step.y * step.y), 0.0, 1.0);
+    if (std::isfinite(nearest)) line_to_drawable(from + nearest * step);
+  } else {
+    if (part->enter > 0) line_to_drawable(from + part->enter * step);
+    if (part->leave < 1) line_to_drawable(from + part->leave * step);
+  }
+  line_to_drawable(to);
+}
+
+void PlotObject::write_path_point(Point point, PathStep step) {
+  out_.write(text_of(point));
+  out_.write(step == PathStep::move ? " m\n" : " l\n");
+  graphics_.path.include(point);
 }
 
 void PlotObject::polyline(std::span<const Point> points) {
@@ -101,7 +170,10 @@ void PlotObject::user_polyline(std::span<const Point> points) {
 }
 
 void PlotObject::ps_fill(double gray) {
-  if (is_gray_level(gray)) print(" %4.2f setgray fill ", gray);
+  if (!is_gray_level(gray)) return;
+  print(" %4.2f setgray fill ", gray);
+  add_ink(graphics_.path);
+  graphics_.path = {};
 }
 
 void PlotObject::fill_and_keep(double gray) {
@@ -120,6 +192,7 @@ void PlotObject::ps_sym(int number, Point centre) {
   if (!is_plot_symbol(number) || !is_number(centre)) return;
   const std::string_view position = text_of(centre);
   print("%%#symbol: %d %s %5.2f\n", number, position, symbol_size_);
+  add_ink(InkBox::around(drawable(centre), symbol_size_ + graphics_.line_width / 2));
   for (const std::string_view step : symbol_steps[number - 1]) {
     if (step.empty()) break;
     out_.write(position);
@@ -139,6 +212,7 @@ void PlotObject::plot_str(Point position, std::string_view text, double size, Te
   if (rotation != 0) print("%d rotate\n", rotation);
   write_text(out_, line, size, alignment);
   grestore();
+  add_ink(text_ink(line, size, alignment).turned(rotation).moved(drawable(position)));
 }
 
 void PlotObject::ps_nlab(int number, Point centre, double size, LabelBox box) {

@@ -13,9 +13,11 @@
 // Positions are plot coordinates (see `to_plot`) unless said otherwise. Points that are not numbers are
 // left out.
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/status.h"
 #include "base/writer.h"
@@ -43,7 +45,8 @@ void note_axis_width(double mm);
 class PlotObject {
  public:
   /// Writes the header with the next object number.
-  explicit PlotObject(std::string_view title) : out_(write_object_header(title)) {}
+  explicit PlotObject(std::string_view title)
+      : out_(write_object_header(title)), graphics_{.line_width = line_width_in_force()} {}
   PlotObject(const PlotObject&) = delete;
   PlotObject& operator=(const PlotObject&) = delete;
 
@@ -74,13 +77,24 @@ class PlotObject {
   /// Adds a point given in user coordinates to the path.
   void ps_2dplot(Point user, PathStep step) { add_to_path(to_plot(user), step); }
 
+  /// Writes the coordinates of what follows in at least `width` characters, instead of 5.
+  void set_coordinate_width(int width) { coordinate_width_ = width; }
+
   /// Adds a move to the first point and lines to the others.
   void polyline(std::span<const Point> points);
 
   /// The same for points in user coordinates.
   void user_polyline(std::span<const Point> points);
 
-  void stroke() { out_.write("stroke\n"); }
+  void stroke();
+  void fill();     ///< fills the path in the current gray
+  void newpath();  ///< forgets the path
+
+  /// Counts a path that the caller has written itself, through `points`, as if it had been added.
+  void note_path(std::span<const Point> points);
+
+  /// Counts ink that the caller has drawn itself, such as a fill.
+  void note_ink(const InkBox& ink) { add_ink(ink); }
 
   /// Fills the path, and leaves the line of the file open. Nothing unless `gray` is a gray level.
   void ps_fill(double gray);
@@ -102,14 +116,33 @@ class PlotObject {
   void ps_nlab(int number, Point centre, double size, LabelBox box);
 
  private:
+  /// What of the graphics state the bounding box depends on. gsave and grestore keep it.
+  struct Graphics {
+    Point origin;                   ///< of the plot coordinates, moved by `translate`
+    double line_width = 0;          ///< in points
+    bool clipped = false;           ///< to the plot area, which the bounding box holds from the first
+    InkBox path;                    ///< of the points of the current path
+    std::optional<Point> path_end;  ///< the last point given to the path, as it was given
+  };
+
+  /// Widens the bounding box to hold ink in the coordinates of the moment, unless it is clipped.
+  void add_ink(const InkBox& ink);
+
   /// The text of a pair of coordinates. It is valid until the next call.
   std::string_view text_of(Point point);
+
+  /// Adds the segment from `from` to `to` as far as it can be drawn.
+  void add_drawable_part(Point from, Point to);
+  void write_path_point(Point point, PathStep step);
 
   Writer& out_;
   int open_gsaves_ = 0;
   bool known_solid_ = false;  ///< the object itself has set solid lines
   bool move_is_due_ = false;  ///< the point that should have begun the subpath was left out
+  Graphics graphics_;
+  std::vector<Graphics> saved_graphics_;  ///< by each gsave still open
   double symbol_size_ = 0;
+  int coordinate_width_ = 5;
   std::string pair_;
 };
 

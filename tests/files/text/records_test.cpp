@@ -2,6 +2,7 @@
 // expected files are built here by a plain sort and search in memory.
 
 #include <algorithm>
+#include <filesystem>
 
 #include "support/scratch.h"
 
@@ -34,6 +35,15 @@ std::string columns(const std::string& record, std::size_t a, std::size_t b) {
   return key.append(b - a + 1 - key.size(), ' ');
 }
 
+/// The files out.txt.0, out.txt.1, ... that a sort into out.txt has left.
+int run_files_left(const Scratch& folder) {
+  int count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.path(""))) {
+    count += entry.path().filename().string().starts_with("out.txt.");
+  }
+  return count;
+}
+
 TEST(Esort, SortsStablyOnKeysInAnyNumberOfRuns) {
   const Scratch folder;
   const std::vector<std::string> records = varied_records(450);
@@ -50,8 +60,33 @@ TEST(Esort, SortsStablyOnKeysInAnyNumberOfRuns) {
     return columns(a, 5, 6) + columns(a, 2, 3) < columns(b, 5, 6) + columns(b, 2, 3);
   });
   EXPECT_EQ(folder.file("out.txt").str(), joined(expected));
-  EXPECT_TRUE(folder.exists("out.txt.4"));
-  EXPECT_FALSE(folder.exists("out.txt.5"));
+  EXPECT_EQ(run_files_left(folder), 0);
+}
+
+TEST(Esort, MergesMoreRunsThanFilesCanBeOpenAtOnce) {
+  const Scratch folder;
+  const std::vector<std::string> records = varied_records(20000);
+  folder.write("in.txt", joined(records));
+  folder.write("script.cf", "esort(sk=3,4,1,1,df=out.txt,noc=100)=in.txt;");
+  const Outcome run = folder.shell("ulimit -n 32 && zub cf=script.cf");
+  EXPECT_TRUE(run.succeeded());
+  EXPECT_TRUE(run.out.shows({"Number of temporary files: 200", "20000 records written to: out.txt"}));
+
+  std::vector<std::string> expected = records;
+  std::stable_sort(expected.begin(), expected.end(), [](const std::string& a, const std::string& b) {
+    return columns(a, 3, 4) + columns(a, 1, 1) < columns(b, 3, 4) + columns(b, 1, 1);
+  });
+  EXPECT_TRUE(folder.file("out.txt").str() == joined(expected));
+  EXPECT_EQ(run_files_left(folder), 0);
+}
+
+TEST(Esort, RemovesItsRunFilesAfterAFailure) {
+  const Scratch folder;
+  folder.write("in.txt", joined(varied_records(2000)));
+  std::filesystem::create_directory(folder.path("out.txt.20"));  // the name of the first merged run
+  EXPECT_TRUE(folder.run("esort(sk=1,2,df=out.txt,noc=100)=in.txt;")
+                  .failed_with("Error: can't create a new temporary output file (out.txt.20)"));
+  EXPECT_EQ(run_files_left(folder), 1);  // the folder
 }
 
 TEST(Esort, LeavesTheLineEndOutOfTheKey) {

@@ -56,9 +56,35 @@ TEST(Cholesky, NamesThePivotThatFails) {
   PackedSymmetric singular = {4, 2, 1};
   EXPECT_EQ(decomp(2, singular), 2);
   PackedSymmetric tiny = {1e-9};
-  EXPECT_EQ(decomp(1, tiny), 1);
+  EXPECT_EQ(decomp_absolute(1, tiny), 1);
   Matrix tiny_then_negative = Matrix::of({{1e-9, 0}, {0, -1}});
   EXPECT_EQ(dpofa(tiny_then_negative), 2);
+}
+
+// Each pivot is measured against its own row, so the size of the elements does not matter: small ones
+// factor, and a matrix that is not positive definite is refused at any size. R: chol of Hilbert(8).
+TEST(Cholesky, TestsEachPivotAgainstItsRow) {
+  Matrix hilbert(8, 8);
+  for (Index i = 0; i < 8; ++i) {
+    for (Index j = 0; j < 8; ++j) hilbert(i, j) = 1.0 / static_cast<double>(i + j + 1);
+  }
+  PackedSymmetric factor = pack_lower_triangle(hilbert);
+  ASSERT_EQ(decomp(8, factor), 0);
+  EXPECT_NEAR(factor[packed_index(7, 7)] / 7.52327829096560e-05, 1, 1e-6);
+  const Matrix l = unpack_lower_triangle(8, factor);
+  EXPECT_TRUE(near(matrix_product(l, l.transposed()), hilbert, 1e-15));
+
+  for (const double size : {1e-9, 1e-200, 1e200}) {
+    PackedSymmetric scaled_identity = {size, 0, size};
+    EXPECT_EQ(decomp(2, scaled_identity), 0) << size;
+    EXPECT_DOUBLE_EQ(scaled_identity[2], std::sqrt(size)) << size;
+    PackedSymmetric dependent = {4 * size, 2 * size, size};
+    EXPECT_EQ(decomp(2, dependent), 2) << size;
+    PackedSymmetric indefinite = {size, 2 * size, size};
+    EXPECT_EQ(decomp(2, indefinite), 2) << size;
+  }
+  PackedSymmetric zero = {0, 0, 0};
+  EXPECT_EQ(decomp(2, zero), 1);
 }
 
 TEST(Cholesky, InverseAndDeterminantComeFromTheUpperTriangle) {
@@ -81,6 +107,24 @@ TEST(SymmetricInverse, InvertsOrSkipsDependentPivots) {
   Matrix singular = Matrix::of({{1, 1, 1}, {1, 1, 1}, {1, 1, 2}});
   EXPECT_EQ(syminv(singular), 2);
   EXPECT_EQ(singular, Matrix::of({{2, 0, -1}, {0, 0, 0}, {-1, 0, 1}}));
+}
+
+// A variance taken as the difference of sums near 0.3 leaves rounding near 1e-17 where it should be 0. Given
+// those sums, that pivot is 0; a small variance whose sums are as small stays, whatever its size.
+TEST(SymmetricInverse, ASumsRoundingIsNoPivot) {
+  const Matrix residue = Matrix::of({{3e-17, -4e-17}, {-4e-17, 2}});
+  Matrix inverse = residue;
+  EXPECT_EQ(syminv(inverse, Values{0.3, 2}), 1);
+  EXPECT_EQ(inverse, Matrix::of({{0, 0}, {0, 0.5}}));
+  inverse = residue;
+  EXPECT_EQ(syminv(inverse), 2);
+
+  for (const double size : {1e-14, 1e-300, 1e300}) {
+    const Matrix scaled = Matrix::of({{size, size / 10}, {size / 10, size / 5}});
+    inverse = scaled;
+    EXPECT_EQ(syminv(inverse, Values{2 * size, size / 2}), 2) << size;
+    EXPECT_TRUE(near(matrix_product(scaled, inverse), Matrix::identity(2), 1e-14)) << size;
+  }
 }
 
 TEST(Triangular, SolvesAllFourSystems) {

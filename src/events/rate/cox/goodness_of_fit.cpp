@@ -26,8 +26,8 @@ struct FitTest {
 std::vector<PeriodSums> sum_by_period(std::span<CoxStratum> strata, std::span<const double> coefficients,
                                       std::span<const double> starts) {
   const Index dimension = std::ssize(coefficients);
-  std::vector<PeriodSums> periods(starts.size(),
-                                  {0, {Array<double>(dimension), Matrix(dimension, dimension)}});
+  std::vector<PeriodSums> periods(
+      starts.size(), {0, {Array<double>(dimension), Matrix(dimension, dimension), Array<double>(dimension)}});
   for (CoxStratum& stratum : strata) {
     stratum.walk(coefficients, Moments::second, [&](const EventTime& events) {
       PeriodSums& period = periods[period_of(starts, events.time)];
@@ -35,6 +35,7 @@ std::vector<PeriodSums> sum_by_period(std::span<CoxStratum> strata, std::span<co
       daxpy(1, events.score, period.scores.U);
       for (Index k = 0; k < dimension; ++k) {
         for (Index l = 0; l <= k; ++l) period.scores.V(k, l) += events.information(k, l);
+        period.scores.Vsums[k] += events.information_size(k);
       }
     });
   }

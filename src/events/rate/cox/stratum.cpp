@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <numeric>
 
 #include "events/rate/strict_exp.h"
@@ -30,14 +31,17 @@ double middle(Index count, ValueAt value_at) {
 RiskSums::RiskSums(Index covariates, Moments wanted)
     : moments(wanted),
       first(wanted >= Moments::first ? covariates : 0),
-      second(wanted == Moments::second ? covariates : 0) {}
+      second(wanted == Moments::second ? covariates : 0),
+      second_size(wanted == Moments::second ? covariates : 0) {}
 
 void RiskSums::clear() { *this = RiskSums(std::ssize(first), moments); }
 
 void RiskSums::add(std::span<const double> x, double risk) {
   total += risk;
   for (Index k = 0; k < std::ssize(first); ++k) first[k] += risk * x[k];
-  if (moments == Moments::second) second.add_outer_product(risk, x);
+  if (moments != Moments::second) return;
+  second.add_outer_product(risk, x);
+  for (Index k = 0; k < std::ssize(x); ++k) second_size[k] += std::abs(risk) * x[k] * x[k];
 }
 
 CoxStratum::CoxStratum(const EpisodeData& data, const SortedCases& cases, int des,

@@ -23,6 +23,9 @@ struct RiskSums {
   double total = 0;
   Array<double> first;          ///< of the covariates
   SplitPackedSymmetric second;  ///< of their products
+  /// Of the squares, with every member that was taken out counted as added: the size of the terms whose
+  /// rounding the diagonal of `second` holds.
+  Array<double> second_size;
 
   RiskSums(Index covariates, Moments wanted);
 
@@ -49,6 +52,8 @@ struct EventTime {
   double information(Index k, Index l) const {
     return weight * (sums.second(k, l) / sums.total - mean[k] * mean[l]);
   }
+  /// The size of the sums that `information(k, k)` is a difference of.
+  double information_size(Index k) const { return weight * sums.second_size[k] / sums.total; }
 };
 
 class CoxStratum {

@@ -1,0 +1,36 @@
+#include "command/finite_values.h"
+
+#include <string>
+
+#include "numeric/linalg/vectors.h"
+#include "store/data_access.h"
+
+namespace zub {
+Status refuse_nonfinite(std::string_view holder, std::span<const double> values) {
+  const Index count = count_nonfinite(values);
+  if (count == 0) return Status::ok;
+  if (count == 1) return fail("Error: %s holds 1 value that is not finite.\n", holder);
+  return fail("Error: %s holds %d values that are not finite.\n", holder, count);
+}
+
+Status refuse_nonfinite(VariableId id, std::span<const double> values) {
+  return all_finite(values) ? Status::ok : refuse_nonfinite("variable " + variable(id).VName, values);
+}
+
+Status refuse_nonfinite(std::span<const VariableId> variables, std::span<const int> cases) {
+  for (const VariableId id : variables) {
+    if (failed(refuse_nonfinite(id, get_column(id, cases)))) return Status::failed;
+  }
+  return Status::ok;
+}
+
+Status refuse_nonfinite(std::span<const VariableId> variables) {
+  Array<double> column(data_matrix.NOC);
+  for (const VariableId id : variables) {
+    read_column(id, 0, column);
+    if (failed(refuse_nonfinite(id, column))) return Status::failed;
+  }
+  return Status::ok;
+}
+
+}  // namespace zub
