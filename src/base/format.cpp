@@ -111,28 +111,37 @@ bool rounds_to_float(const ShortDecimal& decimal, float magnitude) {
   return mantissa % 2 == 0 ? at >= below && at <= above : at > below && at < above;
 }
 
-/// The digits of `magnitude` as the shortest text in fixed notation, where that is quick and certain: for a
-/// float of at most 6 digits whose fixed notation is not longer than the exponent notation.
-std::optional<std::string_view> short_float_digits(Digits& digits, double magnitude) {
-  constexpr int most_digits = 6;
-  const auto decimal = short_decimal(magnitude, most_digits);
-  if (!decimal) return std::nullopt;
-  const bool is_exact = decimal->decimals == 0 && static_cast<double>(decimal->units) == magnitude;
-  if (!is_exact && !rounds_to_float(*decimal, static_cast<float>(magnitude))) return std::nullopt;
-  // Less than 6 digits are shorter than any others that read back, since a float's interval is narrower than
-  // a unit of the 6th digit. to_chars takes fixed notation when it is not longer.
-  std::uint64_t significand = decimal->units;
-  int places = 0;  // of the whole number, behind the significant digits
-  for (; significand >= 10 && significand % 10 == 0; significand /= 10) ++places;
-  int length = 1;
-  for (std::uint64_t rest = significand; rest >= 10; rest /= 10) ++length;
-  const int leading = length + places - 1 - decimal->decimals;    // the power of ten of the leading digit
-  const int exponent_length = length + (length > 1 ? 1 : 0) + 4;  // "d.dde+xx"
-  const int fixed_length = leading >= 0
-                               ? std::max(length + places, leading + 1) + (decimal->decimals > 0 ? 1 : 0)
-                               : 2 + decimal->decimals;  // "0.00ddd"
-  if (fixed_length > exponent_length) return std::nullopt;
-  return with_point(digits, decimal->units, decimal->decimals);
+/// Whether `decimal`, the rounding of `magnitude`, reads back as it, decided exactly: as a float by the whole
+/// numbers above, as a double since dividing two whole numbers that doubles hold exactly rounds as reading
+/// the decimal does.
+bool reads_back(const ShortDecimal& decimal, double magnitude, bool as_float) {
+  if (decimal.decimals == 0 && static_cast<double>(decimal.units) == magnitude) return true;
+  if (as_float) return rounds_to_float(decimal, static_cast<float>(magnitude));
+  return static_cast<double>(decimal.units) / powers_of_ten[decimal.decimals] == magnitude;
+}
+
+/// The significant digits of the shortest text that reads back as `magnitude`.
+int shortest_significant_digits(double magnitude, bool as_float) {
+  std::array<char, 64> text;
+  const char* const begin = text.data();
+  // In scientific notation: in fixed notation a whole number shows every digit, significant or not.
+  constexpr auto scientific = std::chars_format::scientific;
+  const char* const end =
+      as_float ? std::to_chars(text.begin(), text.end(), static_cast<float>(magnitude), scientific).ptr
+               : std::to_chars(text.begin(), text.end(), magnitude, scientific).ptr;
+  const char* const mantissa_end = std::find(begin, end, 'e');
+  const char* const first = std::find_if(begin, mantissa_end, [](char c) { return c >= '1' && c <= '9'; });
+  const char* last = mantissa_end;
+  while (last != first && (last[-1] == '0' || last[-1] == '.')) --last;
+  return static_cast<int>(std::count_if(first, last, [](char c) { return c != '.'; }));
+}
+
+/// Appends `body`, which lies in `digits` behind at least one free character, with the sign of `value`.
+void append_signed(std::string& text, Digits& digits, std::string_view body, double value) {
+  char* const first = digits.data() + (body.data() - digits.data());
+  const int sign_length = std::signbit(value) ? 1 : 0;  // without a branch on the sign
+  first[-1] = '-';
+  text.append(first - sign_length, body.size() + sign_length);
 }
 
 void capitalise(std::span<char> letters) {
@@ -173,37 +182,26 @@ void append_real(std::string& text, const Conversion& conversion, double value) 
   }
   char* const first = digits.data() + (body.data() - digits.data());
   if (conversion.letter == 'E') capitalise({first, body.size()});
-  if (conversion.width == 0 && !conversion.plus_sign) {  // the common case, without a branch on the sign
-    const int sign_length = std::signbit(value) ? 1 : 0;
-    first[-1] = '-';
-    text.append(first - sign_length, body.size() + sign_length);
-    return;
-  }
+  if (conversion.width == 0 && !conversion.plus_sign) return append_signed(text, digits, body, value);
   append_padded(text, conversion, std::signbit(value) ? '-' : conversion.plus_sign, body,
                 std::isfinite(value));
 }
 
-void append_shortest(std::string& text, double value, bool as_float) {
-  const bool is_float = std::abs(value) <= std::numeric_limits<float>::max() &&
-                        static_cast<double>(static_cast<float>(value)) == value;
-  Digits digits;
-  std::string_view body;
-  if (as_float && is_float) {
-    if (const auto quick = short_float_digits(digits, std::abs(value))) {
-      body = *quick;
-    } else {
-      char* const first = digits.data() + 1;
-      body = {first,
-              std::to_chars(first, digits.data() + digits.size(), std::abs(static_cast<float>(value))).ptr};
+void append_to_read_back(std::string& text, double value, bool as_float) {
+  constexpr int six = 6;
+  const double magnitude = std::abs(value);
+  Conversion conversion;
+  if (std::isfinite(magnitude) && magnitude != 0) {
+    as_float = as_float && magnitude <= std::numeric_limits<float>::max() &&
+               static_cast<double>(static_cast<float>(magnitude)) == magnitude;
+    if (const auto decimal = short_decimal(magnitude, six);
+        decimal && reads_back(*decimal, magnitude, as_float)) {
+      Digits digits;
+      return append_signed(text, digits, with_point(digits, decimal->units, decimal->decimals), value);
     }
-  } else {
-    char* const first = digits.data() + 1;
-    body = {first, std::to_chars(first, digits.data() + digits.size(), std::abs(value)).ptr};
+    conversion.precision = std::max(six, shortest_significant_digits(magnitude, as_float));
   }
-  char* const first = digits.data() + (body.data() - digits.data());
-  const int sign_length = std::signbit(value) ? 1 : 0;
-  first[-1] = '-';
-  text.append(first - sign_length, body.size() + sign_length);
+  append_real(text, conversion, value);
 }
 
 void append_integer(std::string& text, const Conversion& conversion, std::int64_t value) {

@@ -50,8 +50,8 @@ void NumberFormat::append(std::string& text, double value) const {
     conversion.precision = decimals;
   }
   if (style == NumberStyle::parenthesised) text += '(';
-  if (notation == Notation::general && significance != Significance::six && std::isfinite(value)) {
-    append_shortest(text, value, significance == Significance::float_exact);
+  if (notation == Notation::general && significance != Significance::six) {
+    append_to_read_back(text, value, significance == Significance::float_exact);
   } else {
     append_real(text, conversion, value);
   }

@@ -16,8 +16,8 @@ enum class NumberStyle {
 /// What general notation shows.
 enum class Significance {
   six,           ///< six significant digits, as tables show them
-  float_exact,   ///< the fewest digits that read back as the same float, for values of 4-byte reals
-  double_exact,  ///< the fewest digits that read back as the same double
+  float_exact,   ///< six, or the fewest digits that read back as the same float, for values of 4-byte reals
+  double_exact,  ///< six, or the fewest digits that read back as the same double
 };
 
 /// As a separator: none.
