@@ -1,9 +1,11 @@
 #include "base/format.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 
 namespace zub {
@@ -63,23 +65,83 @@ std::string_view fixed_digits(Digits& digits, double magnitude, int decimals) {
   return exact_digits(digits, magnitude, std::chars_format::fixed, decimals);
 }
 
+/// A number of few digits: units / 10^decimals, without trailing zeros behind the point.
+struct ShortDecimal {
+  std::uint64_t units;
+  int decimals;
+};
+
+/// `magnitude` rounded to `significant` digits, where that is quick and certain.
+std::optional<ShortDecimal> short_decimal(double magnitude, int significant) {
+  if (significant > 15 || !(magnitude < powers_of_ten[significant])) return std::nullopt;
+  const auto whole = static_cast<std::int64_t>(magnitude);
+  if (static_cast<double>(whole) == magnitude) return ShortDecimal{static_cast<std::uint64_t>(whole), 0};
+  if (!(magnitude >= 1e-4)) return std::nullopt;
+  // Counting, not searching, leaves no branch that depends on the size of most numbers.
+  int decimals = significant + (magnitude < 1e-1) + (magnitude < 1e-2) + (magnitude < 1e-3) -
+                 (magnitude >= 1) - (magnitude >= 10);
+  for (int power = 2; magnitude >= powers_of_ten[power]; ++power) --decimals;
+  auto units = safely_rounded(magnitude, decimals);
+  if (!units || !(static_cast<double>(*units) < powers_of_ten[significant])) return std::nullopt;
+  for (; decimals > 0 && *units % 10 == 0; --decimals) *units /= 10;
+  return ShortDecimal{static_cast<std::uint64_t>(*units), decimals};
+}
+
 std::string_view general_digits(Digits& digits, double magnitude, int significant) {
-  if (significant <= 15 && magnitude < powers_of_ten[significant]) {
-    const auto whole = static_cast<std::int64_t>(magnitude);
-    if (static_cast<double>(whole) == magnitude) return with_point(digits, whole, 0);
-    if (magnitude >= 1e-4) {
-      // Counting, not searching, leaves no branch that depends on the size of most numbers.
-      int decimals = significant + (magnitude < 1e-1) + (magnitude < 1e-2) + (magnitude < 1e-3) -
-                     (magnitude >= 1) - (magnitude >= 10);
-      for (int power = 2; magnitude >= powers_of_ten[power]; ++power) --decimals;
-      auto units = safely_rounded(magnitude, decimals);
-      if (units && static_cast<double>(*units) < powers_of_ten[significant]) {
-        for (; decimals > 0 && *units % 10 == 0; --decimals) *units /= 10;
-        return with_point(digits, *units, decimals);
-      }
-    }
+  if (const auto decimal = short_decimal(magnitude, significant)) {
+    return with_point(digits, decimal->units, decimal->decimals);
   }
   return exact_digits(digits, magnitude, std::chars_format::general, significant);
+}
+
+/// Whether the decimal rounds to `magnitude`, a float from 1e-4 to 1e6, decided exactly in whole numbers:
+/// the decimal has to lie within half a last place of the float, at the edge only when the float's last
+/// bit is 0 (ties go to the even one); below a power of two the next float down is only half as far.
+bool rounds_to_float(const ShortDecimal& decimal, float magnitude) {
+  const auto bits = std::bit_cast<std::uint32_t>(magnitude);
+  const std::uint64_t mantissa =
+      (bits & 0x7fffffU) | 0x800000U;                    // a normal float: the leading bit is implied
+  const int shift = 150 - static_cast<int>(bits >> 23);  // magnitude = mantissa / 2^shift, from 4 to 37
+  // In quarters of the last place, multiplied by 10^decimals; no product reaches 2^61.
+  const std::uint64_t scale = static_cast<std::uint64_t>(powers_of_ten[decimal.decimals]);
+  const std::uint64_t at = (4 * decimal.units) << shift;
+  const std::uint64_t center = 4 * mantissa * scale;
+  const std::uint64_t above = center + 2 * scale;
+  const std::uint64_t below = center - (mantissa == 1U << 23 ? 1 : 2) * scale;
+  return mantissa % 2 == 0 ? at >= below && at <= above : at > below && at < above;
+}
+
+/// Whether `decimal`, the rounding of `magnitude`, reads back as it, decided exactly: as a float by the whole
+/// numbers above, as a double since dividing two whole numbers that doubles hold exactly rounds as reading
+/// the decimal does.
+bool reads_back(const ShortDecimal& decimal, double magnitude, bool as_float) {
+  if (decimal.decimals == 0 && static_cast<double>(decimal.units) == magnitude) return true;
+  if (as_float) return rounds_to_float(decimal, static_cast<float>(magnitude));
+  return static_cast<double>(decimal.units) / powers_of_ten[decimal.decimals] == magnitude;
+}
+
+/// The significant digits of the shortest text that reads back as `magnitude`.
+int shortest_significant_digits(double magnitude, bool as_float) {
+  std::array<char, 64> text;
+  const char* const begin = text.data();
+  // In scientific notation: in fixed notation a whole number shows every digit, significant or not.
+  constexpr auto scientific = std::chars_format::scientific;
+  const char* const end =
+      as_float ? std::to_chars(text.begin(), text.end(), static_cast<float>(magnitude), scientific).ptr
+               : std::to_chars(text.begin(), text.end(), magnitude, scientific).ptr;
+  const char* const mantissa_end = std::find(begin, end, 'e');
+  const char* const first = std::find_if(begin, mantissa_end, [](char c) { return c >= '1' && c <= '9'; });
+  const char* last = mantissa_end;
+  while (last != first && (last[-1] == '0' || last[-1] == '.')) --last;
+  return static_cast<int>(std::count_if(first, last, [](char c) { return c != '.'; }));
+}
+
+/// Appends `body`, which lies in `digits` behind at least one free character, with the sign of `value`.
+void append_signed(std::string& text, Digits& digits, std::string_view body, double value) {
+  char* const first = digits.data() + (body.data() - digits.data());
+  const int sign_length = std::signbit(value) ? 1 : 0;  // without a branch on the sign
+  first[-1] = '-';
+  text.append(first - sign_length, body.size() + sign_length);
 }
 
 void capitalise(std::span<char> letters) {
@@ -120,14 +182,26 @@ void append_real(std::string& text, const Conversion& conversion, double value) 
   }
   char* const first = digits.data() + (body.data() - digits.data());
   if (conversion.letter == 'E') capitalise({first, body.size()});
-  if (conversion.width == 0 && !conversion.plus_sign) {  // the common case, without a branch on the sign
-    const int sign_length = std::signbit(value) ? 1 : 0;
-    first[-1] = '-';
-    text.append(first - sign_length, body.size() + sign_length);
-    return;
-  }
+  if (conversion.width == 0 && !conversion.plus_sign) return append_signed(text, digits, body, value);
   append_padded(text, conversion, std::signbit(value) ? '-' : conversion.plus_sign, body,
                 std::isfinite(value));
+}
+
+void append_to_read_back(std::string& text, double value, bool as_float) {
+  constexpr int six = 6;
+  const double magnitude = std::abs(value);
+  Conversion conversion;
+  if (std::isfinite(magnitude) && magnitude != 0) {
+    as_float = as_float && magnitude <= std::numeric_limits<float>::max() &&
+               static_cast<double>(static_cast<float>(magnitude)) == magnitude;
+    if (const auto decimal = short_decimal(magnitude, six);
+        decimal && reads_back(*decimal, magnitude, as_float)) {
+      Digits digits;
+      return append_signed(text, digits, with_point(digits, decimal->units, decimal->decimals), value);
+    }
+    conversion.precision = std::max(six, shortest_significant_digits(magnitude, as_float));
+  }
+  append_real(text, conversion, value);
 }
 
 void append_integer(std::string& text, const Conversion& conversion, std::int64_t value) {

@@ -32,6 +32,11 @@ struct Conversion {
 /// Appends one number as `conversion` (f, e, E or g) prints it.
 void append_real(std::string& text, const Conversion& conversion, double value);
 
+/// Appends `value` as %g does, with its 6 significant digits where they read back as the value, else with as
+/// many as the shortest text that does has: as a float when `as_float` is set and `value` is one, else as a
+/// double.
+void append_to_read_back(std::string& text, double value, bool as_float);
+
 /// Appends one number as `conversion` (d, x, X or o) prints it.
 void append_integer(std::string& text, const Conversion& conversion, std::int64_t value);
 

@@ -1,7 +1,10 @@
 #include "base/number_format.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "base/format.h"
 
@@ -29,11 +32,15 @@ NumberFormat NumberFormat::at_least(int minwidth) const {
 }
 
 NumberFormat NumberFormat::with_separator(char new_separator) const {
-  return {notation, width, decimals, new_separator, style};
+  return {notation, width, decimals, new_separator, style, significance};
 }
 
 NumberFormat NumberFormat::with_style(NumberStyle new_style) const {
-  return {notation, width, decimals, separator, new_style};
+  return {notation, width, decimals, separator, new_style, significance};
+}
+
+NumberFormat NumberFormat::with_significance(Significance new_significance) const {
+  return {notation, width, decimals, separator, style, new_significance};
 }
 
 void NumberFormat::append(std::string& text, double value) const {
@@ -43,7 +50,11 @@ void NumberFormat::append(std::string& text, double value) const {
     conversion.precision = decimals;
   }
   if (style == NumberStyle::parenthesised) text += '(';
-  append_real(text, conversion, value);
+  if (notation == Notation::general && significance != Significance::six) {
+    append_to_read_back(text, value, significance == Significance::float_exact);
+  } else {
+    append_real(text, conversion, value);
+  }
   if (style == NumberStyle::parenthesised) text += ')';
   if (separator != no_separator) text += separator;
 }

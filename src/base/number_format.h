@@ -13,6 +13,13 @@ enum class NumberStyle {
   parenthesised,  ///< for standard errors
 };
 
+/// What general notation shows.
+enum class Significance {
+  six,           ///< six significant digits, as tables show them
+  float_exact,   ///< six, or the fewest digits that read back as the same float, for values of 4-byte reals
+  double_exact,  ///< six, or the fewest digits that read back as the same double
+};
+
 /// As a separator: none.
 inline constexpr char no_separator = 0;
 
@@ -23,6 +30,7 @@ struct NumberFormat {
   int decimals = 0;
   char separator = ' ';  ///< follows every number
   NumberStyle style = NumberStyle::plain;
+  Significance significance = Significance::six;  ///< in general notation
 
   /// The width as users write it and files hold it: negative in exponent notation.
   int signed_width() const { return notation == Notation::exponent ? -width : width; }
@@ -31,6 +39,7 @@ struct NumberFormat {
   NumberFormat at_least(int minwidth) const;
   NumberFormat with_separator(char new_separator) const;
   NumberFormat with_style(NumberStyle new_style) const;
+  NumberFormat with_significance(Significance new_significance) const;
 
   /// Appends the number and the separator.
   void append(std::string& text, double value) const;

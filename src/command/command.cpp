@@ -3,6 +3,7 @@
 #include "command/keywords.h"
 #include "command/parameter_values.h"
 #include "expr/operators/random.h"
+#include "store/variables.h"
 
 namespace zub {
 namespace {
@@ -141,6 +142,7 @@ Status Command::decline() {
 }
 
 Status Command::p_clean(Status status) {
+  report_unfit_values();
   stores_.clear();
   rdmn_free();
   return files_.p_fclose(status);

@@ -1,6 +1,7 @@
 #include "data/description.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "base/output.h"
@@ -20,7 +21,6 @@ constexpr std::string_view command_start = "nvar(\n";
 constexpr std::string_view command_end = ");\n";
 
 bool is_control(char c) { return static_cast<unsigned char>(c) < ' ' || c == '\x7f'; }
-bool is_quote(char c) { return c == '"' || c == '`'; }
 
 /// Blanks every bracket that is not one of a properly nested pair.
 void blank_unbalanced_brackets(std::string& text) {
@@ -40,6 +40,19 @@ void blank_unbalanced_brackets(std::string& text) {
     still_open.pop_back();
   }
   for (char* bracket : still_open) *bracket = ' ';
+}
+
+/// Whether a label can stand as it is between the parentheses of a definition: the definition ends at the
+/// parenthesis that closes the label, and the nvar list reads it as one element only when each kind of
+/// bracket is closed as often as it is opened, not necessarily in order.
+bool brackets_can_stand(std::string_view label) {
+  std::array<int, 4> depth{};
+  for (const char c : label) {
+    if (const std::size_t kind = std::string_view("([<{").find(c); kind != none) ++depth[kind];
+    if (const std::size_t kind = std::string_view(")]>}").find(c); kind != none) --depth[kind];
+    if (depth[0] < 0) return false;
+  }
+  return depth == std::array<int, 4>{};
 }
 
 std::string column_reference(Index number, ColumnStyle style) {
@@ -177,8 +190,16 @@ std::string storage_part(VariableId id) { return formatted("<%d>", static_cast<i
 std::string label_part(VariableId id) {
   std::string label = variable(id).VLabel;
   if (label.empty()) return label;
-  std::replace_if(label.begin(), label.end(), is_quote, ' ');
-  blank_unbalanced_brackets(label);
+  const bool has_controls = std::any_of(label.begin(), label.end(), is_control);
+  const bool brackets_stand = brackets_can_stand(label);
+  if (!brackets_stand) blank_unbalanced_brackets(label);
+  if (has_controls || !brackets_stand) {
+    const std::string_view lost = !has_controls    ? "unpaired brackets"
+                                  : brackets_stand ? "control characters"
+                                                   : "control characters and unpaired brackets";
+    printf1("Warning: a description cannot hold the label of %s as it is: its %s are written as blanks.\n",
+            variable(id).VName, lost);
+  }
   return formatted("(%s)", quoted_for_command(label));
 }
 

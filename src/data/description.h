@@ -109,7 +109,8 @@ std::string format_part(const NumberFormat& format);
 /// "<4>"
 std::string storage_part(VariableId id);
 
-/// "(label)" in a form that cannot break the command; empty for a variable without a label.
+/// "(label)" in a form that the command reads back as the same label; empty for a variable without a label.
+/// Control characters and brackets that no form can hold are written as blanks, with a warning.
 std::string label_part(VariableId id);
 
 /// "NAME <4>[10.4](label)"

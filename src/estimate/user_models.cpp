@@ -93,7 +93,7 @@ void gm_pres(const ParameterStore& pm, const NumberFormat& format,
     out.print("%6d ", i + 1);
     if (values[i]) {
       out.number(format, *values[i]);
-      for (const VariableId id : pm.PMVIdx) out.number(variable(id).VPFmt, get_data(id, i));
+      for (const VariableId id : pm.PMVIdx) out.number(variable(id).record_format(), get_data(id, i));
     } else {
       out.write("error");
     }

@@ -17,7 +17,8 @@ std::optional<Request> read_request(Command& command, std::string_view title, Ne
 }
 
 void seq_pvar(const ParameterStore& pm, Index current_case) {
-  for (const VariableId id : pm.PMVIdx) pm.PMFd->number(variable(id).VPFmt, get_data(id, current_case));
+  for (const VariableId id : pm.PMVIdx)
+    pm.PMFd->number(variable(id).record_format(), get_data(id, current_case));
 }
 
 void end_record(const ParameterStore& pm, Index current_case) {

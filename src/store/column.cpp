@@ -1,6 +1,7 @@
 #include "store/column.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "base/conversion.h"
@@ -8,9 +9,25 @@
 namespace zub {
 namespace {
 
-/// What the integer codes take their bits from.
+/// What the integer codes take their low bits from: the value truncated toward zero, or the lowest 32-bit
+/// integer for not-a-number and for a truncation beyond 32 bits.
 std::int32_t truncated(double value) {
   return checked_int<std::int32_t>(value).value_or(std::numeric_limits<std::int32_t>::min());
+}
+
+static_assert(std::numeric_limits<float>::is_iec559 && std::numeric_limits<double>::is_iec559);
+
+constexpr double largest_float = std::numeric_limits<float>::max();
+
+/// The largest float plus half of its last place: from here on a double rounds to an infinity.
+constexpr double float_overflow = 0x1.ffffffp127;
+
+/// `value` rounded to the nearest float as IEEE 754 rounds, without leaving the range of the float type.
+float nearest_float(double value) {
+  if (std::abs(value) <= largest_float || !std::isfinite(value)) return static_cast<float>(value);
+  const float bound = std::abs(value) < float_overflow ? std::numeric_limits<float>::max()
+                                                       : std::numeric_limits<float>::infinity();
+  return value < 0 ? -bound : bound;
 }
 
 }  // namespace
@@ -36,15 +53,9 @@ Index get_slen(StorageCode code, Index rows) {
 }
 
 double as_stored(StorageCode code, double value) {
-  switch (code) {
-    case StorageCode::bit: return truncated(value) != 0;
-    case StorageCode::int8: return static_cast<std::int8_t>(truncated(value));
-    case StorageCode::int16: return static_cast<std::int16_t>(truncated(value));
-    case StorageCode::int32: return truncated(value);
-    case StorageCode::float32: return static_cast<float>(value);
-    case StorageCode::float64: return value;
-  }
-  return 0;
+  Column column(code, 1);
+  column.put(0, value);
+  return column.get(0);
 }
 
 Column Column::constant(double value) {
@@ -62,16 +73,40 @@ void Column::resize(Index rows) {
   bytes_.shrink_to_fit();
 }
 
+template <class Integer>
+Integer Column::to_integer(double value) {
+  constexpr double below = static_cast<double>(std::numeric_limits<Integer>::min()) - 1;
+  constexpr double above = static_cast<double>(std::numeric_limits<Integer>::max()) + 1;
+  if (value > below && value < above) [[likely]]
+    return static_cast<Integer>(value);
+  ++unfit_;
+  return static_cast<Integer>(truncated(value));  // the low bits
+}
+
+float Column::to_float(double value) {
+  if (std::abs(value) <= largest_float) [[likely]]
+    return static_cast<float>(value);
+  unfit_ += std::isfinite(value) && std::abs(value) >= float_overflow;
+  return nearest_float(value);
+}
+
+bool Column::to_bit(double value) {
+  if (value > -1 && value < 2) [[likely]]
+    return value >= 1;
+  ++unfit_;
+  return truncated(value) != 0;
+}
+
 void Column::put(Index row, double value) {
   switch (code_) {
-    case StorageCode::float32: return store(row, static_cast<float>(value));
+    case StorageCode::float32: return store(row, to_float(value));
     case StorageCode::float64: return store(is_constant_ ? 0 : row, value);
-    case StorageCode::int32: return store(row, truncated(value));
-    case StorageCode::int16: return store(row, static_cast<std::int16_t>(truncated(value)));
-    case StorageCode::int8: return store(row, static_cast<std::int8_t>(truncated(value)));
+    case StorageCode::int32: return store(row, to_integer<std::int32_t>(value));
+    case StorageCode::int16: return store(row, to_integer<std::int16_t>(value));
+    case StorageCode::int8: return store(row, to_integer<std::int8_t>(value));
     case StorageCode::bit: {
       const unsigned others = load<std::uint8_t>(row / 8) & ~BMsk(row);
-      return store(row / 8, static_cast<std::uint8_t>(truncated(value) != 0 ? others | BMsk(row) : others));
+      return store(row / 8, static_cast<std::uint8_t>(to_bit(value) ? others | BMsk(row) : others));
     }
   }
 }
@@ -96,7 +131,7 @@ void Column::read(std::span<const int> rows, std::span<double> values) const {
 
 void Column::write(Index first, std::span<const double> values) {
   if (code_ == StorageCode::float32) {
-    for (Index i = 0; i < std::ssize(values); ++i) store(first + i, static_cast<float>(values[i]));
+    for (Index i = 0; i < std::ssize(values); ++i) store(first + i, to_float(values[i]));
   } else {
     for (Index i = 0; i < std::ssize(values); ++i) put(first + i, values[i]);
   }

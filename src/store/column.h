@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <utility>
 
 #include "base/array.h"
 
@@ -28,7 +29,9 @@ constexpr Index string_width(StorageCode code) {
 Index get_slen(StorageCode code, Index rows);
 
 /// The values of one variable, addressed by stored row. Integer codes truncate toward zero and keep the low
-/// bits; a string column reads as 0 and ignores numbers.
+/// bits; the float code rounds to the nearest float; a string column reads as 0 and ignores numbers. Every
+/// double, not-a-number and the infinities included, is stored in a defined way, and the column counts the
+/// values that its code cannot hold.
 class Column {
  public:
   Column() = default;
@@ -71,6 +74,11 @@ class Column {
   /// Stores `text`, cut or padded with blanks to the width.
   void put_text(Index row, std::string_view text);
 
+  /// The number of values stored since the last call that the code cannot hold: for an integer code
+  /// not-a-number, an infinity or a number whose truncation lies outside the code's range (0 and 1 for the
+  /// bit), for the float code a finite number that becomes an infinity. The count starts again at 0.
+  Index take_unfit() { return std::exchange(unfit_, 0); }
+
   /// The storage as the system file holds it.
   std::span<std::byte> bytes() { return bytes_; }
   std::span<const std::byte> bytes() const { return bytes_; }
@@ -91,8 +99,19 @@ class Column {
     std::memcpy(&bytes_[position * sizeof(T)], &value, sizeof(T));
   }
 
+  /// What an integer code keeps of `value`, counted when the code cannot hold it.
+  template <class Integer>
+  Integer to_integer(double value);
+
+  /// `value` rounded to the nearest float, counted when that is an infinity.
+  float to_float(double value);
+
+  /// Whether the bit is set for `value`, counted when the value truncates to neither 0 nor 1.
+  bool to_bit(double value);
+
   StorageCode code_ = StorageCode::float32;
   bool is_constant_ = false;
+  Index unfit_ = 0;  ///< see `take_unfit`
   Array<std::byte> bytes_;
 };
 

@@ -4,6 +4,8 @@
 #include <set>
 #include <unordered_map>
 
+#include "base/output.h"
+
 namespace zub {
 namespace {
 
@@ -11,6 +13,19 @@ VariableTable& table = detail::variable_table;
 std::unordered_map<std::string, VariableId> slot_of_name;
 std::set<VariableId> freed_slots;
 std::uint64_t last_version = 0;
+
+/// Values that a variable deleted since the last `report_unfit_values` could not hold.
+struct UnfitValues {
+  std::string name;
+  StorageCode code;
+  Index count;
+};
+std::vector<UnfitValues> unfit_of_deleted;
+
+void warn_unfit(std::string_view name, StorageCode code, Index count) {
+  printf1("Warning: %d value(s) stored in variable %s do not fit its storage code %d.\n", count, name,
+          static_cast<int>(code));
+}
 
 }  // namespace
 
@@ -65,7 +80,11 @@ void alloc_vdat(std::span<const VariableId> list, Index rows) {
 }
 
 void clear_var(VariableId id) {
-  slot_of_name.erase(variable(id).VName);
+  Variable& entry = table.slots[id];
+  if (const Index unfit = entry.VDPtr.take_unfit(); unfit > 0) {
+    unfit_of_deleted.push_back({entry.VName, entry.VSLen, unfit});
+  }
+  slot_of_name.erase(entry.VName);
   table.order.erase(std::find(table.order.rbegin(), table.order.rend(), id).base() - 1);
   table.slots[id] = {};
   freed_slots.insert(id);
@@ -73,6 +92,18 @@ void clear_var(VariableId id) {
 
 void clear_avar(int count) {
   while (table.NVAR() > count) clear_var(table.order.back());
+}
+
+void report_unfit_values() {
+  for (const VariableId id : table.order) {
+    Variable& entry = table.slots[id];
+    if (const Index unfit = entry.VDPtr.take_unfit(); unfit > 0) warn_unfit(entry.VName, entry.VSLen, unfit);
+  }
+  // Deleted in the reverse order of their definition, mostly, by `clear_avar`.
+  for (auto deleted = unfit_of_deleted.rbegin(); deleted != unfit_of_deleted.rend(); ++deleted) {
+    warn_unfit(deleted->name, deleted->code, deleted->count);
+  }
+  unfit_of_deleted.clear();
 }
 
 int get_mxvlen(std::span<const VariableId> list) {

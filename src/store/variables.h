@@ -46,6 +46,13 @@ struct Variable {
   std::uint64_t version = 0;                    ///< never the same twice: see `note_changed`
 
   bool is_string() const { return VTyp == VariableType::string; }
+
+  /// The print format with which a value goes into a file of records: without a format of its own, the
+  /// variable writes the fewest digits that read back as the value that it stores.
+  NumberFormat record_format() const {
+    const bool holds_floats = VSLen == StorageCode::float32 && VTyp != VariableType::constant;
+    return VPFmt.with_significance(holds_floats ? Significance::float_exact : Significance::double_exact);
+  }
 };
 
 /// The slots, and the widths that listings of variables use.
@@ -98,6 +105,10 @@ void alloc_vdat(std::span<const VariableId> list, Index rows);
 
 /// Deletes one variable. What depends on it is the caller's concern.
 void clear_var(VariableId id);
+
+/// Warns once for each variable, deleted ones too, that was given values since the last call which its
+/// storage code does not hold (`Column::take_unfit`). The end of every command calls it.
+void report_unfit_values();
 
 /// Deletes all but the first `count` variables in definition order, to undo a failed definition.
 void clear_avar(int count);

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "support/scratch.h"
 
@@ -192,6 +194,32 @@ TEST_F(Nvar, ComputesAndSelectsWithinBlocks) {
   folder.run(start + ", df1=out.dat, keep=M,B);");
   EXPECT_TRUE(holds({{2, 1}, {7, 1}}));
   EXPECT_TRUE(folder.run(start + ", bsize=2, df=out.dat);").failed_with("exceeded max block size"));
+}
+
+TEST_F(Nvar, WarnsAtTheEndOfACommandOfValuesThatTheStorageCannotHold) {
+  // Each variable once, with its count; 3e9 is beyond 32 bits and 200 beyond 8 bits, and 1e39 beyond the
+  // largest float (about 3.4e38). The values kept follow the storage codes, as without the warning.
+  const Outcome run = read("1e39\n1\n3e9\n",
+                           "nvar(dfile=in.dat, A=c1, B<1>=200*c1, C<5>=c1, D<8>=c1, E<0>=c1);\n"
+                           "recode(D=D*1e300, B=B*3);");
+  EXPECT_TRUE(
+      run.out.contains("Warning: 1 value(s) stored in variable A do not fit its storage code 4.\n"
+                       "Warning: 3 value(s) stored in variable B do not fit its storage code 1.\n"
+                       "Warning: 2 value(s) stored in variable C do not fit its storage code 5.\n"
+                       "Warning: 2 value(s) stored in variable E do not fit its storage code 0.\n"
+                       "-----"));
+  EXPECT_TRUE(
+      run.out.contains("Recoding: B         = B*3\n"
+                       "Warning: 1 value(s) stored in variable B do not fit its storage code 1.\n"
+                       "-----"));
+  constexpr double inf = std::numeric_limits<double>::infinity();
+  constexpr double lowest = std::numeric_limits<std::int32_t>::min();
+  EXPECT_TRUE(holds({{inf, 0, lowest, inf, 1}, {1, 88, 1, 1e300, 1}, {3e9, 0, lowest, inf, 1}}));
+
+  // Written directly, the variables are gone at the end of the command, but not their warning.
+  const Outcome direct = folder.run("nvar(noc=2, df1=out.dat, K<2>=40000*case);");
+  EXPECT_TRUE(direct.out.contains("Warning: 2 value(s) stored in variable K do not fit its storage code 2."));
+  EXPECT_EQ(folder.file("out.dat").str(), "-25536 \n 14464 \n");
 }
 
 }  // namespace

@@ -29,6 +29,22 @@ TEST(Pdata, LaysOutRecords) {
   }
 }
 
+TEST(Pdata, WithoutAFormatWritesTheFewestDigitsThatReadBack) {
+  // 1/3 as Python's repr writes a double and numpy's repr a float32; 6000001 has 7 digits.
+  const Scratch folder;
+  const Outcome run = folder.run(
+      "nvar(noc=3, df1=direct.dat, Y=case/3, Z<8>=case/3);\n"
+      "nvar(noc=3, X<8>=6000000+case, Y=case/3, Z<8>=case/3, W<8>[8.4]=case/3);\npdata=out.dat;\n"
+      "nvar(dfile=out.dat, RX<8>=c1, RY=c2, RZ<8>=c3, Lost<8>=abs(RX-X)+abs(RY-Y)+abs(RZ-Z));\n"
+      "pdata(keep=Lost)=lost.dat;\n"
+      "edef(org=0, des=1, ts=0, tf=1);\nepdat(v=Y,Z,W)=pieces.dat;");
+  EXPECT_TRUE(run.succeeded());
+  EXPECT_EQ(folder.file("out.dat").lines()[0], "6000001 0.33333334 0.3333333333333333   0.3333 ");
+  EXPECT_EQ(folder.file("direct.dat").lines()[0], "0.33333334 0.3333333333333333 ");
+  EXPECT_EQ(folder.file("lost.dat").str(), "0 \n0 \n0 \n");
+  EXPECT_TRUE(folder.file("pieces.dat").lines()[0].ends_with(" 0.33333334 0.3333333333333333   0.3333 "));
+}
+
 TEST(Pdata, RefusesWithoutTouchingTheFile) {
   const std::pair<std::string, std::string> cases[] = {
       {"keep=A,drop=B", "keep and drop options not compatible"},
@@ -132,7 +148,27 @@ TEST(Description, ALabelCannotBreakTheCommand) {
   folder.write("zub.sys", "ZUB System File\n1 1\nX c1 a\");$b`<[c]\t( \n3 1 2 0\n\x07");
   const Outcome run = folder.run("rsys;\npdata(dzub=d.cf)=out.dat;\nclear;\ncf=d.cf;");
   EXPECT_TRUE(run.succeeded());
-  EXPECT_TRUE(folder.file("d.cf").contains("(\"a  ;$b  [c]  \") = c1,"));
+  EXPECT_TRUE(folder.file("d.cf").contains("(\"a\"`\"`\" ;$b` [c]  \") = c1,"));
+  EXPECT_TRUE(
+      run.out.contains("Warning: a description cannot hold the label of X as it is: its control "
+                       "characters and unpaired brackets are written as blanks."));
+  EXPECT_TRUE(run.out.after("Reading command file: d.cf").contains(" a\" ;$b` [c]   "));
+}
+
+TEST(Description, KeepsEveryCharacterOfALabelThatItCanHold) {
+  // Every printable character; the brackets of each kind open as often as they close, though not in order.
+  const std::string label = " x!\"#$%&'*+,-./:;=?@\\^_`|~ (a[b]c<d>e{f}g) ]h[ >i< }j{ ";
+  const Scratch folder;
+  const Outcome run = folder.run(
+      "nvar(noc=2, X(` x!\"#$%&'*+,-./:;=?@\\^_`\"`\"`|~ (a[b]c<d>e{f}g) ]h[ >i< }j{ `)=case);\n"
+      "pdata(dzub=d.cf, nq=2)=out.dat;\nclear;\ncf=d.cf;");
+  EXPECT_TRUE(run.succeeded());
+  EXPECT_FALSE(run.out.contains("Warning"));
+  EXPECT_TRUE(run.out.after("Reading command file: d.cf")
+                  .contains("X1       " + label +
+                            "  3   4   0.0  c1\n"
+                            "  2 X2       " +
+                            label + "  3   4   0.0  c2\n"));
 }
 
 TEST(Description, ReadsStringsForSpssFromTheirColumns) {

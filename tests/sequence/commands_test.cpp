@@ -75,6 +75,12 @@ TEST_F(Sequences, AreMatched) {
                                   "1 2 1 2 2 2", "D Matrix", "6 2 | 3.50 2.50"}));
 }
 
+TEST_F(Sequences, WriteVariablesWithoutAFormatWithTheFewestDigitsThatReadBack) {
+  // 10/3 as a float32, as numpy's repr writes it.
+  EXPECT_TRUE(run("recode(V=V/3);\nseqlg(v=V)=out;").succeeded());
+  EXPECT_TRUE(scratch.file("out").contains(" 2 3.3333333 \n")) << scratch.file("out").str();
+}
+
 TEST_F(Sequences, EveryDescriptionReadsItsFileBack) {
   for (const std::string command :
        {"seqlg(", "seqgc(", "seqsd(", "seqen(", "seqsi(tp=1,2,", "seqpd(", "seqpd(m=2,", "seqpd(m=3,",

@@ -1,6 +1,7 @@
 #include "data/output/record_descriptions.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "base/output.h"
@@ -161,11 +162,13 @@ void dzub(OutputFile& out, std::string_view data_file, const RecordWriter& recor
   DescriptionWriter description(out, data_file, records.written().count);
   if (own_separator) description.element("isc", quoted_for_command({&separator, 1}));
   if (lines > 1) description.element("nmrec", formatted("%d", lines));
+  std::map<VariableId, std::string> labels;  // each once, though a record holds several cases
+  for (const VariableId id : records.layout().variables) labels.emplace(id, label_part(id));
   std::span<const Index> string_starts = records.written().string_starts;
   for (const DescribedField& field : fields) {
     const Variable& entry = variable(field.id);
     const std::string declared =
-        field.padded_name + storage_part(field.id) + format_part(entry.VPFmt) + label_part(field.id);
+        field.padded_name + storage_part(field.id) + format_part(entry.VPFmt) + labels.at(field.id);
     if (entry.is_string()) {
       const Index start = string_starts.empty() ? 0 : string_starts.front();
       string_starts = string_starts.subspan(string_starts.empty() ? 0 : 1);

@@ -19,7 +19,7 @@ bool is_one_word(std::string_view text) {
 
 NumberFormat RecordLayout::format_of(VariableId id) const {
   const NumberStyle style = zero_padded ? NumberStyle::zero_padded : NumberStyle::plain;
-  return variable(id).VPFmt.with_separator(separator).with_style(style);
+  return variable(id).record_format().with_separator(separator).with_style(style);
 }
 
 bool RecordLayout::breaks_line_after(Index position) const {

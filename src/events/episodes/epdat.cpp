@@ -17,7 +17,7 @@ void write_record(Writer& out, std::int64_t id, const EpisodeSplit& piece, const
   out.number(time_format, piece.ts);
   out.number(time_format, piece.tf);
   for (const VariableId extra : appended)
-    out.number(variable(extra).VPFmt, get_data(extra, piece.current_case));
+    out.number(variable(extra).record_format(), get_data(extra, piece.current_case));
   out.newline();
 }
 

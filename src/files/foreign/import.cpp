@@ -147,7 +147,7 @@ std::optional<Transfer> transfer_cases(CaseSource& source, const VariableList& i
       missing += values[i].missing == Missing::system;
       const double value = stored_value(values[i], settings);
       if (target.data_file) {
-        entry.VPFmt.append(record, value);
+        entry.record_format().append(record, value);
       } else {
         put_data(value, ids[i], transfer.kept);
       }

@@ -230,7 +230,8 @@ class Matching {
     out_.print("%6d %6d %6d %6d ", i + 1, j + 1, a.size(), b.size());
     note_distance(i, j, results_.write({i, a}, {j, b}, plain_distance));
     for (const VariableId id : pm_.PMVIdx) {
-      for (const Index current_case : {i, j}) out_.number(variable(id).VPFmt, get_data(id, current_case));
+      for (const Index current_case : {i, j})
+        out_.number(variable(id).record_format(), get_data(id, current_case));
     }
     out_.newline();
     ++records_;
