@@ -102,8 +102,9 @@ Status pl_rec(Command& command) {
   const Point user_size{pm->PMRHSX[2], pm->PMRHSX[3]};
   const Point corner = to_plot(user_corner);
   const Point opposite = to_plot(user_corner + user_size);
+  const bool turned = pm->PMR != 0 && pm->PMR > -full_turn && pm->PMR < full_turn;
   upd_bbox(corner);
-  upd_bbox(opposite);
+  if (!turned) upd_bbox(opposite);  // a turned rectangle counts the ink of its lines and fill alone
   if (std::abs(user_size.x) < EPSI || std::abs(user_size.y) < EPSI) return Status::ok;
 
   const Point size = opposite - corner;
@@ -112,7 +113,7 @@ Status pl_rec(Command& command) {
   object.gsave();
   set_line_style(object, *pm);
   object.translate(corner);
-  if (pm->PMR != 0 && pm->PMR > -full_turn && pm->PMR < full_turn) object.print("%d rotate\n", pm->PMR);
+  if (turned) object.rotate(pm->PMR);
   if (const auto gray = fill_gray(*pm)) {
     object.gsave();
     object.print("%4.2f setgray\n", *gray);
@@ -122,7 +123,8 @@ Status pl_rec(Command& command) {
   }
   if (pm->PMLW > 0) {
     object.polyline(outline);
-    object.print("closepath\nstroke\n");
+    object.print("closepath\n");
+    object.stroke();
   }
   return object.finish();
 }

@@ -64,7 +64,7 @@ void PlotObject::grestore() {
 }
 
 void PlotObject::add_ink(const InkBox& ink) {
-  if (!graphics_.clipped) upd_ink(ink.moved(graphics_.origin));
+  if (!graphics_.clipped) upd_ink(ink.turned(graphics_.rotation).moved(graphics_.origin));
 }
 
 void PlotObject::note_path(std::span<const Point> points) {
@@ -119,7 +119,13 @@ std::string_view PlotObject::text_of(Point point) {
 void PlotObject::translate(Point origin) {
   if (!is_number(origin)) return;
   print("%s translate\n", text_of(origin));
-  graphics_.origin = graphics_.origin + drawable(origin);
+  const Point shift = drawable(origin);
+  graphics_.origin = graphics_.origin + InkBox{shift, shift}.turned(graphics_.rotation).low;
+}
+
+void PlotObject::rotate(int degrees) {
+  print("%d rotate\n", degrees);
+  graphics_.rotation += degrees;
 }
 
 void PlotObject::add_to_path(Point point, PathStep step) {

@@ -69,6 +69,7 @@ class PlotObject {
   void ps_lwidth(double mm);  ///< sets the line width
   void set_clip();            ///< confines drawing to the plot area, until `grestore`
   void translate(Point origin);
+  void rotate(int degrees);  ///< turns the coordinates counterclockwise around their origin
 
   void move_to(Point point) { add_to_path(point, PathStep::move); }
   void line_to(Point point) { add_to_path(point, PathStep::line); }
@@ -119,6 +120,7 @@ class PlotObject {
   /// What of the graphics state the bounding box depends on. gsave and grestore keep it.
   struct Graphics {
     Point origin;                   ///< of the plot coordinates, moved by `translate`
+    int rotation = 0;               ///< of the coordinates around `origin` by `rotate`, in degrees
     double line_width = 0;          ///< in points
     bool clipped = false;           ///< to the plot area, which the bounding box holds from the first
     InkBox path;                    ///< of the points of the current path
