@@ -146,6 +146,7 @@ TEST(BoundingBox, HoldsAllInkAndLittleMore) {
       "plotk(sc=90,nc=1)=1,9,9,9",            // an arc
       "plrec(r=45,lw=2,nc=1)=8,8,5,5",        // a rectangle, turned
       "plrec(lw=3,nc=1)=9,9,2,2",             // and its lines by half their width
+      "plote(xy=9,9,nc=1,lw=2)=3,1,30",       // a turned ellipse
       "plg(node(n=1,gt=3,str=Job)=0,0,node(n=2,gt=2)=10,10,node(n=3)=10,0,edge(a=3,2)=1,2,"
       "edge(rd=5)=2,2)",  // nodes of a diagram, and a loop
   };

@@ -182,7 +182,11 @@ Status pl_plote(Command& command) {
   object.print("0 0 %5.2f 0 360 arc\nsetmatrix\n", radii.x);
   if (const auto gray = fill_gray(*pm)) object.fill_and_keep(*gray);
   object.stroke();
-  make_room(centre, radii, *pm);
+  // How far the turned ellipse reaches along each axis.
+  const auto [cosine, sine] = unit_step(rotation);
+  const Point reach{std::hypot(radii.x * cosine, radii.y * sine),
+                    std::hypot(radii.x * sine, radii.y * cosine)};
+  make_room(centre, reach, *pm);
   return object.finish();
 }
 
