@@ -1,5 +1,5 @@
-// The regressions among the descriptive commands refuse values that are infinite or not a number before
-// they fit, as R's lm stops with "NA/NaN/Inf in 'y'".
+// The regressions, decompositions and models among the descriptive commands refuse values that are infinite
+// or not a number before they fit, as R's lm stops with "NA/NaN/Inf in 'y'" and prcomp and glm likewise.
 
 #include "support/scratch.h"
 
@@ -20,6 +20,9 @@ TEST(NonfiniteData, RegressionsRefuseIt) {
       {"lsreg1(yl=X, cen=B)=N;", "Error: variable N holds 1 value that is not finite."},
       {"npreg(x=1,2,3, df=out.dat)=Y,X;", "Error: variable Y holds 2 values that are not finite."},
       {"npreg(x=1,2,3, df=out.dat)=X,N;", "Error: variable N holds 1 value that is not finite."},
+      {"dma(v=X,Y);", "Error: variable Y holds 2 values that are not finite."},
+      {"dma(alg=3, v=X,N);", "Error: variable N holds 1 value that is not finite."},
+      {"loglin(w=Y)=B;", "Error: variable Y holds 2 values that are not finite."},
   };
   const Scratch scratch;
   for (const Case& c : cases) EXPECT_TRUE(scratch.run(data + c.command).failed_with(c.message)) << c.command;

@@ -1,6 +1,10 @@
 // dma: analyses of a block of the data matrix.
 
+#include <algorithm>
+#include <iterator>
+
 #include "base/tables.h"
+#include "command/finite_values.h"
 #include "descr/commands.h"
 #include "descr/common.h"
 #include "descr/components/analyses.h"
@@ -53,6 +57,10 @@ Status analyse(const ParameterStore& pm) {
   if (algorithm.needs_square && data_matrix.NOC != std::ssize(variables)) {
     return fail("Error: need a symmetric input matrix.\n");
   }
+  VariableList numeric;
+  std::ranges::copy_if(variables, std::back_inserter(numeric),
+                       [](VariableId id) { return !variable(id).is_string(); });
+  if (failed(refuse_nonfinite(numeric))) return Status::failed;
   newline();
 
   const NumberFormat format = pm.PMFmt.width >= narrowest_format ? NumberFormat(pm.PMFmt) : makefmt(10, 4);

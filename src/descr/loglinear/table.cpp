@@ -6,6 +6,7 @@
 
 #include "base/messages.h"
 #include "base/output.h"
+#include "command/finite_values.h"
 #include "numeric/pattern_counter.h"
 #include "store/data_access.h"
 
@@ -76,6 +77,8 @@ std::optional<ContingencyTable> ll_tab(const ParameterStore& pm, const IntegerFo
   if (pm.PMSCAL) table.CTSCAL.assign(cells, 0);
   const Array<double> weights = pm.PMWVar ? get_column(*pm.PMWVar) : Array<double>();
   const Array<double> scales = pm.PMSCAL ? get_column(*pm.PMSCAL) : Array<double>();
+  if (pm.PMWVar && failed(refuse_nonfinite(*pm.PMWVar, weights))) return std::nullopt;
+  if (pm.PMSCAL && failed(refuse_nonfinite(*pm.PMSCAL, scales))) return std::nullopt;
   const Index n = data_matrix.NOC;
   for (Index i = 0; i < n; ++i) {
     Index cell = 0;
