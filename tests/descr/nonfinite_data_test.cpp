@@ -23,6 +23,8 @@ TEST(NonfiniteData, RegressionsRefuseIt) {
       {"dma(v=X,Y);", "Error: variable Y holds 2 values that are not finite."},
       {"dma(alg=3, v=X,N);", "Error: variable N holds 1 value that is not finite."},
       {"loglin(w=Y)=B;", "Error: variable Y holds 2 values that are not finite."},
+      {"spl(sig=1)=X,Y;", "Error: variable Y holds 2 values that are not finite."},
+      {"spl=X,B,N;", "Error: variable N holds 1 value that is not finite."},
   };
   const Scratch scratch;
   for (const Case& c : cases) EXPECT_TRUE(scratch.run(data + c.command).failed_with(c.message)) << c.command;

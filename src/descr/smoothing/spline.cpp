@@ -3,6 +3,7 @@
 #include <cfloat>
 
 #include "base/conversion.h"
+#include "command/finite_values.h"
 #include "descr/commands.h"
 #include "descr/common.h"
 #include "numeric/smoothing/smoothing_spline.h"
@@ -20,6 +21,7 @@ struct SplineData {
 };
 
 std::optional<SplineData> read_points(const VariableList& list) {
+  if (failed(refuse_nonfinite(list))) return std::nullopt;
   const bool weighted = list.size() == 3;
   const Array<double> w = weighted ? get_column(list[2]) : Array<double>(data_matrix.NOC, 1.0);
   for (Index i = 0; i < std::ssize(w); ++i) {
