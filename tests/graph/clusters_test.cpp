@@ -138,6 +138,16 @@ TEST(Gev, FailsAndKeepsItsFilesWhenNoPairIsAccepted) {
   for (const std::string name : {"out", "prot"}) EXPECT_EQ(folder.file(name).str(), "old\n");
 }
 
+// As numpy's eigvalsh refuses a matrix that holds infinite values.
+TEST(Gev, RefusesEdgeValuesThatAreNotFinite) {
+  const Scratch folder;
+  folder.write("out", "old\n");
+  const Outcome run = folder.run(
+      "nvar(noc=4, I=case, J=case%4+1, V<8>=if(eq(case,2),1e308*10,case));\ngdd(gt=2)=I,J,V;\ngev=out;");
+  EXPECT_TRUE(run.failed_with("Error: graph 1 holds 1 value that is not finite."));
+  EXPECT_EQ(folder.file("out").str(), "old\n");
+}
+
 TEST(Gpro, ReproducesDistancesThatFitThePlane) {
   for (const std::string rows : {"1 2 3; 1 3 4; 2 3 5", "1 3 4; 3 2 5"}) {
     const GraphScript script("gt=2", rows);

@@ -1,5 +1,6 @@
 // gev and gpro: coordinates for the nodes.
 
+#include "command/finite_values.h"
 #include "graph/commands.h"
 #include "graph/embedding/configuration.h"
 #include "graph/embedding/eigenvectors.h"
@@ -112,8 +113,17 @@ Status gev(Command& command) {
   printf1("Requested accuracy: %lg\n", options.accuracy);
   printf1("Max number of iterations: %d\n", options.max_iterations);
 
+  const Graph graph = task->graph(Repeats::per_row);
+  Array<double> values;  // of each edge once, though the graph lists it at both ends
+  for (Node node = 0; node < graph.size(); ++node) {
+    for (const Arc& arc : graph.arcs(node)) {
+      if (arc.to >= node) values.push_back(arc.value);
+    }
+  }
+  if (failed(refuse_nonfinite(formatted("graph %d", task->gn), values))) return Status::failed;
+
   if (shows_progress()) printfe("\n  Iter  Eigenvalues  Eigenvectors  Criterion\n");
-  const Eigenpairs result = simitz(task->graph(Repeats::per_row), options);
+  const Eigenpairs result = simitz(graph, options);
   printf1("Iterations performed: %d\n", result.iterations);
   // Without an accepted pair nothing is written, and the command fails so that a command file stops
   // before it reads vectors that are not there.
