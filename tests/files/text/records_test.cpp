@@ -35,11 +35,11 @@ std::string columns(const std::string& record, std::size_t a, std::size_t b) {
   return key.append(b - a + 1 - key.size(), ' ');
 }
 
-/// The files out.txt.0, out.txt.1, ... that a sort into out.txt has left.
-int run_files_left(const Scratch& folder) {
+/// The files OUTPUT.0, OUTPUT.1, ... that a sort into OUTPUT has left.
+int run_files_left(const Scratch& folder, const std::string& output = "out.txt") {
   int count = 0;
   for (const auto& entry : std::filesystem::directory_iterator(folder.path(""))) {
-    count += entry.path().filename().string().starts_with("out.txt.");
+    count += entry.path().filename().string().starts_with(output + ".");
   }
   return count;
 }
@@ -78,6 +78,19 @@ TEST(Esort, MergesMoreRunsThanFilesCanBeOpenAtOnce) {
   });
   EXPECT_TRUE(folder.file("out.txt").str() == joined(expected));
   EXPECT_EQ(run_files_left(folder), 0);
+
+  // sort(1) agrees where no record is padded: records of one length without blanks, keys by position.
+  std::string fixed;
+  for (int i = 0; i < 20000; ++i) {
+    const int a = i * 7919 % 100;
+    fixed += std::to_string(i * 104729 % 10) + "x" + (a < 10 ? "0" : "") + std::to_string(a) + "y" +
+             std::to_string(10000 + i) + "\n";
+  }
+  folder.write("fixed.txt", fixed);
+  folder.write("fixed.cf", "esort(sk=3,4,1,1,df=sorted.txt,noc=100)=fixed.txt;");
+  ASSERT_TRUE(folder.shell("ulimit -n 32 && zub cf=fixed.cf").succeeded());
+  EXPECT_TRUE(folder.shell("LC_ALL=C sort -s -k1.3,1.4 -k1.1,1.1 fixed.txt | cmp - sorted.txt").succeeded());
+  EXPECT_EQ(run_files_left(folder, "sorted.txt"), 0);
 }
 
 TEST(Esort, RemovesItsRunFilesAfterAFailure) {
