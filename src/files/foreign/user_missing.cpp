@@ -1,19 +1,19 @@
 #include "files/foreign/user_missing.h"
 
-#include <charconv>
 #include <cmath>
 
+#include "base/format.h"
 #include "base/output.h"
 
 namespace zub {
 namespace {
 
-/// The shortest text that reads as the number again, so that a recode can name the code exactly.
+/// A text that reads as the number again, as data files hold it, so that a recode can name the code exactly.
 std::string number_text(double value) {
   if (std::isinf(value)) return value < 0 ? "lowest" : "highest";
-  char digits[32];
-  const std::to_chars_result end = std::to_chars(std::begin(digits), std::end(digits), value);
-  return std::string(digits, end.ptr);
+  std::string text;
+  append_to_read_back(text, value, false);
+  return text;
 }
 
 std::string code_text(const MissingCode& code, bool is_string) {
