@@ -74,6 +74,7 @@ TEST(Atab, ClassesHoldTheirLowerLimit) {
   EXPECT_TRUE(near(table.file("filled").rows(), {{0, 2, 1, 1, 1}, {2, 3, 1, 2, 2}, {4, 0, 2, 4, 7}}));
   EXPECT_TRUE(table.with("atab=X;").failed_with("need classes"));
   EXPECT_TRUE(table.with("atab(x=1)=X,Y,W;").failed_with("need one or two variables"));
+  EXPECT_TRUE(table.with("atab(x=4,2)=X;").failed_with("Error: the class limits of x= must increase."));
 }
 
 TEST(Ineq, LeavesOutNegativeValues) {

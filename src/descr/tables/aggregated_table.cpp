@@ -18,19 +18,14 @@ struct ValueClass {
   std::array<double, 2> means{};  ///< of X and Y
 };
 
-/// Classifies the cases by the first of the columns. A value goes to the first class whose upper limit
-/// exceeds it.
+/// Classifies the cases by the first of the columns, over limits that increase. A value goes to the first
+/// class whose upper limit exceeds it.
 Array<ValueClass> aggregate(std::span<const double> limits, std::span<const Array<double>> columns,
                             std::span<const double> weights) {
   Array<ValueClass> classes(limits.size() + 1);
-  Array<double> highest_so_far;  // can be bisected even if the limits are out of order
-  for (Index j = 0; j < std::ssize(limits); ++j) {
-    classes[j].upper = classes[j + 1].lower = limits[j];
-    highest_so_far.push_back(j == 0 ? limits[j] : std::max(limits[j], highest_so_far.back()));
-  }
+  for (Index j = 0; j < std::ssize(limits); ++j) classes[j].upper = classes[j + 1].lower = limits[j];
   for (Index i = 0; i < std::ssize(weights); ++i) {
-    ValueClass& home =
-        classes[std::ranges::upper_bound(highest_so_far, columns[0][i]) - highest_so_far.begin()];
+    ValueClass& home = classes[std::ranges::upper_bound(limits, columns[0][i]) - limits.begin()];
     ++home.count;
     home.weight += weights[i];
     for (Index j = 0; j < std::ssize(columns); ++j) home.means[j] += weights[i] * columns[j][i];
@@ -79,6 +74,9 @@ Status tabulate_classes(const ParameterStore& pm) {
   const Index variables = std::ssize(pm.PMVIdx);
   if (pm.PMTP.empty()) return fail("Error: need classes defined with x parameter.\n");
   if (variables < 1 || variables > 2) return fail("Error: need one or two variables.\n");
+  if (std::ranges::adjacent_find(pm.PMTP, std::greater<>()) != pm.PMTP.end()) {
+    return fail("Error: the class limits of x= must increase.\n");
+  }
   std::vector<Array<double>> columns;
   for (const VariableId id : pm.PMVIdx) columns.push_back(get_column(id));
 
