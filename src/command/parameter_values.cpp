@@ -337,7 +337,7 @@ Read get_groups(Item& item, std::vector<std::string>& groups) {
 Read get_mod(Item& item) {
   if (item.pm.PMModS.size() == max_model_texts) {
     printf1("Error: exceeded max number of mod strings.\n");
-    return Read::refused;
+    return Read::reported;
   }
   int open_parentheses = 0;
   item.pm.PMModS.emplace_back(item.scan.take_while([&](char c) {

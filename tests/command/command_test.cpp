@@ -95,6 +95,15 @@ TEST_F(Parameters, FaultyItemsAreRefused) {
   EXPECT_FALSE(command.parm("()", Rhs::integer, Need::required));
 }
 
+// The model text beyond the last that fits is refused with its own message alone.
+TEST(ModelTexts, OneTooManyIsRefusedOnce) {
+  std::string items;
+  for (int i = 0; i < 51; ++i) items += "mod=A,";
+  const Outcome run = run_script("nvar(noc=4, A=case, B=case);\nloglin(" + items + "mod=B)=A,B;");
+  EXPECT_TRUE(run.failed_with("Error: exceeded max number of mod strings.\n---"));
+  EXPECT_TRUE(run.out.lacks("Syntax error"));
+}
+
 // A list with a name that is no variable says which, once, after its own message.
 TEST(VariableLists, NameTheFirstUndefinedName) {
   const std::pair<const char*, const char*> cases[] = {
