@@ -96,11 +96,12 @@ Read time_points(Item& item) {
   return get_tp(item, kind) == Read::done ? done(item, given) : Read::refused;
 }
 
-/// qo= or qt=, which share one list with the other: the last one given holds.
-template <PointList kind, Flag given, Flag other>
+/// qo= or qt=, which share one list with the other: the last one given holds. Any numbers are taken, so
+/// that ple can say what is wrong with them.
+template <Flag given, Flag other>
 Read quantile_points(Item& item) {
   if (item.pm.*other) item.pm.PMQBothFlg = true;
-  return time_points<kind, given>(item);
+  return time_points<PointList::values, given>(item);
 }
 
 template <FlagList P::*member>
@@ -417,8 +418,8 @@ constexpr Keyword keywords[] = {
     {"ptyp=", number<&P::PMPTyp, positive>},
     {"pxlen=", number<&P::PMXLen, positive>},
     {"pylen=", number<&P::PMYLen, positive>},
-    {"qo=", quantile_points<PointList::levels, &P::PMQOFlg, &P::PMQTFlg>},
-    {"qt=", quantile_points<PointList::times, &P::PMQTFlg, &P::PMQOFlg>},
+    {"qo=", quantile_points<&P::PMQOFlg, &P::PMQTFlg>},
+    {"qt=", quantile_points<&P::PMQTFlg, &P::PMQOFlg>},
     {"r=", number<&P::PMR>},
     {"rc=", recodings},
     {"rd=", pair<&P::PMRDA, &P::PMRDB>},

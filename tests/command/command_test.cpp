@@ -68,7 +68,6 @@ TEST_F(Parameters, FaultyItemsAreRefused) {
                            "(t=1,3,2)",
                            "(t=10(5)0)",
                            "(t=0(0.000001)1)",
-                           "(qo=1)",
                            "(gss=0(0.1)2)",
                            "(dm=3,11)",
                            "(ps=[])",

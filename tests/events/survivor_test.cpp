@@ -76,7 +76,18 @@ TEST(RankTests, AgreeWithTheTextbook) {
 TEST(ProductLimit, QuantilesAndRefusals) {
   EXPECT_TRUE(run_script(transplants + "ple(grp=G1,G2, qo=0.75,0.6);")
                   .out.shows({"G1 0.7500 119.0000", "0.6000 236.9000", "G2 0.7500 385.5000"}));
-  EXPECT_TRUE(run_script(transplants + "ple(qt=0,1);").failed_with("Error in qt parameter."));
+  // Lists out of range or out of order are refused by ple, which says which list is wrong.
+  for (const char* qt : {"0,1", "3,2", "-1"}) {
+    const Outcome run = run_script(transplants + "ple(qt=" + qt + ");");
+    EXPECT_TRUE(run.failed_with("Error in qt parameter.")) << qt;
+    EXPECT_TRUE(run.out.lacks("Syntax error")) << qt;
+  }
+  for (const char* qo : {"0.5,0.6", "0.5,0.5", "1", "0.5,0"}) {
+    const Outcome run = run_script(transplants + "ple(qo=" + qo + ");");
+    EXPECT_TRUE(run.failed_with("Error in qo parameter.")) << qo;
+    EXPECT_TRUE(run.out.lacks("Syntax error")) << qo;
+  }
+  EXPECT_TRUE(run_script(transplants + "ple(qt=100,100);").succeeded());
   // qo= and qt= share one list, and the last one holds.
   const std::string both = "Warning: qo= and qt= share one list: only the last given, ";
   EXPECT_TRUE(

@@ -28,12 +28,18 @@ std::optional<Quantiles> quantiles_wanted(const ParameterStore& pm) {
             pm.PMQOFlg ? "qo=" : "qt=");
   }
   const auto all = [&](auto valid) { return std::all_of(pm.PMTP.begin(), pm.PMTP.end(), valid); };
-  if (pm.PMQOFlg) {
-    if (all([](double level) { return level > 0 && level < 1; })) return Quantiles::times_at_levels;
+  const auto ordered = [&](auto before) {
+    return std::ranges::adjacent_find(pm.PMTP, before) == pm.PMTP.end();
+  };
+  if (pm.PMQOFlg) {  // levels that decrease
+    if (all([](double level) { return level > 0 && level < 1; }) && ordered(std::less_equal<>())) {
+      return Quantiles::times_at_levels;
+    }
     return fail("Error in qo parameter.\n");
   }
-  if (pm.PMQTFlg) {
-    if (all([](double time) { return time > 0; })) return Quantiles::levels_at_times;
+  if (pm.PMQTFlg) {  // times that do not decrease
+    if (all([](double time) { return time > 0; }) && ordered(std::greater<>()))
+      return Quantiles::levels_at_times;
     return fail("Error in qt parameter.\n");
   }
   return Quantiles::none;
