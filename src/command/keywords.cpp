@@ -7,6 +7,7 @@
 
 #include "base/messages.h"
 #include "command/parameter_values.h"
+#include "expr/code.h"
 #include "store/variable_list.h"
 
 namespace zub::parameter {
@@ -259,6 +260,11 @@ Read case_selection(Item& item) {
   if (!parsed.ok()) {
     printf1("Syntax error (%d) in sel expression.\n", parsed.number());
     parsed.explain();
+    return Read::reported;
+  }
+  // A case is judged alone, so an operator over the whole column cannot be evaluated.
+  if (check_expr(parsed.code, VariableTypes::ignored).ntype2 > 0) {
+    printf1("Error: sel expressions may not contain type 2 operators.\n");
     return Read::reported;
   }
   item.pm.selection = CaseSelection(item.text(), std::move(parsed.code));

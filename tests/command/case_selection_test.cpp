@@ -70,5 +70,15 @@ TEST(CaseSelection, TheWarningFollowsTheTitle) {
                      "pdata(...)=out.dat", ignored, "12 records with 6 variables"}));
 }
 
+// A case is judged alone, so an operator over the whole column is refused once, before any case.
+TEST(CaseSelection, RefusesWholeColumnOperators) {
+  for (const char* command : {"dstat(sel=gt(X,mean(X)))=X;", "cov(sel=lt(X,sum(Y)))=X,Z;"}) {
+    const Outcome run = run_script(twelve_cases + command);
+    EXPECT_TRUE(run.failed_with("Error: sel expressions may not contain type 2 operators.\n---")) << command;
+    EXPECT_TRUE(run.out.lacks("can't evaluate")) << command;
+  }
+  EXPECT_TRUE(run_script(twelve_cases + "dstat(sel=gt(X,6.5))=X;").out.shows({"X 7.0000 12.0000 9.5000"}));
+}
+
 }  // namespace
 }  // namespace zub::test
