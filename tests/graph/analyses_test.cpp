@@ -120,7 +120,7 @@ TEST(Gbcf, FailsWhenNoUltimateNodeControlsAnother) {
 }
 
 TEST(Ptree, RootsATreeHoweverItsEdgesAreGiven) {
-  for (const std::string rows : {"1 2 5; 2 3 7", "2 1 5; 1 2 5; 3 2 7; 2 3 7; 3 3 1"}) {
+  for (const std::string rows : {"1 2 5; 2 3 7", "2 1 5; 1 2 5; 3 2 7; 2 3 7"}) {
     const GraphScript script("gt=4", rows);
     expect_records(script, {
                                {"ptree", "1 1 2 1 5 2 0 3; 2 2 3 2 0 0 1 0; 3 3 0 0 7 2 0 0"},
@@ -130,6 +130,13 @@ TEST(Ptree, RootsATreeHoweverItsEdgesAreGiven) {
   }
   expect_records(GraphScript("gt=2", "7 7 -1"), {{"ptree", "1 7 0 0 0 0 0 0"}});
   EXPECT_TRUE(GraphScript("gt=2", "1 2 1; 2 3 1; 3 1 1; 4 4 1").run("ptree=out;").failed_with("not a tree"));
+  // A loop is an edge too, so a path with one has as many edges as nodes.
+  const GraphScript looped("gt=2", "1 2 1; 2 3 1; 3 3 1");
+  for (const char* command : {"ptree=out;", "psfile=t.ps;\npsetup(pxa=0,1, pya=0,1);\npltree;"}) {
+    const Outcome run = looped.run(command);
+    EXPECT_TRUE(run.failed_with("Error: current graph is not a tree.")) << command;
+    EXPECT_TRUE(run.out.lacks("Selected root")) << command;
+  }
 }
 
 TEST(Pltree, DrawsEachLayoutIntoThePlotArea) {

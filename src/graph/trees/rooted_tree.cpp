@@ -18,6 +18,16 @@ Array<Edge> joined_pairs(const Graph& graph) {
   return edges;
 }
 
+/// Whether an edge joins a node to itself, which no tree has.
+bool has_loop(const Graph& graph) {
+  for (Node node = 0; node < graph.size(); ++node) {
+    for (const auto [to, value] : graph.arcs(node)) {
+      if (to == node) return true;
+    }
+  }
+  return false;
+}
+
 /// The edges in the order in which they are stripped, each pointing from the child to its parent. Edges on
 /// cycles are never stripped.
 Array<Edge> strip_leaves(Index nodes, std::span<const Edge> edges) {
@@ -94,7 +104,7 @@ Nodes TreeData::preorder(Node top) const {
 std::optional<TreeData> g_tree(const Graph& graph, Node root) {
   const Index size = graph.size();
   const Array<Edge> edges = joined_pairs(graph);
-  if (std::ssize(edges) != size - 1) return std::nullopt;
+  if (std::ssize(edges) != size - 1 || has_loop(graph)) return std::nullopt;
   Array<Edge> links = strip_leaves(size, edges);
   if (links.size() != edges.size()) return std::nullopt;
   if (root == no_node) root = links.empty() ? 0 : links.back().to;
