@@ -131,6 +131,9 @@ TEST(Glm, RefusesWhatItCannotFit) {
       {"glm(d=2);", "Error: no variables."},
       {"glm(v=Reached,Age, nw=2);", "requires cross-section data"},
       {"glm(v=Reached,Age, d=4, lsecon=b9=0);", "Error in parameter index."},
+      {"glm(d=2) = Reached,Age;",
+       "Syntax error: Reached,Age\nglm takes its variables as v=, such as glm(v=Reached,Age); after '=' it "
+       "takes a link function.\n---"},
   };
   const Scratch scratch;
   for (const Case& c : cases)

@@ -547,10 +547,28 @@ Status fit_and_report(const ParameterStore& pm) {
   return Status::ok;
 }
 
+/// The list behind '=' when it names only variables, which glm takes as v=, not as a function.
+std::optional<std::string_view> variables_behind_equals(std::string_view arguments) {
+  Scanner scan(arguments);
+  if (scan.peek() == '(' && !scan.group()) return std::nullopt;
+  if (!scan.accept('=')) return std::nullopt;
+  const std::string_view list = scan.rest();
+  do {
+    if (!get_vidx(scan.name())) return std::nullopt;
+  } while (scan.accept(','));
+  return scan.at_end() ? std::optional(list) : std::nullopt;
+}
+
 }  // namespace
 
 Status glm(Command& command) {
-  return run_on_data(command, {"Generalized linear models.", Need::optional, Rhs::function}, fit_and_report);
+  const Status status =
+      run_on_data(command, {"Generalized linear models.", Need::optional, Rhs::function}, fit_and_report);
+  const std::optional<std::string_view> list = variables_behind_equals(command.arguments());
+  if (failed(status) && list) {
+    printf1("glm takes its variables as v=, such as glm(v=%s); after '=' it takes a link function.\n", *list);
+  }
+  return status;
 }
 
 }  // namespace zub
