@@ -198,7 +198,12 @@ Status Definition::classify(Variable& entry) const {
     return Status::ok;
   }
   if (scan.accept("M:")) return Status::ok;
-  if (string_width(entry.VSLen) > 0) return var_err(Fault::storage);
+  if (string_width(entry.VSLen) > 0) {
+    static_cast<void>(var_err(Fault::storage));  // followed by what such a variable reads
+    return fail(
+        "A string variable takes the characters a to b of each record with str(a,b), or a string "
+        "of the data archive with A:name.\n");
+  }
   return compile(entry);
 }
 

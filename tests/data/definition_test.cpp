@@ -28,6 +28,8 @@ TEST(Definition, FaultsAreNamedAndLeaveNoVariable) {
   const std::pair<std::string, std::string> cases[] = {
       {"X<3>=1", "Syntax error (1): X<3>=1"},
       {"X<-8>=case", "Syntax error (1)"},
+      {"S<-1>=c2",
+       "Syntax error (1): S<-1>=c2\nA string variable takes the characters a to b of each record"},
       {"X[-3]=1", "Syntax error (2)"},
       {"X(" + std::string(121, 'a') + ")=1", "Syntax error (3)"},
       {"ABCDEFGHIJKLMNOPQ=1", "Syntax error (4)"},
