@@ -37,6 +37,8 @@ struct ParseContext {
 struct ParseResult {
   ExprCode code;
   ParseError error = ParseError::none;
+  std::string
+      undefined_name;  ///< after an error that a name caused: the name, no variable, matrix or namelist
 
   /// Whether there is something to evaluate. An empty text has no error, but no items either.
   bool ok() const { return error == ParseError::none && !code.items.empty(); }
@@ -44,7 +46,7 @@ struct ParseResult {
   /// The number that messages show: negative for an error, 0 for an empty text.
   int number() const { return static_cast<int>(error); }
 
-  /// Prints `prn_emsg1` if there is an error.
+  /// Prints `prn_emsg1` if there is an error, and the name that caused it.
   void explain() const;
 };
 

@@ -111,5 +111,24 @@ TEST(Parse, ListsThePostfixCode) {
                              "Syntax error -2"}));
 }
 
+// Wherever an expression is compiled, a name that is no variable, matrix or namelist is named after the
+// message, once: the first of them.
+TEST(Compiler, NamesTheFirstUndefinedName) {
+  const char* const commands[] = {
+      "nvar(Y=Creatinin+1+Other);", "tsel=gt(Creatinin,0);",      "dstat(sel=gt(Creatinin,1));",
+      "mexpr(Creatinin+1,A);",      "evalf(x=1)=fn=x+Creatinin;", "edef(org=0, des=Creatinin, ts=0, tf=X);",
+  };
+  for (const char* command : commands) {
+    const Outcome run = run_script(std::string("nvar(noc=3, X=case);\n") + command);
+    EXPECT_TRUE(
+        run.failed_with("Error type: probably wrong reference to a variable or matrix.\n"
+                        "Undefined variable: Creatinin.\n"))
+        << command;
+    EXPECT_TRUE(run.out.lacks("Undefined variable: Other")) << command;
+  }
+  const Outcome operator_error = run_script("nvar(noc=3, X=case, Y=foo(X));");
+  EXPECT_TRUE(operator_error.out.lacks("Undefined variable"));
+}
+
 }  // namespace
 }  // namespace zub::test

@@ -95,7 +95,7 @@ Token ExprLexer::read_name() {
   if (check_local(name)) return faulty(ParseError::undefined_local_matrix);
   if (const auto id = get_vidx(name)) return operand(ItemKind::variable, *id);
   if (const auto list = nl_check(name)) return operand(ItemKind::namelist, *list);
-  return faulty(ParseError::unknown_name);
+  return {.kind = TokenKind::faulty, .error = ParseError::unknown_name, .name = name};
 }
 
 Token ExprLexer::read_record_column() {

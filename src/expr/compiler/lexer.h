@@ -22,6 +22,7 @@ struct Token {
   Item item;                 ///< of an operand or a call, with the sign of a unary minus
   std::string_view options;  ///< what stands in brackets behind the name of a smoother
   ParseError error = ParseError::none;
+  std::string_view name;  ///< of a faulty token: the name that is no variable, matrix or namelist
 
   bool is(char wanted) const { return kind == TokenKind::symbol && symbol == wanted; }
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/output.h"
 #include "expr/operators/table.h"
 #include "store/cases.h"
 #include "store/matrices.h"
@@ -42,12 +43,13 @@ ParseResult v_parse(std::string_view text, const ParseContext& context) {
 
 void ParseResult::explain() const {
   if (error != ParseError::none) prn_emsg1(error);
+  if (!undefined_name.empty()) printf1("Undefined variable: %s.\n", undefined_name);
 }
 
 ParseResult ExprParser::compile() {
   for (advance(); ESNxt.kind != TokenKind::end; ++code_.terms) v_expr();
   check_whole();
-  if (has_failed()) return {.error = error_};
+  if (has_failed()) return {.error = error_, .undefined_name = std::string(undefined_name_)};
   return {std::move(code_)};
 }
 
@@ -235,7 +237,9 @@ void ExprParser::refuse(ParseError error) {
 void ExprParser::advance() {
   if (has_failed()) return;
   ESNxt = lexer_.v_lexan();
-  if (ESNxt.kind == TokenKind::faulty) refuse(ESNxt.error);
+  if (ESNxt.kind != TokenKind::faulty) return;
+  if (!has_failed()) undefined_name_ = ESNxt.name;
+  refuse(ESNxt.error);
 }
 
 bool ExprParser::accept(char symbol) {

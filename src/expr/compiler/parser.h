@@ -72,9 +72,10 @@ class ExprParser {
   ExprCode code_;
   Token ESNxt;  ///< the current token
   ParseError error_ = ParseError::none;
-  int pending_ = 0;    ///< values on the stack at this point of an evaluation
-  int nesting_ = 0;    ///< of factors
-  int IFLevel = 0;     ///< nesting of branches
+  std::string_view undefined_name_;  ///< the name that caused `error_`, if a name did
+  int pending_ = 0;                  ///< values on the stack at this point of an evaluation
+  int nesting_ = 0;                  ///< of factors
+  int IFLevel = 0;                   ///< nesting of branches
   int MatExprCnt = 0;  ///< nesting of arguments of row and col, which add nothing to the dimensions
 };
 
