@@ -10,6 +10,7 @@
 #include "base/output.h"
 #include "files/spss/portable_reader.h"
 #include "files/spss/portable_writer.h"
+#include "support/scratch.h"
 
 namespace zub {
 namespace {
@@ -31,6 +32,21 @@ std::string written(std::span<const double> values) {
   out.finish();
   return text.text();
 }
+
+/// A text in a file of its own, open for reading.
+class TextFile {
+ public:
+  explicit TextFile(std::string_view text) {
+    folder_.write("t.por", text);
+    file_ = InputFile::open(folder_.path("t.por"));
+  }
+
+  InputFile& file() { return *file_; }
+
+ private:
+  test::Scratch folder_;
+  std::unique_ptr<InputFile> file_;
+};
 
 TEST(PortableFields, WriteWhatCannotBeANumberAsMissing) {
   const double infinity = std::numeric_limits<double>::infinity();
@@ -57,7 +73,8 @@ TEST(PortableFields, ReadBackWhatWasWritten) {
                            -0.1,
                            9007199254740993.0};
   set_output_level(OutputLevel::nothing);
-  PortableReader reader(portable_stream(written(values), -1), 10);
+  TextFile file(written(values));
+  PortableReader reader(file.file(), -1, 10);
   const bool read = reader.read_dictionary().has_value();
   set_output_level(OutputLevel::normal);
   ASSERT_TRUE(read);
@@ -141,7 +158,8 @@ TEST(PortableFields, ReadsEdgeFieldsAsBefore) {
     PortableWriter writer(out);
     for (const char c : std::string("41/70/1/X5/8/2/5/8/2/F") + std::string(text)) writer.put(c);
     writer.finish();
-    PortableReader reader(portable_stream(out.text(), -1), 10);
+    TextFile file(out.text());
+    PortableReader reader(file.file(), -1, 10);
     ASSERT_TRUE(reader.read_dictionary().has_value()) << text;
     ForeignValue found[1];
     ASSERT_EQ(reader.next(found), NextCase::read) << text;
