@@ -1,21 +1,15 @@
 // The reader of SPSS portable files, on any bytes.
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include "base/output.h"
 #include "files/foreign/user_missing.h"
 #include "files/spss/portable_reader.h"
+#include "memory_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   zub::set_output_level(zub::OutputLevel::nothing);
-  const int descriptor = memfd_create("por", 0);
-  if (descriptor < 0 || write(descriptor, data, size) != static_cast<ssize_t>(size) ||
-      lseek(descriptor, 0, SEEK_SET) != 0) {
-    if (descriptor >= 0) close(descriptor);
-    return 0;
-  }
-  zub::InputFile file("fuzz.por", descriptor);
+  const std::unique_ptr<zub::InputFile> opened = memory_file(data, size, "fuzz.por");
+  if (!opened) return 0;
+  zub::InputFile& file = *opened;
   zub::PortableReader reader(file, -1, 2000);
   const std::optional<zub::PortableDictionary> dictionary = reader.read_dictionary();
   if (!dictionary) return 0;
