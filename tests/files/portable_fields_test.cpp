@@ -10,7 +10,7 @@
 #include "base/output.h"
 #include "files/spss/portable_reader.h"
 #include "files/spss/portable_writer.h"
-#include "support/scratch.h"
+#include "scratch_file.h"
 
 namespace zub {
 namespace {
@@ -32,21 +32,6 @@ std::string written(std::span<const double> values) {
   out.finish();
   return text.text();
 }
-
-/// A text in a file of its own, open for reading.
-class TextFile {
- public:
-  explicit TextFile(std::string_view text) {
-    folder_.write("t.por", text);
-    file_ = InputFile::open(folder_.path("t.por"));
-  }
-
-  InputFile& file() { return *file_; }
-
- private:
-  test::Scratch folder_;
-  std::unique_ptr<InputFile> file_;
-};
 
 TEST(PortableFields, WriteWhatCannotBeANumberAsMissing) {
   const double infinity = std::numeric_limits<double>::infinity();
@@ -73,7 +58,7 @@ TEST(PortableFields, ReadBackWhatWasWritten) {
                            -0.1,
                            9007199254740993.0};
   set_output_level(OutputLevel::nothing);
-  TextFile file(written(values));
+  test::ScratchFile file(written(values));
   PortableReader reader(file.file(), -1, 10);
   const bool read = reader.read_dictionary().has_value();
   set_output_level(OutputLevel::normal);
@@ -158,7 +143,7 @@ TEST(PortableFields, ReadsEdgeFieldsAsBefore) {
     PortableWriter writer(out);
     for (const char c : std::string("41/70/1/X5/8/2/5/8/2/F") + std::string(text)) writer.put(c);
     writer.finish();
-    TextFile file(out.text());
+    test::ScratchFile file(out.text());
     PortableReader reader(file.file(), -1, 10);
     ASSERT_TRUE(reader.read_dictionary().has_value()) << text;
     ForeignValue found[1];

@@ -8,6 +8,7 @@
 
 #include "files/zoo/directory.h"
 #include "files/zoo/member.h"
+#include "scratch_file.h"
 #include "support/scratch.h"
 #include "zoo_maker.h"
 
@@ -24,19 +25,7 @@ std::string contents(const std::string& path) {
 const std::string quakes = contents(test::project_path("tests/data/quakes.zoo"));
 
 /// An archive in a file of its own.
-class Archive {
- public:
-  explicit Archive(const std::string& bytes) {
-    scratch_.write("archive.zoo", bytes);
-    file_ = InputFile::open(scratch_.path("archive.zoo"));
-  }
-
-  InputFile& file() { return *file_; }
-
- private:
-  test::Scratch scratch_;
-  std::unique_ptr<InputFile> file_;
-};
+using Archive = test::ScratchFile;
 
 struct Unpacked {
   std::optional<std::string> data;  ///< nothing after an error
