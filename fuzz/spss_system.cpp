@@ -3,10 +3,14 @@
 #include "base/output.h"
 #include "files/foreign/user_missing.h"
 #include "files/spss/system_reader.h"
+#include "memory_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   zub::set_output_level(zub::OutputLevel::nothing);
-  zub::SystemReader reader(std::string(reinterpret_cast<const char*>(data), size), 2000);
+  const std::unique_ptr<zub::InputFile> opened = memory_file(data, size, "fuzz.sav");
+  if (!opened) return 0;
+  zub::InputFile& file = *opened;
+  zub::SystemReader reader(file, 2000);
   const std::optional<zub::SystemDictionary> dictionary = reader.read_dictionary();
   if (!dictionary) return 0;
   zub::warn_of_user_missing(dictionary->variables);

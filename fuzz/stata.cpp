@@ -1,20 +1,14 @@
 // The reader of Stata files, on any bytes: the dictionary, the records twice, and the value labels.
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include "base/output.h"
 #include "files/stata/reader.h"
+#include "memory_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   zub::set_output_level(zub::OutputLevel::nothing);
-  const int descriptor = memfd_create("stata", 0);
-  if (descriptor < 0 || write(descriptor, data, size) != static_cast<ssize_t>(size) ||
-      lseek(descriptor, 0, SEEK_SET) != 0) {
-    if (descriptor >= 0) close(descriptor);
-    return 0;
-  }
-  zub::InputFile file("fuzz.dta", descriptor);
+  const std::unique_ptr<zub::InputFile> opened = memory_file(data, size, "fuzz.dta");
+  if (!opened) return 0;
+  zub::InputFile& file = *opened;
   const std::optional<zub::stata::Dictionary> dictionary = zub::stata::read_dictionary(file, 2000);
   if (!dictionary) return 0;
   zub::stata::StataCases cases(file, *dictionary);

@@ -1,22 +1,16 @@
 // The LZD and LZH decoders on any packed data: the first byte chooses the method, the next three give the
 // unpacked size.
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include "base/output.h"
 #include "files/zoo/member.h"
+#include "memory_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   zub::set_output_level(zub::OutputLevel::nothing);
   if (size < 4) return 0;
-  const int descriptor = memfd_create("member", 0);
-  if (descriptor < 0 || write(descriptor, data, size) != static_cast<ssize_t>(size) ||
-      lseek(descriptor, 0, SEEK_SET) != 0) {
-    if (descriptor >= 0) close(descriptor);
-    return 0;
-  }
-  zub::InputFile archive("fuzz.zoo", descriptor);
+  const std::unique_ptr<zub::InputFile> opened = memory_file(data, size, "fuzz.zoo");
+  if (!opened) return 0;
+  zub::InputFile& archive = *opened;
   const zub::zoo::Member member{.name = "member",
                                 .method = data[0] % 2 + 1,
                                 .data_offset = 4,

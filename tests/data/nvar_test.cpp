@@ -139,6 +139,32 @@ TEST_F(Nvar, HoldsEveryRecordUnlessNocSaysFewer) {
   EXPECT_EQ(folder.file("out.dat").lines().back(), "2500 5000 2500 s0 ");
 }
 
+TEST_F(Nvar, TakesNocAsABoundOnTheRecordsAndNotAsTheirNumber) {
+  // Ten records and room for a hundred million of them: the columns hold what was read, in files and in an
+  // archive alike, and noc= still stops the reading where it says.
+  const std::string ten = "1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n";
+  folder.fetch("quakes.zoo");
+  folder.fetch("quakes.arc");
+  const struct {
+    std::string script;
+    std::size_t cases;
+  } cases[] = {
+      {"nvar(dfile=in.dat, noc=100000000, X<8>=c1, Y<8>=2*X);", 10},
+      {"nvar(dfile=in.dat, noc=100000000, X<8>=c1, isel=c1%2);", 5},
+      {"nvar(dfile=in.dat, noc=100000000, X<8>=c1, B=le(X,4), dblock=B);", 10},
+      {"arcd=quakes.arc;\nnvar(noc=100000000, X<8>=A:LAT, Y<8>=A:MAG);", 1000},
+      {"nvar(dfile=in.dat, noc=7, X<8>=c1);", 7},
+  };
+  for (const auto& [script, count] : cases) {
+    const Outcome run = read(ten, script);
+    ASSERT_TRUE(run.succeeded()) << script;
+    EXPECT_EQ(folder.file("out.dat").lines().size(), count) << script;
+    EXPECT_LT(run.out.number_after("Max memory used:"), 4e6) << script;
+    EXPECT_TRUE(run.out.shows({"Maximum number of cases " + std::to_string(count == 7 ? 7 : 100000000)}))
+        << script;
+  }
+}
+
 TEST_F(Nvar, WarnsOfRecordsThatAreNotRead) {
   EXPECT_TRUE(read("1\n2\n3\n", "nvar(dfile=in.dat, nmrec=2, X=c2);")
                   .out.shows({"Warning multiple of 2 records", "Read records 1 2 physical"}));

@@ -1,6 +1,8 @@
 // The data archive commands and nvar's A: variables. quakes.zoo holds R's quakes data, whose means are the
 // expectations; the other archives are made here.
 
+#include <functional>
+
 #include "support/scratch.h"
 #include "zoo_maker.h"
 
@@ -157,6 +159,24 @@ TEST(ArchiveVariables, NeedLinesThatEnd) {
   EXPECT_TRUE(folder.run("arcd=t.arc;\nnvar(N=A:N);").out.shows({"Number of cases 2"}));
 }
 
+TEST(ArchiveVariables, AreRefusedFromAMemberWithAnotherChecksum) {
+  // Also when the records taken end before the member does: its checksum covers all of it. The directory
+  // entries of quakes.dat and vars.txt begin at bytes 42 and 19398; the checksum is at byte 18 of each.
+  const std::string quakes = read_file(project_path("tests/data/quakes.zoo")).str();
+  for (const auto& [entry, member] : {std::pair{42, "quakes.dat"}, std::pair{19398, "vars.txt"}}) {
+    const Scratch folder;
+    std::string bytes = quakes;
+    bytes[entry + 18] ^= 1;
+    folder.write("quakes.zoo", bytes);
+    folder.fetch("quakes.arc");
+    for (const std::string options : {"", "noc=5, "}) {
+      const Outcome run = folder.run("arcd=quakes.arc;\nnvar(" + options + "Lat=A:LAT);");
+      EXPECT_TRUE(run.failed_with("Error in retrieving file: "s + member)) << options;
+      EXPECT_TRUE(run.out.shows({"Bad checksum", "No new variables created."})) << options;
+    }
+  }
+}
+
 TEST(Arcc, ChecksRecordsAndNames) {
   const Outcome good = run_script("# quakes.arc describes quakes.zoo\narcd=quakes.arc;\narcc;");
   ASSERT_TRUE(good.succeeded());
@@ -171,6 +191,41 @@ TEST(Arcc, ChecksRecordsAndNames) {
       bad.out.shows({"File: 1 lines.dat records: 2", "Inconsistent with defined number of records (3)",
                      "File: 2 fixed.dat error in record length or number of records"}));
   EXPECT_TRUE(run_script("arcc;").failed_with("Error: no data archive defined."));
+}
+
+TEST(Arcc, SaysWhyAMemberCannotBeRetrieved) {
+  // The directory entries of quakes.dat (LZD) and kinds.dat (LZH) begin at bytes 42 and 11836.
+  const auto put32 = [](std::string& bytes, std::size_t at, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(value >> 8 * i & 0xff);
+  };
+  const std::string quakes = read_file(project_path("tests/data/quakes.zoo")).str();
+  struct Damage {
+    std::string member;
+    std::function<void(std::string&)> make;
+    std::string reason;
+  };
+  const Damage damages[] = {
+      {"quakes.dat", [](std::string& bytes) { bytes[42 + 18] ^= 1; },
+       "Bad checksum: a1db, the directory says a1da."},
+      {"kinds.dat", [](std::string& bytes) { bytes[11836 + 19] ^= 1; },
+       "Bad checksum: 649d, the directory says 659d."},
+      {"kinds.dat", [&](std::string& bytes) { put32(bytes, 11836 + 20, 21701); },
+       "Unpacked size differs from the directory (21701 bytes)."},
+      {"quakes.dat", [](std::string& bytes) { bytes[103] = bytes[104] = '\xff'; }, "Bad packed data."},
+      {"kinds.dat", [&](std::string& bytes) { put32(bytes, 11836 + 10, 30000); },
+       "Packed data past the end of the archive (offset 30000, 7501 bytes, archive of 19799 bytes)."},
+  };
+  for (const Damage& damage : damages) {
+    SCOPED_TRACE(damage.reason);
+    const Scratch folder;
+    std::string bytes = quakes;
+    damage.make(bytes);
+    folder.write("quakes.zoo", bytes);
+    folder.fetch("quakes.arc");
+    const Outcome run = folder.run("arcd=quakes.arc;\narcc;");
+    EXPECT_TRUE(run.failed_with("Found 1 error(s) in archive quakes.zoo"));
+    EXPECT_TRUE(run.out.shows({"Error in retrieving file: " + damage.member, damage.reason}));
+  }
 }
 
 TEST(Arcc, FindsNamesThatAreNotUnique) {

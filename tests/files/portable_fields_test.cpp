@@ -10,6 +10,7 @@
 #include "base/output.h"
 #include "files/spss/portable_reader.h"
 #include "files/spss/portable_writer.h"
+#include "scratch_file.h"
 
 namespace zub {
 namespace {
@@ -57,7 +58,8 @@ TEST(PortableFields, ReadBackWhatWasWritten) {
                            -0.1,
                            9007199254740993.0};
   set_output_level(OutputLevel::nothing);
-  PortableReader reader(portable_stream(written(values), -1), 10);
+  test::ScratchFile file(written(values));
+  PortableReader reader(file.file(), -1, 10);
   const bool read = reader.read_dictionary().has_value();
   set_output_level(OutputLevel::normal);
   ASSERT_TRUE(read);
@@ -141,7 +143,8 @@ TEST(PortableFields, ReadsEdgeFieldsAsBefore) {
     PortableWriter writer(out);
     for (const char c : std::string("41/70/1/X5/8/2/5/8/2/F") + std::string(text)) writer.put(c);
     writer.finish();
-    PortableReader reader(portable_stream(out.text(), -1), 10);
+    test::ScratchFile file(out.text());
+    PortableReader reader(file.file(), -1, 10);
     ASSERT_TRUE(reader.read_dictionary().has_value()) << text;
     ForeignValue found[1];
     ASSERT_EQ(reader.next(found), NextCase::read) << text;

@@ -27,6 +27,16 @@ inline std::string lzd_literals(std::string_view data) {
   return packed;
 }
 
+/// The checksum of a directory entry, bit by bit as the format defines it.
+inline std::uint16_t crc16(std::string_view data) {
+  unsigned crc = 0;
+  for (const char byte : data) {
+    crc ^= static_cast<unsigned char>(byte);
+    for (int bit = 0; bit < 8; ++bit) crc = (crc & 1) != 0 ? (crc >> 1) ^ 0xA001 : crc >> 1;
+  }
+  return static_cast<std::uint16_t>(crc);
+}
+
 struct TestMember {
   std::string name;
   std::string data;
@@ -55,6 +65,9 @@ inline std::string zoo_archive(const std::vector<TestMember>& members) {
     out[entry + 5] = static_cast<char>(member.method);
     put32(out, entry + 6, entry + entry_size + packed.size());
     put32(out, entry + 10, entry + entry_size);
+    const std::uint16_t checksum = crc16(member.data);
+    out[entry + 18] = static_cast<char>(checksum & 0xff);
+    out[entry + 19] = static_cast<char>(checksum >> 8);
     put32(out, entry + 20, member.data.size());
     put32(out, entry + 24, packed.size());
     out[entry + 30] = member.deleted ? 1 : 0;

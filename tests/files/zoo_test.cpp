@@ -8,6 +8,7 @@
 
 #include "files/zoo/directory.h"
 #include "files/zoo/member.h"
+#include "scratch_file.h"
 #include "support/scratch.h"
 #include "zoo_maker.h"
 
@@ -24,19 +25,7 @@ std::string contents(const std::string& path) {
 const std::string quakes = contents(test::project_path("tests/data/quakes.zoo"));
 
 /// An archive in a file of its own.
-class Archive {
- public:
-  explicit Archive(const std::string& bytes) {
-    scratch_.write("archive.zoo", bytes);
-    file_ = InputFile::open(scratch_.path("archive.zoo"));
-  }
-
-  InputFile& file() { return *file_; }
-
- private:
-  test::Scratch scratch_;
-  std::unique_ptr<InputFile> file_;
-};
+using Archive = test::ScratchFile;
 
 struct Unpacked {
   std::optional<std::string> data;  ///< nothing after an error
@@ -116,23 +105,47 @@ TEST(ZooArchive, RefusesMembersThatDoNotUnpackToTheirSize) {
   }
 }
 
-TEST(ZooArchive, EndsEveryDamagedMember) {
-  // Damaged data may still decode, but never beyond their size, and never without an end.
+TEST(ZooArchive, RefusesEveryDamagedMember) {
+  // A flipped bit often still decodes, to other bytes of the same length, but never beyond the size and
+  // never without an end; the checksum refuses what it changed.
   const std::vector<Member> members = [] {
     Archive archive(quakes);
     return *read_directory(archive.file());
   }();
   for (const Index i : {0, 1}) {
     const Member& member = members[i];
+    SCOPED_TRACE(member.name);
+    const std::optional<std::string> original = [&] {
+      Archive archive(quakes);
+      return unpack(archive.file(), member).data;
+    }();
+    ASSERT_TRUE(original);
     for (Index at = member.data_offset; at < member.data_offset + member.packed_size; at += 97) {
       std::string bytes = quakes;
-      bytes[at] = static_cast<char>(bytes[at] ^ 0x5a);
+      bytes[at] = static_cast<char>(bytes[at] ^ (at % 2 == 0 ? 0x01 : 0x5a));
       Archive archive(bytes);
       const Unpacked unpacked = unpack(archive.file(), member);
       if (unpacked.data) {
-        EXPECT_EQ(std::ssize(*unpacked.data), member.size);
+        EXPECT_EQ(*unpacked.data, *original) << "byte " << at;
       }
     }
+  }
+}
+
+TEST(ZooArchive, ChecksumsTheUnpackedData) {
+  Crc16 whole;
+  whole.add("123456789");
+  EXPECT_EQ(whole.value(), 0xBB3D);
+  Crc16 in_parts;
+  for (const std::string_view part : {"1234", "", "56789"}) in_parts.add(part);
+  EXPECT_EQ(in_parts.value(), whole.value());
+
+  Archive archive(quakes);
+  for (const Index i : {0, 1}) {
+    Member member = (*read_directory(archive.file()))[i];
+    EXPECT_TRUE(unpack(archive.file(), member).data);
+    member.checksum ^= 0x0100;
+    EXPECT_FALSE(unpack(archive.file(), member).data) << member.name;
   }
 }
 
@@ -164,7 +177,8 @@ TEST(ZooArchive, DecodesStringsAsLongAsTheTable) {
                       .method = 1,
                       .data_offset = std::ssize(quakes),
                       .packed_size = std::ssize(packed),
-                      .size = static_cast<std::int64_t>(done)};
+                      .size = static_cast<std::int64_t>(done),
+                      .checksum = test::crc16(run.substr(0, done))};
   const Unpacked unpacked = unpack(with_run.file(), member);
   ASSERT_TRUE(unpacked.data);
   EXPECT_EQ(*unpacked.data, run.substr(0, done));

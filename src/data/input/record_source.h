@@ -7,6 +7,7 @@
 #include <span>
 #include <string_view>
 
+#include "base/status.h"
 #include "data/input/fields.h"
 #include "store/variables.h"
 
@@ -35,6 +36,10 @@ class RecordSource {
 
   /// Whether a further record exists. Prints and counts nothing; no reading may follow.
   virtual bool has_more() = 0;
+
+  /// After the last record that is taken: reads what remains where only the whole shows that the records
+  /// were read right, as a checksum does. Reports a failure.
+  [[nodiscard]] virtual Status check_rest() { return Status::ok; }
 
   /// The lines read, when a record consists of several.
   virtual std::optional<Index> physical_records() const { return std::nullopt; }

@@ -27,7 +27,9 @@ std::optional<FilledRows> gen_dm(NvarPlan& plan) {
   NewColumns columns(plan.variables, feed);
   const auto fill = plan.matcher ? fill_by_keys : plan.options.DBLKVar ? fill_by_blocks : fill_in_order;
   const std::optional<FilledRows> filled = fill(plan, feed, columns);
-  if (filled && plan.source) report_reading(plan, feed.records(), *filled);
+  if (!filled || !plan.source) return filled;
+  report_reading(plan, feed.records(), *filled);
+  if (failed(plan.source->check_rest())) return std::nullopt;
   return filled;
 }
 

@@ -1,6 +1,7 @@
 #include "data/nvar/plan.h"
 
 #include <algorithm>
+#include <limits>
 #include <set>
 
 #include "data/nvar/selections.h"
@@ -84,9 +85,14 @@ Status prepare_direct_writing(NvarPlan& plan, CommandFiles& files) {
   return Status::ok;
 }
 
-/// What bounds the rows of a new data matrix; nothing does while it grows with the records.
-void print_capacity(const NvarPlan& plan) { printf1("Maximum number of cases: %d\n", plan.capacity); }
+/// What bounds the rows of a new data matrix: noc=, or the rows it has; nothing while it grows without noc=.
+void print_capacity(const NvarPlan& plan) {
+  printf1("Maximum number of cases: %d\n", plan.options.VTNOC.value_or(plan.capacity));
+}
 
+/// A new data matrix whose records are read has room for those expected and grows with those that come, up
+/// to noc=, which users give as a bound and not as the number they have. Without a file the definitions
+/// alone make noc= cases, or 1000.
 Status choose_destination(NvarPlan& plan, CommandFiles& files) {
   if (plan.options.writes_directly()) return prepare_direct_writing(plan, files);
   if (data_matrix.DMDef) {
@@ -94,10 +100,13 @@ Status choose_destination(NvarPlan& plan, CommandFiles& files) {
     return Status::ok;
   }
   const std::optional<int> known_records = plan.source ? plan.source->record_count() : std::nullopt;
+  const bool reads_records = plan.source || !plan.options.files.DFILFN.empty();
+  plan.row_limit = plan.options.VTNOC.value_or(std::numeric_limits<int>::max());
+  plan.grows = reads_records && (plan.options.VTNOC || !known_records);
   plan.capacity = plan.options.VTNOC.value_or(known_records.value_or(default_nvar_cases));
-  plan.grows = !plan.options.VTNOC && !known_records && !plan.options.files.DFILFN.empty();
+  if (plan.grows) plan.capacity = std::min(plan.row_limit, known_records.value_or(default_nvar_cases));
   printf1("\nCreating a new data matrix.\n");
-  if (!plan.grows) print_capacity(plan);
+  if (!plan.grows || plan.options.VTNOC) print_capacity(plan);
   return Status::ok;
 }
 
@@ -195,8 +204,11 @@ Status prepare_data_files(NvarPlan& plan) {
   if (fields.columns.empty() && fields.strings.empty()) {
     if (!options.files.DFILFN.empty()) printf1("\nWarning: dfile parameter(s) will be ignored.\n");
     plan.options.files.DFILFN.clear();
-    if (plan.grows) print_capacity(plan);
-    plan.grows = false;
+    if (plan.grows && !plan.source) {
+      plan.capacity = plan.options.VTNOC.value_or(default_nvar_cases);
+      if (!plan.options.VTNOC) print_capacity(plan);
+      plan.grows = false;
+    }
     return Status::ok;
   }
   if (plan.source) {

@@ -20,7 +20,8 @@ struct NvarPlan {
   NvarOptions options;
   VariableList variables;  ///< the new ones
   int capacity = 0;        ///< rows the columns have room for; writing directly, the most cases of a block
-  bool grows = false;      ///< without noc=, the columns grow until they hold every record of the data files
+  bool grows = false;      ///< the columns grow with the records read, up to `row_limit`
+  int row_limit = 0;       ///< the most rows of a growing data matrix: noc=, else as many as cases can count
 
   std::unique_ptr<RecordSource> source;  ///< null when the definitions alone make the cases
   int VCJMax = 0;                        ///< the highest column that an expression refers to

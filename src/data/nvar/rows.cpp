@@ -1,7 +1,6 @@
 #include "data/nvar/rows.h"
 
 #include <algorithm>
-#include <limits>
 #include <new>
 
 #include "data/nvar/record_keys.h"
@@ -10,12 +9,9 @@
 namespace zub {
 namespace {
 
-/// The most rows that a growing data matrix may reach: as many as its cases can count.
-constexpr int most_rows = std::numeric_limits<int>::max();
-
 /// Whether the rows are all taken. With noc= that saves reading the record that would be one too many.
 bool is_full(const NvarPlan& plan, Index rows) {
-  const bool can_grow = plan.grows && plan.capacity < most_rows;
+  const bool can_grow = plan.grows && plan.capacity < plan.row_limit;
   return rows == plan.options.VTNOC || (rows == plan.capacity && !plan.writer && !can_grow);
 }
 
@@ -23,7 +19,7 @@ bool is_full(const NvarPlan& plan, Index rows) {
 /// keeps the peak of memory close to what the columns need in the end, when they shrink to the rows stored.
 Status make_room(NvarPlan& plan, NewColumns& columns, Index row) {
   if (!plan.grows || row < plan.capacity) return Status::ok;
-  plan.capacity = static_cast<int>(std::min<Index>(most_rows, plan.capacity + plan.capacity / 4 + 1));
+  plan.capacity = static_cast<int>(std::min<Index>(plan.row_limit, plan.capacity + plan.capacity / 4 + 1));
   try {
     columns.resize(plan.capacity);
   } catch (const std::bad_alloc&) {

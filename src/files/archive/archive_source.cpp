@@ -56,6 +56,8 @@ class ArchiveSource final : public RecordSource {
   /// `get_astr`: the field of a string variable, padded with blanks.
   std::string_view text(VariableId id) const override;
   bool has_more() override;
+  /// The checksum of the member, which only its end shows.
+  Status check_rest() override { return reader_.read_to_end(); }
   void prn_mval() const override;
 
  private:
@@ -257,6 +259,8 @@ std::unique_ptr<RecordSource> VariableSearch::check_avar() {
       break;
     }
   }
+  // The search may end before the description does, which only its end shows to be read right.
+  if (failed(reader.read_to_end())) return nullptr;
   for (Index i = 0; i < std::ssize(variables_); ++i) {
     if (found_[i]) continue;
     printf1("%s  ", variables_[i].name);

@@ -72,6 +72,12 @@ RecordEnd LogicalFileReader::read_line(std::string& record) {
   return RecordEnd::error;
 }
 
+Status LogicalFileReader::read_to_end() {
+  for (chunk_ = {}; get_rdat(); chunk_ = {}) {
+  }
+  return failed_ ? Status::failed : Status::ok;
+}
+
 RecordEnd LogicalFileReader::get_drec(std::string& record) {
   for (;;) {
     const RecordEnd end = get_record(record);

@@ -26,6 +26,9 @@ class LogicalFileReader {
   /// The next record that holds more than line ends, without them.
   RecordEnd get_drec(std::string& record);
 
+  /// Passes over the records that are left, so that the member is checked to its end.
+  [[nodiscard]] Status read_to_end();
+
   const LogicalFile& file() const { return file_; }
 
  private:

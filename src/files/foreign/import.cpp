@@ -216,10 +216,4 @@ Index record_length(const VariableList& ids) {
   return length;
 }
 
-std::string read_whole(InputFile& file) {
-  std::string contents;
-  for (std::string_view part = file.read(1 << 20); !part.empty(); part = file.read(1 << 20)) contents += part;
-  return contents;
-}
-
 }  // namespace zub

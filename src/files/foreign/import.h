@@ -93,7 +93,4 @@ Status allocate_cases(NewVariables& variables, Index cases);
 /// The length of a record of the df= file without its line end.
 Index record_length(const VariableList& ids);
 
-/// The whole contents of a file.
-std::string read_whole(InputFile& file);
-
 }  // namespace zub

@@ -1,5 +1,6 @@
 #include "files/spss/portable_reader.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -15,6 +16,9 @@ namespace zub {
 namespace {
 
 constexpr Index line_width = 80;
+/// The window holds at least so many characters ahead of a field: a number that does not end within them is
+/// no number.
+constexpr Index field_reach = 4096;
 constexpr Index splash_width = 40;            ///< each of the five splash strings
 constexpr Index signature_start = 456;        ///< "SPSSPORT", behind the translation table
 constexpr Index records_start = 483;          ///< behind the version code, the date and the time
@@ -58,49 +62,82 @@ void prstr(std::string_view text) {
 
 }  // namespace
 
-std::string portable_stream(std::string_view contents, int record_length) {
-  std::string stream;
-  Index text_end = 0;  // behind the last character that the file holds
-  const bool fixed = record_length >= 80 && record_length <= 82;
-  while (!contents.empty()) {
-    const std::size_t line_end = fixed ? std::min<std::size_t>(record_length, contents.size())
-                                       : std::min(contents.find('\n'), contents.size());
-    std::string_view line = contents.substr(0, line_end);
-    contents.remove_prefix(fixed ? line_end : std::min(line_end + 1, contents.size()));
-    if (!fixed && line.ends_with('\r')) line.remove_suffix(1);
-    line = line.substr(0, line_width);
-    stream += line;
-    if (!line.empty()) text_end = std::ssize(stream);
-    stream.append(line_width - std::ssize(line), ' ');
+void PortableReader::ensure(Index reach) {
+  if (std::ssize(window_) - at_ >= reach || file_ended_) return;
+  // What lies well behind the read position goes; a little stays for the messages that show it.
+  constexpr Index kept_behind = 64;
+  constexpr Index least_dropped = 1 << 16;
+  if (at_ - kept_behind >= least_dropped) {
+    const Index dropped = at_ - kept_behind;
+    window_.erase(window_.begin(), window_.begin() + dropped);
+    window_start_ += dropped;
+    at_ -= dropped;
+    const auto behind =
+        std::ranges::find_if(lines_, [&](const LineStart& line) { return line.stream > window_start_; });
+    lines_.erase(lines_.begin(), std::max(lines_.begin(), behind - 1));
   }
+  while (std::ssize(window_) - at_ < reach && add_line()) {
+  }
+}
+
+bool PortableReader::add_line() {
+  const std::int64_t position = file_.tell();
+  std::string_view line;
+  if (record_length_ >= 80 && record_length_ <= 82) {
+    line = file_.read(record_length_);
+    if (line.empty()) file_ended_ = true;
+  } else if (const std::optional<std::string_view> read = file_.read_line()) {
+    line = *read;
+    if (line.ends_with('\r')) line.remove_suffix(1);
+  } else {
+    file_ended_ = true;
+  }
+  if (file_ended_) return false;
+  line = line.substr(0, line_width);
   // The blanks after the last character are not the file's: a field that needs them is cut off.
-  stream.resize(text_end);
-  return stream;
+  if (line.empty()) {
+    held_blanks_ += line_width;
+    return true;
+  }
+  window_.insert(window_.end(), held_blanks_, ' ');
+  lines_.push_back({.stream = window_start_ + std::ssize(window_), .file = position});
+  window_.insert(window_.end(), line.begin(), line.end());
+  held_blanks_ = line_width - std::ssize(line);
+  return true;
 }
 
 bool PortableReader::accept(char tag) {
-  if (peek() != tag || at_end()) return false;
+  if (at_end() || window_[at_] != tag) return false;
   ++at_;
   return true;
 }
 
 Failure PortableReader::digit_err(Index start) const {
   printf1("\nError: can't read a numerical value.\nFound: ");
-  prstr(std::string_view(stream_).substr(std::min(start, std::ssize(stream_)), 40));
+  prstr(text().substr(std::min(start, std::ssize(window_)), 40));
   return fail("\n");
+}
+
+void PortableReader::cut_by_end(Index start) {
+  if (file_ended_) {
+    truncated_ = true;
+  } else {
+    static_cast<void>(digit_err(start));
+  }
 }
 
 Failure PortableReader::damaged() const { return fail("\nError in reading SPSS file.\n"); }
 
 std::optional<int> PortableReader::inum() {
+  ensure(field_reach);
   const Index start = at_;
   const bool negative = accept('-');
   double value = 0;
   long long exponent = 0;
   int exponent_sign = 0;
   int digits = 0;
-  while (!at_end() && peek() != '/') {
-    const char c = stream_[at_];
+  while (at_ < std::ssize(window_) && window_[at_] != '/') {
+    const char c = window_[at_];
     if ((c == '+' || c == '-') && exponent_sign == 0) {
       exponent_sign = c == '+' ? 1 : -1;
     } else if (const int digit = base30_digit(c); digit < 0) {
@@ -114,8 +151,8 @@ std::optional<int> PortableReader::inum() {
     }
     ++at_;
   }
-  if (at_end()) {
-    truncated_ = true;
+  if (at_ == std::ssize(window_)) {
+    cut_by_end(start);
     return std::nullopt;
   }
   ++at_;
@@ -125,7 +162,8 @@ std::optional<int> PortableReader::inum() {
 }
 
 std::optional<PortableReader::Real> PortableReader::dnum() {
-  while (!at_end() && stream_[at_] == ' ') ++at_;
+  while (!at_end() && window_[at_] == ' ') ++at_;
+  ensure(field_reach);
   const Index start = at_;
   if (accept('*')) {
     if (at_end()) {
@@ -145,7 +183,7 @@ std::optional<PortableReader::Real> PortableReader::dnum() {
   int exponent_sign = 0;
   int digits = 0;
   std::optional<int> point;  // the digits before the '.'
-  const std::string_view text(stream_);
+  const std::string_view text = this->text();
   Index at = at_;  // the field is read with a local position, which the compiler keeps in a register
   for (; at < std::ssize(text) && text[at] != '/'; ++at) {
     const char c = text[at];
@@ -169,8 +207,8 @@ std::optional<PortableReader::Real> PortableReader::dnum() {
     }
   }
   at_ = at;
-  if (at_end()) {
-    truncated_ = true;
+  if (at_ == std::ssize(window_)) {
+    cut_by_end(start);
     return std::nullopt;
   }
   ++at_;
@@ -183,13 +221,14 @@ std::optional<std::string_view> PortableReader::getstr() {
   const std::optional<int> length = inum();
   if (!length) return std::nullopt;
   if (*length <= 0) return std::string_view();
-  if (*length > std::ssize(stream_) - at_) {
+  ensure(*length);
+  if (*length > std::ssize(window_) - at_) {
     truncated_ = true;
     return std::nullopt;
   }
-  const std::string_view text = std::string_view(stream_).substr(at_, *length);
+  const std::string_view field = text().substr(at_, *length);
   at_ += *length;
-  return text;
+  return field;
 }
 
 std::optional<std::string_view> PortableReader::text_field() {
@@ -211,7 +250,8 @@ std::optional<PortableReader::Real> PortableReader::real_field() {
 }
 
 Status PortableReader::read_header() {
-  const std::string_view stream(stream_);
+  ensure(records_start + field_reach);
+  const std::string_view stream = text();
   printf1("\nHeader: ");
   for (Index i = 0; i < 5; ++i) {
     prstr(stream.substr(std::min(i * splash_width, std::ssize(stream)), splash_width));
@@ -244,7 +284,8 @@ Status PortableReader::read_header() {
 Status PortableReader::read_variable(Index number, PortableDictionary& dictionary) {
   if (!accept('7')) {
     printf1("\nError: can't find description of variable %d.\nFound: ", number);
-    prstr(std::string_view(stream_).substr(std::max<Index>(at_ - 10, 0), 40));
+    ensure(30);
+    prstr(text().substr(std::max<Index>(at_ - 10, 0), 40));
     return fail("\n");
   }
   const std::optional<int> width = integer_field();
@@ -263,8 +304,8 @@ Status PortableReader::read_variable(Index number, PortableDictionary& dictionar
 
   // The missing-value records: '8' one value, '9' the lowest thru a value, 'A' a value thru the highest,
   // 'B' a range.
-  for (int records = 0; records < 3 && (peek() >= '8' && peek() <= 'B') && !at_end(); ++records) {
-    const char tag = stream_[at_++];
+  for (int records = 0; records < 3 && (peek() >= '8' && peek() <= 'B'); ++records) {
+    const char tag = window_[at_++];
     const int values = tag == 'B' ? 2 : 1;
     double ends[2] = {0, 0};
     for (int i = 0; i < values; ++i) {
@@ -378,24 +419,59 @@ std::optional<PortableDictionary> PortableReader::read_dictionary() {
   if (peek() == 'D' && failed(read_value_labels(dictionary))) return std::nullopt;
   if (accept('E') && failed(read_documents())) return std::nullopt;
   if (!accept('F')) return fail("Error: can't find data stream.\n");
-  data_start_ = at_;
+  data_start_ = window_start_ + at_;
+  for (const LineStart& line : lines_) {
+    if (line.stream < data_start_) data_line_ = line;
+  }
   return dictionary;
 }
 
+void PortableReader::rewind() {
+  truncated_ = false;
+  if (window_start_ <= data_start_) {
+    at_ = data_start_ - window_start_;
+    return;
+  }
+  // Back to the line that holds the tag, which the window has left behind.
+  lost_data_ = !data_line_ || !file_.seek(data_line_->file);
+  if (lost_data_) return;
+  release(window_);
+  window_start_ = data_line_->stream;
+  held_blanks_ = 0;
+  file_ended_ = false;
+  lines_.clear();
+  at_ = data_start_ - window_start_;
+}
+
 NextCase PortableReader::next(std::span<ForeignValue> values) {
+  if (lost_data_) {
+    static_cast<void>(fail("Error: can't seek to data stream.\n"));
+    return NextCase::failed;
+  }
   const auto stop = [this] { return truncated_ ? NextCase::cut_off : NextCase::failed; };
-  while (!at_end() && stream_[at_] == ' ') ++at_;
+  while (!at_end() && window_[at_] == ' ') ++at_;
   if (at_end() || peek() == 'Z') return NextCase::end;
+  // The strings are kept apart, as the window moves on with the fields after them.
+  strings_.clear();
+  std::vector<std::pair<Index, Index>>& spans = string_spans_;
+  spans.clear();
   for (Index i = 0; i < std::ssize(values); ++i) {
     if (is_string_[i]) {
       const std::optional<std::string_view> text = getstr();
       if (!text) return stop();
-      values[i] = {.text = *text};
+      spans.emplace_back(std::ssize(strings_), std::ssize(*text));
+      strings_ += *text;
     } else {
       const std::optional<Real> number = dnum();
       if (!number) return stop();
       values[i] = {.number = number->value, .missing = number->missing ? Missing::system : Missing::none};
     }
+  }
+  auto span = spans.begin();
+  for (Index i = 0; i < std::ssize(values); ++i) {
+    if (!is_string_[i]) continue;
+    values[i] = {.text = std::string_view(strings_).substr(span->first, span->second)};
+    ++span;
   }
   return NextCase::read;
 }

@@ -15,18 +15,6 @@ namespace {
 /// Whether len= asks for fixed records instead of lines.
 bool has_fixed_records(const ParameterStore& pm) { return pm.PMLEN >= 80 && pm.PMLEN <= 82; }
 
-/// The contents of the file. Lines are read as in every text file, so that one without an end is refused
-/// instead of filling the memory.
-std::string read_contents(const ParameterStore& pm) {
-  if (has_fixed_records(pm)) return read_whole(*pm.PMFdInput);
-  std::string contents;
-  while (const auto line = pm.PMFdInput->read_line()) {
-    contents += *line;
-    contents += '\n';
-  }
-  return contents;
-}
-
 void print_options(const ParameterStore& pm) {
   if (has_fixed_records(pm)) printf1("Assuming fixed record length: %d bytes.\n", pm.PMLEN);
   if (pm.PMNOCFlg) printf1("Maximum number of cases: %d\n", pm.PMNOC);
@@ -40,7 +28,7 @@ Status read_portable(const ParameterStore& pm) {
   set_label_width(0);
   print_options(pm);
 
-  PortableReader reader(portable_stream(read_contents(pm), pm.PMLEN), variable_table.MaxNV);
+  PortableReader reader(*pm.PMFdInput, pm.PMLEN, variable_table.MaxNV);
   const std::optional<PortableDictionary> dictionary = reader.read_dictionary();
   if (!dictionary) return Status::failed;
   NewVariables variables;

@@ -53,7 +53,7 @@ Status read_system(const ParameterStore& pm) {
   if (pm.PMNOCFlg) printf1("Maximum number of cases: %d\n", pm.PMNOC);
   printf1("\n");
 
-  SystemReader reader(read_whole(*pm.PMFdInput), variable_table.MaxNV);
+  SystemReader reader(*pm.PMFdInput, variable_table.MaxNV);
   const std::optional<SystemDictionary> dictionary = reader.read_dictionary();
   if (!dictionary) return Status::failed;
   NewVariables variables;

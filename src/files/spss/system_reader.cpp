@@ -151,22 +151,31 @@ std::vector<MissingCode> missing_codes(std::string_view values, std::int32_t cou
 }  // namespace
 
 std::optional<std::string_view> SystemReader::rd_dat(Index count) {
-  if (count < 0 || count > std::ssize(contents_) - at_) return fail("Error in reading the input file.\n");
-  const std::string_view bytes = std::string_view(contents_).substr(at_, count);
-  at_ += count;
+  if (count < 0) return fail("Error in reading the input file.\n");
+  const std::string_view bytes = file_.read(count);
+  if (std::ssize(bytes) < count) return fail("Error in reading the input file.\n");
   return bytes;
 }
 
+Status SystemReader::skip(Index count) {
+  constexpr Index portion = 1 << 16;  // what is passed over is never held whole
+  if (count < 0) return fail("Error in reading the input file.\n");
+  for (; count > 0; count -= portion) {
+    if (!rd_dat(std::min(count, portion))) return Status::failed;
+  }
+  return Status::ok;
+}
+
 std::optional<std::int32_t> SystemReader::sav_geti() {
-  if (std::ssize(contents_) - at_ < 4) return fail("Error: can't read next integer.\n");
-  at_ += 4;
-  return little_endian_int(std::string_view(contents_).substr(at_ - 4, 4));
+  const std::string_view bytes = file_.read(4);
+  if (bytes.size() < 4) return fail("Error: can't read next integer.\n");
+  return little_endian_int(bytes);
 }
 
 std::optional<double> SystemReader::sav_getd() {
-  if (std::ssize(contents_) - at_ < element_size) return fail("Error (or eof): can't read next double.\n");
-  at_ += element_size;
-  return little_endian_double(std::string_view(contents_).substr(at_ - element_size, element_size));
+  const std::string_view bytes = file_.read(element_size);
+  if (std::ssize(bytes) < element_size) return fail("Error (or eof): can't read next double.\n");
+  return little_endian_double(bytes);
 }
 
 Status SystemReader::read_header() {
@@ -215,16 +224,17 @@ Status SystemReader::read_variable(SystemDictionary& dictionary, std::vector<Ind
     if (!value) return Status::failed;
     field = *value;
   }
-  if (std::ssize(contents_) - at_ < 8) return fail("Error: can't read variable name.\n");
-  const std::string_view name = *rd_dat(8);
+  const std::string name(file_.read(8));
+  if (name.size() < 8) return fail("Error: can't read variable name.\n");
   std::string label;
   if (fields[1] != 0) {
     const std::optional<std::int32_t> length = sav_geti();
     if (!length) return Status::failed;
     const Index padded = (Index{*length} + 3) / 4 * 4;
     if (*length < 0 || padded > 260) return fail("Error: exceeded max var label length.\n");
-    if (std::ssize(contents_) - at_ < padded) return fail("Error: can't read variable label.\n");
-    label = rd_dat(padded)->substr(0, *length);
+    const std::string_view bytes = file_.read(padded);
+    if (std::ssize(bytes) < padded) return fail("Error: can't read variable label.\n");
+    label = bytes.substr(0, *length);
   }
   const std::optional<std::string_view> missing_values = rd_dat(std::abs(Index{fields[2]}) * element_size);
   if (!missing_values) return Status::failed;
@@ -242,7 +252,7 @@ Status SystemReader::read_variable(SystemDictionary& dictionary, std::vector<Ind
     return fail("Error: exceeded max number of variables.\n");
   variable_of_element.push_back(std::ssize(dictionary.variables));
   layouts_.push_back({.first_element = std::ssize(variable_of_element) - 1, .elements = 1, .width = type});
-  const std::string_view short_name = name.substr(0, name.find(' '));
+  const std::string_view short_name = std::string_view(name).substr(0, name.find(' '));
   short_names_.emplace_back(short_name);
   dictionary.variables.push_back({.name = foreign_name(short_name),
                                   .label = std::move(label),
@@ -259,14 +269,15 @@ Status SystemReader::read_value_labels(SystemDictionary& dictionary,
   LabelSet set;
   std::vector<std::string> values;
   for (std::int32_t i = 0; i < *count; ++i) {
-    const std::optional<std::string_view> value = rd_dat(element_size);
-    const std::optional<std::string_view> length = value ? rd_dat(1) : std::nullopt;
-    if (!length) return Status::failed;
-    const Index characters = static_cast<unsigned char>((*length)[0]);
+    // The value, with the length of the label behind it.
+    const std::optional<std::string_view> head = rd_dat(element_size + 1);
+    if (!head) return Status::failed;
+    const std::string value(head->substr(0, element_size));
+    const Index characters = static_cast<unsigned char>((*head)[element_size]);
     const std::optional<std::string_view> label = rd_dat(characters / 8 * 8 + 7);
     if (!label) return Status::failed;
-    values.emplace_back(*value);
-    set.labels.push_back({.number = little_endian_double(*value),
+    values.push_back(value);
+    set.labels.push_back({.number = little_endian_double(value),
                           .label = std::string(without_trailing_blanks(label->substr(0, characters)))});
   }
   const std::optional<std::int32_t> record = sav_geti();
@@ -301,7 +312,7 @@ Status SystemReader::skip_documents() {
   printf1("Reading document records (will be ignored).\n");
   const std::optional<std::int32_t> lines = sav_geti();
   if (!lines) return Status::failed;
-  return rd_dat(Index{*lines} * 80) ? Status::ok : Status::failed;
+  return skip(Index{*lines} * 80);
 }
 
 Status SystemReader::read_extension() {
@@ -312,10 +323,15 @@ Status SystemReader::read_extension() {
     field = *value;
   }
   if (fields[1] < 0 || fields[2] < 0) return fail("Error in reading the input file.\n");
-  const std::optional<std::string_view> bytes = rd_dat(Index{fields[1]} * fields[2]);
+  const Index size = Index{fields[1]} * fields[2];
+  std::string* kept = fields[1] != 1                     ? nullptr
+                      : fields[0] == long_names          ? &long_names_
+                      : fields[0] == long_string_missing ? &long_string_missing_
+                                                         : nullptr;
+  if (!kept) return skip(size);
+  const std::optional<std::string_view> bytes = rd_dat(size);
   if (!bytes) return Status::failed;
-  if (fields[1] == 1 && fields[0] == long_names) long_names_ = *bytes;
-  if (fields[1] == 1 && fields[0] == long_string_missing) long_string_missing_ = *bytes;
+  *kept = *bytes;
   return Status::ok;
 }
 
@@ -370,7 +386,7 @@ std::optional<SystemDictionary> SystemReader::read_dictionary() {
       case RecordType::end:
         if (!sav_geti()) return std::nullopt;
         add_long_string_missing(dictionary);
-        data_start_ = at_;
+        data_start_ = file_.tell();
         rewind();
         return dictionary;
       default: return fail("Error: can't find data stream.\n");
@@ -380,7 +396,7 @@ std::optional<SystemDictionary> SystemReader::read_dictionary() {
 }
 
 void SystemReader::rewind() {
-  at_ = data_start_;
+  lost_data_ = !file_.seek(data_start_);
   codes_read_ = 8;
   next_code_ = 8;
   ended_ = false;
@@ -391,10 +407,11 @@ int SystemReader::next_code() {
     if (ended_) return end_of_data;
     if (next_code_ == codes_read_) {
       // The codes of a block that the file cuts off still tell the values before the cut.
-      if (codes_read_ < 8 || at_ == std::ssize(contents_)) return no_more_codes;
-      codes_read_ = static_cast<int>(std::min<Index>(8, std::ssize(contents_) - at_));
-      std::memcpy(codes_.data(), contents_.data() + at_, codes_read_);
-      at_ += codes_read_;
+      if (codes_read_ < 8) return no_more_codes;
+      const std::string_view block = file_.read(8);
+      if (block.empty()) return no_more_codes;
+      codes_read_ = static_cast<int>(block.size());
+      std::memcpy(codes_.data(), block.data(), block.size());
       next_code_ = 0;
     }
     const int code = codes_[next_code_++];
@@ -407,15 +424,15 @@ int SystemReader::next_code() {
 SystemReader::Element SystemReader::read_element(double& number, Missing& missing, std::string_view& text) {
   static constexpr std::string_view blanks = "        ";
   missing = Missing::none;
+  // The text stays valid until the next read.
   const auto whole_element = [&] {
-    if (std::ssize(contents_) - at_ < element_size) return false;
-    number = *sav_getd();
-    text = std::string_view(contents_).substr(at_ - element_size, element_size);
+    text = file_.read(element_size);
+    if (std::ssize(text) < element_size) return false;
+    number = little_endian_double(text);
     return true;
   };
   if (!compressed_) {
-    if (at_ == std::ssize(contents_)) return Element::no_more;
-    if (!whole_element()) return Element::cut;
+    if (!whole_element()) return text.empty() ? Element::no_more : Element::cut;
   } else {
     const int code = next_code();
     if (code == no_more_codes) return Element::no_more;
@@ -436,6 +453,10 @@ SystemReader::Element SystemReader::read_element(double& number, Missing& missin
 }
 
 NextCase SystemReader::next(std::span<ForeignValue> values) {
+  if (lost_data_) {
+    static_cast<void>(fail("Error: can't seek to data stream.\n"));
+    return NextCase::failed;
+  }
   strings_.clear();
   for (Index i = 0; i < std::ssize(values); ++i) {
     const Layout& layout = layouts_[i];
@@ -446,6 +467,10 @@ NextCase SystemReader::next(std::span<ForeignValue> values) {
       if (read == Element::end) {
         if (i == 0 && element == 0) return NextCase::end;
         printf1("Error: data stream ends with incomplete record.\n");
+        return NextCase::failed;
+      }
+      if (read != Element::read && file_.failed()) {
+        p_err(Message::unreadable_input_file);
         return NextCase::failed;
       }
       // A file that ends inside a case has cut it off; the cases before are whole.

@@ -3,7 +3,7 @@
 // Reading an SPSS system file (.sav): a header, a dictionary of records that begin with their type, and
 // the cases as 8-byte elements, plain or compressed into one-byte codes. Numbers are little-endian.
 //
-//   SystemReader reader(read_whole(file), variable_table.MaxNV);
+//   SystemReader reader(file, variable_table.MaxNV);
 //   const std::optional<SystemDictionary> dictionary = reader.read_dictionary();
 //   ... reader.next(values) until it answers NextCase::end ...
 
@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "base/files.h"
 #include "files/foreign/case_source.h"
 
 namespace zub {
@@ -31,9 +32,9 @@ struct SystemDictionary {
 
 class SystemReader final : public CaseSource {
  public:
-  /// A dictionary may describe at most `max_variables` variables.
-  SystemReader(std::string contents, int max_variables)
-      : contents_(std::move(contents)), max_variables_(max_variables) {}
+  /// Reads `file` from its start, through its buffer: the file is never held whole. A dictionary may
+  /// describe at most `max_variables` variables.
+  SystemReader(InputFile& file, int max_variables) : file_(file), max_variables_(max_variables) {}
 
   /// Reads and prints the header, reads the dictionary and stops at the first case.
   std::optional<SystemDictionary> read_dictionary();
@@ -51,7 +52,10 @@ class SystemReader final : public CaseSource {
 
   std::optional<std::int32_t> sav_geti();
   std::optional<double> sav_getd();
+  /// The next `count` bytes, valid until the next read.
   std::optional<std::string_view> rd_dat(Index count);
+  /// Passes over `count` bytes.
+  Status skip(Index count);
 
   Status read_header();
   Status read_variable(SystemDictionary& dictionary, std::vector<Index>& variable_of_element);
@@ -76,14 +80,14 @@ class SystemReader final : public CaseSource {
   /// The next element of a case, as a number and as its 8 bytes.
   Element read_element(double& number, Missing& missing, std::string_view& text);
 
-  std::string contents_;
+  InputFile& file_;
   int max_variables_;
-  Index at_ = 0;  ///< the next byte to be read
   double bias_ = 100;
   bool compressed_ = false;
   Index elements_ = 0;  ///< 8-byte elements of a case
   std::int32_t announced_cases_ = -1;
-  Index data_start_ = 0;
+  std::int64_t data_start_ = 0;  ///< where the first case begins in the file
+  bool lost_data_ = false;       ///< the file could not go back to its first case
   std::vector<Layout> layouts_;
   std::vector<std::string> short_names_;  ///< of the variables, as the file gives them
   std::string long_names_;                ///< the record of long names

@@ -12,9 +12,10 @@ constexpr Index least_entry = 51;
 constexpr std::uint32_t entry_tag = 0xFDC4A7DC;
 constexpr Index name_size = 13;
 
-std::uint32_t little_endian(std::string_view bytes, Index at) {
+/// The number of `width` bytes at `at`, the least significant first.
+std::uint32_t little_endian(std::string_view bytes, Index at, Index width = 4) {
   std::uint32_t value = 0;
-  for (Index i = 3; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+  for (Index i = width - 1; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
   return value;
 }
 
@@ -33,7 +34,8 @@ struct ZooDirectoryEntry {
   int method;
   std::uint32_t next;  ///< the offset of the next entry; 0 in the entry that ends the chain
   std::uint32_t data_offset;
-  std::uint32_t size;  ///< unpacked
+  std::uint16_t checksum;  ///< of the unpacked data
+  std::uint32_t size;      ///< unpacked
   std::uint32_t packed_size;
   bool deleted;
   std::string name;
@@ -43,6 +45,7 @@ struct ZooDirectoryEntry {
         method(static_cast<unsigned char>(bytes[5])),
         next(little_endian(bytes, 6)),
         data_offset(little_endian(bytes, 10)),
+        checksum(static_cast<std::uint16_t>(little_endian(bytes, 18, 2))),
         size(little_endian(bytes, 20)),
         packed_size(little_endian(bytes, 24)),
         deleted(bytes[30] != 0) {
@@ -79,7 +82,8 @@ std::optional<std::vector<Member>> read_directory(InputFile& archive) {
                          .method = entry.method,
                          .data_offset = entry.data_offset,
                          .packed_size = entry.packed_size,
-                         .size = entry.size});
+                         .size = entry.size,
+                         .checksum = entry.checksum});
     }
     position = entry.next;
   }

@@ -19,7 +19,8 @@ struct Member {
   int method;        ///< see `Method`; any other number is unknown
   std::int64_t data_offset;
   std::int64_t packed_size;
-  std::int64_t size;  ///< unpacked
+  std::int64_t size;       ///< unpacked
+  std::uint16_t checksum;  ///< `Crc16` of the unpacked data
 };
 
 /// The members that are not deleted, in the order of the chain. Prints what is wrong with a damaged
