@@ -92,5 +92,30 @@ TEST(Estimation, NamesNewtonTwoWhereNewtonOneEndsOnAnIndefiniteHessian) {
   EXPECT_TRUE(short_search.out.lacks("mina=6 may"));
 }
 
+// Age in millions of years and the Karnofsky score in hundred-millionths of a point put 1e30 between the
+// diagonal elements of the Hessian; the Newton search goes the same way as in the usual units. R 4, on the
+// 214 cases of survival::lung with these three covariates: survreg(Surv(time, status) ~ I(age * 1e-6) +
+// I(ph.karno * 1e8) + wt.loss, dist = "exponential") gives log likelihood -1073.6295 and the coefficients
+// -15160.298, -1.29985e-10 and 0.00147149, with standard errors 9742.454, 6.43845e-11 and 0.00628300.
+TEST(Estimation, TheNewtonSearchDoesNotDependOnTheUnitsOfTheCovariates) {
+  const std::string data =
+      "nvar(dfile=karnofsky.dat, Days=c1, Dead=c2, Age=c3, Karno=c4, Loss=c5, Aged=Age*1e-6, "
+      "Karnofsky=Karno*1e8);\n"
+      "edef(org=0, des=Dead, ts=0, tf=Days);\n";
+  for (const std::string algorithm : {"5", "6"}) {
+    const Outcome small =
+        run_script(data + "rate(mina=" + algorithm + ", tfmt=-12.5, xa(0,1)=Aged,Karnofsky,Loss)=2;\n");
+    EXPECT_TRUE(small.out.shows({"Convergence reached", "Maximum of log likelihood: -1073.63",
+                                 "Aged 1.51603e+04 9.74245e+03", "Karnofsky -1.29985e-10 6.43845e-11",
+                                 "Loss -1.47149e-03 6.28300e-03"}))
+        << algorithm;
+    const Outcome usual =
+        run_script(data + "rate(mina=" + algorithm + ", tfmt=-12.5, xa(0,1)=Age,Karno,Loss)=2;\n");
+    EXPECT_TRUE(usual.out.shows({"Convergence reached", "Maximum of log likelihood: -1073.63",
+                                 "Age 1.51603e-02 9.74245e-03", "Karno -1.29985e-02 6.43845e-03"}))
+        << algorithm;
+  }
+}
+
 }  // namespace
 }  // namespace zub::test

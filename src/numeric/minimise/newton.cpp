@@ -13,10 +13,11 @@ namespace {
 
 using namespace points;
 
-/// The Newton direction; nothing when a pivot shows that the Hessian is not safely positive definite.
+/// The Newton direction; nothing when a pivot shows that the Hessian is not safely positive definite, in
+/// whatever units the parameters are.
 std::optional<Point> chinv(const Evaluation& here) {
   PackedSymmetric factor = pack_lower_triangle(here.hessian.full());
-  if (decomp_absolute(here.hessian.order(), factor) != 0) return std::nullopt;
+  if (decomp_scale_free(here.hessian.order(), factor) != 0) return std::nullopt;
   Point direction = scaled(-1, here.gradient);
   cholesky_solve(factor, direction);
   return direction;
