@@ -92,6 +92,38 @@ TEST(Estimation, NamesNewtonTwoWhereNewtonOneEndsOnAnIndefiniteHessian) {
   EXPECT_TRUE(short_search.out.lacks("mina=6 may"));
 }
 
+// Where the Hessian is singular, Newton II has no direction to follow either. A linear function has no
+// minimum; the partial likelihood of a Cox model whose only event is alone in its risk set is 1 for every
+// coefficient; a Weibull likelihood with its one event at the longest time rises without end as the shape
+// grows, along a ridge that flattens.
+TEST(Estimation, SaysWhereTheHessianIsSingularWhereTheSearchEnded) {
+  Scratch folder;
+  folder.write("three.dat", "1 0 1\n2 0 2\n3 1 3\n");
+  const std::string three =
+      "nvar(dfile=three.dat, Days=c1, Dead=c2, X=c3);\nedef(org=0, des=Dead, ts=0, tf=Days);\n";
+  const std::string flat =
+      "Warning: the Hessian is singular where the search ended: a parameter may not be identified, or the ";
+  const std::string no_maximum = "log likelihood has no maximum.";
+  struct Case {
+    std::string script;
+    std::string ending;
+  };
+  const Case cases[] = {
+      {"fmin(mina=5)=fn=x+0*y;\n", "function has no minimum."},
+      {"fmin(mina=6)=fn=x+0*y;\n", "function has no minimum."},
+      {three + "rate(xa(0,1)=X)=1;\n", no_maximum},
+      {three + "rate(mina=6, xa(0,1)=X)=1;\n", no_maximum},
+      // Newton II ends nearer the start, where the ridge still curves: it gets no line.
+      {three + "rate=7;\n", no_maximum},
+  };
+  for (const auto& [script, ending] : cases) {
+    const Outcome run = folder.run(script);
+    EXPECT_TRUE(run.out.shows({"Convergence not reached", "Problem:"})) << script;
+    EXPECT_TRUE(run.out.contains(flat + ending)) << script;
+    EXPECT_TRUE(run.out.lacks("mina=6 may")) << script;
+  }
+}
+
 // Age in millions of years and the Karnofsky score in hundred-millionths of a point put 1e30 between the
 // diagonal elements of the Hessian; the Newton search goes the same way as in the usual units. R 4, on the
 // 214 cases of survival::lung with these three covariates: survreg(Surv(time, status) ~ I(age * 1e-6) +

@@ -103,7 +103,7 @@ class NewtonSearch : MinimisationProblem {
   /// Nothing when eigenvalues are needed and cannot be computed.
   std::optional<SearchPath> choose_path() {
     const auto newton = chinv(here_);
-    observer.hessian_examined(newton.has_value());
+    observer.hessian_examined(here_.hessian, newton.has_value());
     if (!newton) observer.remark("Hessian not positive definite.\n");
 
     SearchPath path{.Srch = newton ? *newton : scaled(-1, here_.gradient)};
