@@ -16,7 +16,12 @@ EvalResult strict_exp(double x) {
   return std::exp(x);
 }
 
-Partials exp_partials(const Point& at) { return {{at.value}, {at.value}}; }
+/// Beyond the bounds that `rexp` holds its argument to, its value is that of the bound, which has no
+/// derivatives.
+Partials exp_partials(const Point& at) {
+  if (std::abs(at.u) > rexp_limit) return {};
+  return {{at.value}, {at.value}};
+}
 IntervalResult exp_range(Ranges x) { return Interval{rexp(x[0].lower), rexp(x[0].upper)}; }
 IntervalResult exp_slope(Ranges x, Ranges dx) { return ia_mul(dx[0], exp_range(x).value); }
 
@@ -25,7 +30,9 @@ EvalResult logarithm(double x) {
   return rlog(x);
 }
 
+/// Below the smallest argument that `rlog` takes, the value is that of the bound.
 Partials log_partials(const Point& at) {
+  if (at.u > 0 && at.u < rlog_limit) return {};
   const double inverse = at.u == 0 ? undefined : 1 / at.u;
   return {{inverse}, {-inverse * inverse}};
 }
