@@ -176,6 +176,23 @@ TEST(IntervalRules, EncloseEveryValueAndSlope) {
   EXPECT_EQ(expect_enclosure("p=-x*y,fn=-if(lt(x,y),p,if(ge(p,0),3,x*x))", DerivativeOrder::first), 200);
 }
 
+// Beyond the bound that holds its value, the slope of exp or log is 0, and a box that reaches there encloses
+// it.
+TEST(IntervalRules, EncloseTheFlatSlopeBeyondABound) {
+  const std::pair<const char*, Interval> cases[] = {
+      {"exp(x)", {340, 360}}, {"exp(x)", {-360, -340}}, {"log(x)", {1e-160, 1e-150}}};
+  for (const auto& [text, box] : cases) {
+    const UserFunction function = defined(text);
+    FunctionEvaluator f(function);
+    const Interval slope =
+        InclusionEvaluator(function).get_ifval({&box, 1}, DerivativeOrder::first).gradient[0];
+    for (const double x : {box.lower, (box.lower + box.upper) / 2, box.upper}) {
+      EXPECT_TRUE(slope.contains(f.get_flval({&x, 1}, DerivativeOrder::first).gradient[0]))
+          << text << " at " << x;
+    }
+  }
+}
+
 // Points count as equal within 1000 machine epsilons, and so must the ends of intervals: a single point
 // gives the point value, and a wider box holds the values at its ends.
 TEST(IntervalRules, CompareWithTheToleranceOfPoints) {

@@ -23,7 +23,11 @@ Partials exp_partials(const Point& at) {
   return {{at.value}, {at.value}};
 }
 IntervalResult exp_range(Ranges x) { return Interval{rexp(x[0].lower), rexp(x[0].upper)}; }
-IntervalResult exp_slope(Ranges x, Ranges dx) { return ia_mul(dx[0], exp_range(x).value); }
+IntervalResult exp_slope(Ranges x, Ranges dx) {
+  Interval factor = exp_range(x).value;
+  if (x[0].lower < -rexp_limit || x[0].upper > rexp_limit) factor.lower = 0;  // flat beyond the bounds
+  return ia_mul(dx[0], factor);
+}
 
 EvalResult logarithm(double x) {
   if (x <= 0) return EvalError::log_range;
@@ -44,7 +48,9 @@ IntervalResult log_range(Ranges x) {
 
 IntervalResult log_slope(Ranges x, Ranges dx) {
   if (x[0].contains(0)) return EvalError::division_by_zero;
-  return ia_mul(dx[0], reciprocal(x[0]));
+  Interval factor = reciprocal(x[0]);
+  if (x[0].lower < rlog_limit) factor = {0, 1 / std::max(x[0].lower, rlog_limit)};  // flat below the bound
+  return ia_mul(dx[0], factor);
 }
 
 EvalResult logistic(double x) {
