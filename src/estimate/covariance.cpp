@@ -51,7 +51,11 @@ double hessian_sign(EstimationKind kind) { return kind == EstimationKind::maximu
 FreeCovariance from_hessian(const EstimationOptions& options, const SplitPackedSymmetric& hessian,
                             double sign, std::span<const double> gradient, double CValG) {
   FreeCovariance covariance{syminv1(hessian, sign), CValG};
-  if (options.kind == EstimationKind::maximum_likelihood && covariance.matrix) {
+  if (!covariance.matrix) {
+    SplitPackedSymmetric signed_hessian = hessian;
+    signed_hessian.scale(sign);
+    covariance.indefinite = indefiniteness(signed_hessian);
+  } else if (options.kind == EstimationKind::maximum_likelihood) {
     covariance.newton_rise = half_newton_product(hessian, sign, gradient);
   }
   return covariance;

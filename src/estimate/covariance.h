@@ -4,6 +4,7 @@
 
 #include "estimate/model_objective.h"
 #include "estimate/options.h"
+#include "numeric/minimise/definiteness.h"
 #include "numeric/minimise/minimise.h"
 
 namespace zub {
@@ -15,6 +16,9 @@ struct FreeCovariance {
   /// For a log likelihood: half of g'H^-1 g, with its gradient g and the H that `matrix` was made from, the
   /// rise that one more Newton step from the estimates would bring. Nothing where H is not positive definite.
   std::optional<double> newton_rise;
+
+  /// Why H is not positive definite, when it is not; only for a `matrix` made from it.
+  std::optional<Indefiniteness> indefinite;
 };
 
 /// The covariance matrix of the type `CCTyp` at the minimum; nothing after an evaluation error.

@@ -53,7 +53,7 @@ class Estimation {
                            .FMax1 = objective_.FMax1()},
                           minimum->Iter};
     state.measures = minimum->measures;
-    state.ended_indefinite = search_ended_indefinite_;
+    state.indefinite_end = search_indefinite_end_;
     if (options_.CCTyp != CovarianceType::none && options_.MxIter > 0) add_derivatives(*minimum, state);
     state.counts = objective_.counts();
 
@@ -68,7 +68,7 @@ class Estimation {
     ProgressTable progress(options_.MINA, objective_.counts(), protocol_);
     auto minimum = minimise({objective_, options_, progress}, constraints_.start());
     if (minimum) progress.end_table();
-    search_ended_indefinite_ = progress.ended_indefinite();
+    if (progress.indefinite_end()) search_indefinite_end_ = indefiniteness(*progress.indefinite_end());
     return minimum;
   }
 
@@ -99,7 +99,7 @@ class Estimation {
     state.measures.CValG = covariance->CValG;
     state.newton_rise = covariance->newton_rise;
     // The inverse Hessian at the estimates says more than the search's last iteration.
-    if (options_.CCTyp == CovarianceType::hessian) state.ended_indefinite = !covariance->matrix;
+    if (options_.CCTyp == CovarianceType::hessian) state.indefinite_end = covariance->indefinite;
     if (covariance->matrix) {
       state.covariance = constraints_.exphess(*covariance->matrix);
     } else {
@@ -112,7 +112,7 @@ class Estimation {
   const ParameterConstraints& constraints_;
   Protocol protocol_;
   ModelObjective objective_;
-  bool search_ended_indefinite_ = false;
+  std::optional<Indefiniteness> search_indefinite_end_;
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "estimate/estimates.h"
 #include "estimate/model_objective.h"
 #include "estimate/options.h"
+#include "numeric/minimise/definiteness.h"
 #include "numeric/minimise/minimise.h"
 
 namespace zub {
@@ -16,8 +17,9 @@ struct EstimationState : Estimates {
   EvaluationCounts counts;
   FinalMeasures measures;
   std::optional<double> newton_rise;  ///< what one more Newton step would add to a log likelihood, if known
-  bool ended_indefinite = false;      ///< the Hessian was not negative definite where a Newton search ended
-  Matrix unit_gradients;              ///< for mpgrad=; empty when not asked for or not to be had
+  /// Why the Hessian was not definite where a Newton search ended; nothing where it was.
+  std::optional<Indefiniteness> indefinite_end;
+  Matrix unit_gradients;  ///< for mpgrad=; empty when not asked for or not to be had
 };
 
 /// Carries an estimation from the start values, which `constraints` holds, to the estimates and their

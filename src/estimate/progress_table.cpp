@@ -44,9 +44,12 @@ void ProgressTable::iteration(const IterationLine& line) {
   protocol_.print("%s\n", text);
 }
 
-void ProgressTable::hessian_examined(bool positive_definite) {
-  ended_indefinite_ = !positive_definite;
-  if (!positive_definite) count_problem(NumProblem::hessian_not_positive_definite);
+void ProgressTable::hessian_examined(const SplitPackedSymmetric& hessian, bool positive_definite) {
+  indefinite_end_.reset();
+  if (!positive_definite) {
+    indefinite_end_ = hessian;
+    count_problem(NumProblem::hessian_not_positive_definite);
+  }
   display(positive_definite ? "\n" : "  (npd)\n");
 }
 

@@ -17,11 +17,11 @@ class ProgressTable final : public MinimiserObserver {
 
   void begin_table() override;
   void iteration(const IterationLine& line) override;
-  void hessian_examined(bool positive_definite) override;
+  void hessian_examined(const SplitPackedSymmetric& hessian, bool positive_definite) override;
   void restart() override;
   void end_table();
-  /// Whether the last Hessian that a Newton search examined was not positive definite.
-  bool ended_indefinite() const { return ended_indefinite_; }
+  /// The last Hessian that a Newton search examined, if it was not positive definite.
+  const std::optional<SplitPackedSymmetric>& indefinite_end() const { return indefinite_end_; }
 
   Writer* details() override { return details_.file(); }
   void show(std::string_view title, double value) override { details_.prval(title, value); }
@@ -41,7 +41,7 @@ class ProgressTable final : public MinimiserObserver {
   const EvaluationCounts& counts_;
   Protocol protocol_;
   Protocol details_;
-  bool ended_indefinite_ = false;
+  std::optional<SplitPackedSymmetric> indefinite_end_;
 };
 
 }  // namespace zub

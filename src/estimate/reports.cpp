@@ -46,6 +46,20 @@ void warn_if_doubtful(const EstimationState& state) {
   }
 }
 
+/// Newton II follows a direction in which the function falls, where one is clear; a flat one it cannot.
+void warn_of_indefinite_end(const EstimationOptions& options, const EstimationState& state) {
+  const bool likelihood = is_likelihood(options.kind);
+  if (*state.indefinite_end == Indefiniteness::singular) {
+    printf1(
+        "Warning: the Hessian is singular where the search ended: a parameter may not be identified, or the "
+        "%s.\n",
+        likelihood ? "log likelihood has no maximum" : "function has no minimum");
+  } else if (options.MINA == Minimiser::newton) {
+    printf1("Warning: the Hessian is not %s definite where the search ended; mina=6 may converge.\n",
+            likelihood ? "negative" : "positive");
+  }
+}
+
 void write_parameters(Writer& out, const NumberFormat& format, const Estimates& estimates) {
   for (Index k = 0; k < std::ssize(estimates.Par); ++k) {
     out.number(format, estimates.Par[k]);
@@ -87,10 +101,7 @@ void prn_mlres(const EstimationOptions& options, const EstimationState& state) {
   printf1("Number of function evaluations: %d (%d,%d)\n", NumF, NumFG, NumFH);
   ni_info();
   if (!converged) printf1("\nProblem: %s\n", problem_text(state.LConv, options.kind));
-  if (!converged && options.MINA == Minimiser::newton && state.ended_indefinite) {
-    printf1("Warning: the Hessian is not %s definite where the search ended; mina=6 may converge.\n",
-            is_likelihood(options.kind) ? "negative" : "positive");
-  }
+  if (!converged && is_newton(options.MINA) && state.indefinite_end) warn_of_indefinite_end(options, state);
 
   const FinalMeasures& measures = state.measures;
   print_measure(is_likelihood(options.kind) ? "Maximum of log likelihood" : "Minimum of function",

@@ -92,5 +92,62 @@ TEST(Estimation, NamesNewtonTwoWhereNewtonOneEndsOnAnIndefiniteHessian) {
   EXPECT_TRUE(short_search.out.lacks("mina=6 may"));
 }
 
+// Where the Hessian is singular, Newton II has no direction to follow either. A linear function has no
+// minimum; the partial likelihood of a Cox model whose only event is alone in its risk set is 1 for every
+// coefficient; a Weibull likelihood with its one event at the longest time rises without end as the shape
+// grows, along a ridge that flattens.
+TEST(Estimation, SaysWhereTheHessianIsSingularWhereTheSearchEnded) {
+  Scratch folder;
+  folder.write("three.dat", "1 0 1\n2 0 2\n3 1 3\n");
+  const std::string three =
+      "nvar(dfile=three.dat, Days=c1, Dead=c2, X=c3);\nedef(org=0, des=Dead, ts=0, tf=Days);\n";
+  const std::string flat =
+      "Warning: the Hessian is singular where the search ended: a parameter may not be identified, or the ";
+  const std::string no_maximum = "log likelihood has no maximum.";
+  struct Case {
+    std::string script;
+    std::string ending;
+  };
+  const Case cases[] = {
+      {"fmin(mina=5)=fn=x+0*y;\n", "function has no minimum."},
+      {"fmin(mina=6)=fn=x+0*y;\n", "function has no minimum."},
+      {three + "rate(xa(0,1)=X)=1;\n", no_maximum},
+      {three + "rate(mina=6, xa(0,1)=X)=1;\n", no_maximum},
+      // Newton II ends nearer the start, where the ridge still curves: it gets no line.
+      {three + "rate=7;\n", no_maximum},
+  };
+  for (const auto& [script, ending] : cases) {
+    const Outcome run = folder.run(script);
+    EXPECT_TRUE(run.out.shows({"Convergence not reached", "Problem:"})) << script;
+    EXPECT_TRUE(run.out.contains(flat + ending)) << script;
+    EXPECT_TRUE(run.out.lacks("mina=6 may")) << script;
+  }
+}
+
+// Age in millions of years and the Karnofsky score in hundred-millionths of a point put 1e30 between the
+// diagonal elements of the Hessian; the Newton search goes the same way as in the usual units. R 4, on the
+// 214 cases of survival::lung with these three covariates: survreg(Surv(time, status) ~ I(age * 1e-6) +
+// I(ph.karno * 1e8) + wt.loss, dist = "exponential") gives log likelihood -1073.6295 and the coefficients
+// -15160.298, -1.29985e-10 and 0.00147149, with standard errors 9742.454, 6.43845e-11 and 0.00628300.
+TEST(Estimation, TheNewtonSearchDoesNotDependOnTheUnitsOfTheCovariates) {
+  const std::string data =
+      "nvar(dfile=karnofsky.dat, Days=c1, Dead=c2, Age=c3, Karno=c4, Loss=c5, Aged=Age*1e-6, "
+      "Karnofsky=Karno*1e8);\n"
+      "edef(org=0, des=Dead, ts=0, tf=Days);\n";
+  for (const std::string algorithm : {"5", "6"}) {
+    const Outcome small =
+        run_script(data + "rate(mina=" + algorithm + ", tfmt=-12.5, xa(0,1)=Aged,Karnofsky,Loss)=2;\n");
+    EXPECT_TRUE(small.out.shows({"Convergence reached", "Maximum of log likelihood: -1073.63",
+                                 "Aged 1.51603e+04 9.74245e+03", "Karnofsky -1.29985e-10 6.43845e-11",
+                                 "Loss -1.47149e-03 6.28300e-03"}))
+        << algorithm;
+    const Outcome usual =
+        run_script(data + "rate(mina=" + algorithm + ", tfmt=-12.5, xa(0,1)=Age,Karno,Loss)=2;\n");
+    EXPECT_TRUE(usual.out.shows({"Convergence reached", "Maximum of log likelihood: -1073.63",
+                                 "Age 1.51603e-02 9.74245e-03", "Karno -1.29985e-02 6.43845e-03"}))
+        << algorithm;
+  }
+}
+
 }  // namespace
 }  // namespace zub::test

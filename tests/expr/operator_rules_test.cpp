@@ -80,14 +80,39 @@ TEST(DerivativeRules, ReachThroughBranchesParametersAndIntegrals) {
 TEST(DerivativeRules, AtZero) {
   const std::pair<const char*, Numbers> cases[] = {
       // value, slope and curvature at x = 0
-      {"x^2", {0, 0, 2}},    {"x^1", {0, 1, 0}},       {"x^0.5", {0, 0, 0}},     {"x^(x+1)", {0, 0, 0}},
-      {"abs(x)", {0, 1, 0}}, {"sqrt(0*x)", {0, 0, 0}}, {"tr(x,0,1)", {0, 1, 0}}, {"exp(x*x)", {1, 0, 2}},
+      // x^(x+1) is about x + x^2 ln x, and x^(2x+2) about x^2 + 2 x^3 ln x; an infinite curvature counts as
+      // 0.
+      {"x^2", {0, 0, 2}},       {"x^1", {0, 1, 0}},       {"x^0.5", {0, 0, 0}},
+      {"x^(x+1)", {0, 1, 0}},   {"x^(2*x+2)", {0, 0, 2}}, {"abs(x)", {0, 1, 0}},
+      {"sqrt(0*x)", {0, 0, 0}}, {"tr(x,0,1)", {0, 1, 0}}, {"exp(x*x)", {1, 0, 2}},
   };
   for (const auto& [text, expected] : cases) {
     const FunctionValue at = FunctionEvaluator(defined(text)).get_flval(Numbers{0}, DerivativeOrder::second);
     ASSERT_EQ(at.error, EvalError::none) << text;
     EXPECT_TRUE(near(Numbers{at.value, at.gradient[0], at.hessian[0]}, expected)) << text;
   }
+}
+
+// Where an operator holds its value at a floor or a ceiling, the function evaluated is flat, and so are its
+// derivatives: exp beyond 350, log below 1e-152, the normal density beyond 26.5 and the distribution function
+// below its floor 1.49e-8 and above 7.7, the bivariate one at 1 - 2.2e-16 (its floor 2.2e-16 is only reached
+// where the slope underflows), and the logarithms in poisson and negbin, whose other terms keep theirs.
+TEST(DerivativeRules, OfAValueHeldAtABoundAreThoseOfTheBound) {
+  const std::pair<const char*, Numbers> cases[] = {
+      {"exp(x*y)", {400, 1}},
+      {"exp(x*y)", {-400, 1}},
+      {"log(x*y*1e-160)", {0.1, 0.2}},
+      {"ndf(x*y)*1e152", {30, 1}},
+      {"ndf(x*y)*1e152", {-30, 1}},
+      {"log(nd(x*y))", {-6, 1}},
+      {"log(nd(x*y))", {-6.5, 1}},
+      {"log(1-nd(x*y))", {8, 1}},
+      {"log(1-bivn(x,y,0.5))", {8.5, 8.5}},
+      {"poisson(x*y*1e-160,3)", {2, 1}},
+      {"negbin(x,y*1e-160,3)", {2, 1}},
+      {"negbin(x,y*1e155,3)", {1.5, 1}},
+  };
+  for (const auto& [text, x] : cases) expect_finite_differences(text, x);
 }
 
 TEST(DerivativeRules, RefuseWhatDoesNotExist) {
@@ -149,6 +174,23 @@ TEST(IntervalRules, EncloseEveryValueAndSlope) {
     EXPECT_GT(expect_enclosure(applied(*op, {"x*y/4", "y-x"}), DerivativeOrder::first), 20);
   }
   EXPECT_EQ(expect_enclosure("p=-x*y,fn=-if(lt(x,y),p,if(ge(p,0),3,x*x))", DerivativeOrder::first), 200);
+}
+
+// Beyond the bound that holds its value, the slope of exp or log is 0, and a box that reaches there encloses
+// it.
+TEST(IntervalRules, EncloseTheFlatSlopeBeyondABound) {
+  const std::pair<const char*, Interval> cases[] = {
+      {"exp(x)", {340, 360}}, {"exp(x)", {-360, -340}}, {"log(x)", {1e-160, 1e-150}}};
+  for (const auto& [text, box] : cases) {
+    const UserFunction function = defined(text);
+    FunctionEvaluator f(function);
+    const Interval slope =
+        InclusionEvaluator(function).get_ifval({&box, 1}, DerivativeOrder::first).gradient[0];
+    for (const double x : {box.lower, (box.lower + box.upper) / 2, box.upper}) {
+      EXPECT_TRUE(slope.contains(f.get_flval({&x, 1}, DerivativeOrder::first).gradient[0]))
+          << text << " at " << x;
+    }
+  }
 }
 
 // Points count as equal within 1000 machine epsilons, and so must the ends of intervals: a single point

@@ -64,14 +64,14 @@ EvalResult power(double base, double exponent) {
   return raised(base, exponent);
 }
 
-/// At a base of 0, the derivatives that are infinite count as 0, and so do all if the exponent varies.
+/// At a base of 0, the derivatives that are infinite count as 0. There 0^v is 0 for every v but 0, so it
+/// has no slope by the exponent, and its slope by the base jumps where v is 1.
 Partials power_partials(const Point& at) {
   const auto [u, v] = std::pair(at.u, at.v);
-  if (u == 0 && at.v_varies) return {};
   const double lowered = raised(u, v - 1);
   Partials partials = {.first = {v * lowered}};
   if (at.order == DerivativeOrder::second) partials.second[0] = v * (v - 1) * raised(u, v - 2);
-  if (!at.v_varies) return partials;
+  if (!at.v_varies || u == 0) return partials;
 
   const double log_u = u > 0 ? std::log(u) : undefined;
   partials.first[1] = at.value * log_u;

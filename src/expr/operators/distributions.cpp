@@ -5,6 +5,7 @@
 #include "expr/operators/families.h"
 #include "expr/operators/operands.h"
 #include "expr/operators/rules.h"
+#include "numeric/guarded.h"
 #include "numeric/multivariate_normal.h"
 
 namespace zub {
@@ -12,9 +13,15 @@ namespace {
 
 using namespace rules;
 
-Partials density_partials(const Point& at) { return {{-at.u * at.value}, {(at.u * at.u - 1) * at.value}}; }
+/// Far in the tails, the density is that of the bound on the exponent of `rexp`.
+Partials density_partials(const Point& at) {
+  if (at.u * at.u / 2 > rexp_limit) return {};
+  return {{-at.u * at.value}, {(at.u * at.u - 1) * at.value}};
+}
 
+/// Where the distribution function is held at its floor or its ceiling, it has no derivatives.
 Partials normal_partials(const Point& at) {
+  if (at.value == EPSI1 || at.value == 1 - EPSI1) return {};
   const double density = dnf(at.u);
   return {{density}, {-at.u * density}};
 }
@@ -51,6 +58,8 @@ EvalResult bivariate_normal(double x, double y, double r) {
 Partials bivn_partials(const Point& at) {
   const auto [x, y, r] = std::array{at.u, at.v, at.w};
   if (std::abs(r) >= 1) return {{undefined, undefined, undefined}};
+  // Held at its floor or its ceiling.
+  if (at.value == EPSI || at.value == 1 - EPSI) return {};
   const double s = std::sqrt(1 - r * r);
   const double x_given_y = (x - r * y) / s;  // standardised
   const double y_given_x = (y - r * x) / s;

@@ -16,16 +16,27 @@ EvalResult strict_exp(double x) {
   return std::exp(x);
 }
 
-Partials exp_partials(const Point& at) { return {{at.value}, {at.value}}; }
+/// Beyond the bounds that `rexp` holds its argument to, its value is that of the bound, which has no
+/// derivatives.
+Partials exp_partials(const Point& at) {
+  if (std::abs(at.u) > rexp_limit) return {};
+  return {{at.value}, {at.value}};
+}
 IntervalResult exp_range(Ranges x) { return Interval{rexp(x[0].lower), rexp(x[0].upper)}; }
-IntervalResult exp_slope(Ranges x, Ranges dx) { return ia_mul(dx[0], exp_range(x).value); }
+IntervalResult exp_slope(Ranges x, Ranges dx) {
+  Interval factor = exp_range(x).value;
+  if (x[0].lower < -rexp_limit || x[0].upper > rexp_limit) factor.lower = 0;  // flat beyond the bounds
+  return ia_mul(dx[0], factor);
+}
 
 EvalResult logarithm(double x) {
   if (x <= 0) return EvalError::log_range;
   return rlog(x);
 }
 
+/// Below the smallest argument that `rlog` takes, the value is that of the bound.
 Partials log_partials(const Point& at) {
+  if (at.u > 0 && at.u < rlog_limit) return {};
   const double inverse = at.u == 0 ? undefined : 1 / at.u;
   return {{inverse}, {-inverse * inverse}};
 }
@@ -37,7 +48,9 @@ IntervalResult log_range(Ranges x) {
 
 IntervalResult log_slope(Ranges x, Ranges dx) {
   if (x[0].contains(0)) return EvalError::division_by_zero;
-  return ia_mul(dx[0], reciprocal(x[0]));
+  Interval factor = reciprocal(x[0]);
+  if (x[0].lower < rlog_limit) factor = {0, 1 / std::max(x[0].lower, rlog_limit)};  // flat below the bound
+  return ia_mul(dx[0], factor);
 }
 
 EvalResult logistic(double x) {

@@ -101,7 +101,11 @@ Matrix unpack_symmetric(Index n, std::span<const double> packed) {
 
 Index decomp(Index n, std::span<double> a) { return factor_by_rows(n, a, row_scales(n, a, EPSI1)); }
 
-Index decomp_absolute(Index n, std::span<double> a) { return factor_by_rows(n, a, Array<double>(n, EPSI1)); }
+Index decomp_scale_free(Index n, std::span<double> a) {
+  Array<double> least_pivot(n);
+  for (Index i = 0; i < n; ++i) least_pivot[i] = EPSI1 * a[packed_index(i, i)];
+  return factor_by_rows(n, a, least_pivot);
+}
 
 void cholesky_solve(std::span<const double> factor, std::span<double> b) {
   forward_substitute(factor, b);

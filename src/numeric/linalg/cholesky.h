@@ -27,9 +27,11 @@ Matrix unpack_symmetric(Index n, std::span<const double> packed);
 /// row of A, so that the test does not depend on the size of the elements.
 [[nodiscard]] Index decomp(Index n, std::span<double> a);
 
-/// The same with an absolute test: a squared pivot below `EPSI1` fails. For the Newton steps of the
-/// minimisers, which need a Hessian that is safely positive definite in the units of the problem.
-[[nodiscard]] Index decomp_absolute(Index n, std::span<double> a);
+/// The same with a test against the diagonal: a squared pivot that keeps less than the share `EPSI1` of its
+/// diagonal element of A fails, as a pivot of `syminv` does. Scaling a row and its column by any factor
+/// leaves the test as it is: the Newton steps of the minimisers take it, so that they do not depend on the
+/// units of the parameters.
+[[nodiscard]] Index decomp_scale_free(Index n, std::span<double> a);
 
 /// Replaces `b` by the solution of L L' x = b, for the packed factor that `decomp` left.
 void cholesky_solve(std::span<const double> factor, std::span<double> b);

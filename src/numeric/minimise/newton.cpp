@@ -13,10 +13,11 @@ namespace {
 
 using namespace points;
 
-/// The Newton direction; nothing when a pivot shows that the Hessian is not safely positive definite.
+/// The Newton direction; nothing when a pivot shows that the Hessian is not safely positive definite, in
+/// whatever units the parameters are.
 std::optional<Point> chinv(const Evaluation& here) {
   PackedSymmetric factor = pack_lower_triangle(here.hessian.full());
-  if (decomp_absolute(here.hessian.order(), factor) != 0) return std::nullopt;
+  if (decomp_scale_free(here.hessian.order(), factor) != 0) return std::nullopt;
   Point direction = scaled(-1, here.gradient);
   cholesky_solve(factor, direction);
   return direction;
@@ -102,7 +103,7 @@ class NewtonSearch : MinimisationProblem {
   /// Nothing when eigenvalues are needed and cannot be computed.
   std::optional<SearchPath> choose_path() {
     const auto newton = chinv(here_);
-    observer.hessian_examined(newton.has_value());
+    observer.hessian_examined(here_.hessian, newton.has_value());
     if (!newton) observer.remark("Hessian not positive definite.\n");
 
     SearchPath path{.Srch = newton ? *newton : scaled(-1, here_.gradient)};

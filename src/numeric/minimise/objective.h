@@ -51,8 +51,8 @@ class MinimiserObserver {
   virtual void begin_table() {}
   virtual void iteration(const IterationLine&) {}
 
-  /// A Newton iteration has tried to factor its Hessian.
-  virtual void hessian_examined(bool /*positive_definite*/) {}
+  /// A Newton iteration has tried to factor its `hessian`.
+  virtual void hessian_examined(const SplitPackedSymmetric& /*hessian*/, bool /*positive_definite*/) {}
 
   /// The simplex method begins again.
   virtual void restart() {}

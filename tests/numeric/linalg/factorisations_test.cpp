@@ -55,8 +55,6 @@ TEST(Cholesky, FactorsAndSolvesPackedMatrices) {
 TEST(Cholesky, NamesThePivotThatFails) {
   PackedSymmetric singular = {4, 2, 1};
   EXPECT_EQ(decomp(2, singular), 2);
-  PackedSymmetric tiny = {1e-9};
-  EXPECT_EQ(decomp_absolute(1, tiny), 1);
   Matrix tiny_then_negative = Matrix::of({{1e-9, 0}, {0, -1}});
   EXPECT_EQ(dpofa(tiny_then_negative), 2);
 }
@@ -85,6 +83,25 @@ TEST(Cholesky, TestsEachPivotAgainstItsRow) {
   }
   PackedSymmetric zero = {0, 0, 0};
   EXPECT_EQ(decomp(2, zero), 1);
+}
+
+// Parameters in other units scale the rows and columns of a Hessian: the test against the diagonal gives the
+// same verdict in all of them, where one against the row may not. The pivots of [[2, 1], [1, 2]] keep 1 and
+// 3/4 of their diagonal; those of [[1, 1], [1, 1 + 1e-9]] 1 and 1e-9.
+TEST(Cholesky, TestsEachPivotAgainstItsDiagonalWhateverTheScaleOfTheRows) {
+  for (const double size : {1.0, 1e-8, 1e8, 1e-150}) {
+    PackedSymmetric regular = {2 * size * size, 1, 2 / (size * size)};
+    ASSERT_EQ(decomp_scale_free(2, regular), 0) << size;
+    EXPECT_NEAR(regular[2] * size, std::sqrt(1.5), 1e-15) << size;
+    PackedSymmetric nearly_singular = {size * size, 1, (1 + 1e-9) / (size * size)};
+    EXPECT_EQ(decomp_scale_free(2, nearly_singular), 2) << size;
+    PackedSymmetric indefinite = {size * size, 2, 1 / (size * size)};
+    EXPECT_EQ(decomp_scale_free(2, indefinite), 2) << size;
+  }
+  PackedSymmetric rows_apart = {2e-16, 1, 2e16};
+  EXPECT_EQ(decomp(2, rows_apart), 1);
+  PackedSymmetric zero_diagonal = {0, 0, 1};
+  EXPECT_EQ(decomp_scale_free(2, zero_diagonal), 1);
 }
 
 TEST(Cholesky, InverseAndDeterminantComeFromTheUpperTriangle) {

@@ -192,6 +192,33 @@ TEST(Newton, TakesTheLastStepThoughRoundingRaisesALargeValue) {
   EXPECT_EQ(minimum.Par[0], 0);
 }
 
+// (y - 1)' [[2, 1], [1, 2]] (y - 1) with y = x / units: the Hessian in x is regular, whatever its size. A
+// Newton step from 0 reaches the minimum at x = units, and the third iteration finds that it stays there (the
+// norm of the gradient would depend on the units).
+TEST(Newton, TakesItsStepsWhateverTheUnitsOfTheArguments) {
+  for (const auto& [first, second] : {std::pair{1.0, 1.0}, {1e8, 1e-6}, {1e-6, 1e-6}, {1e10, 1e10}}) {
+    const Function quadratic([&](Arguments x) {
+      const double u = x[0] / first - 1;
+      const double v = x[1] / second - 1;
+      Evaluation f{2 * u * u + 2 * u * v + 2 * v * v,
+                   {(4 * u + 2 * v) / first, (2 * u + 4 * v) / second},
+                   SplitPackedSymmetric(2)};
+      f.hessian(0, 0) = 4 / (first * first);
+      f.hessian(1, 0) = 2 / (first * second);
+      f.hessian(1, 1) = 4 / (second * second);
+      return f;
+    });
+    for (const Minimiser variant : {Minimiser::newton, Minimiser::newton_curvature}) {
+      const Minimum minimum =
+          minimum_of(quadratic, {0, 0},
+                     {.MINA = variant, .Crite = ConvergenceCriterion::parameter_change, .CritFlg = true});
+      EXPECT_EQ(minimum.LConv, Convergence::reached) << first << ' ' << second;
+      EXPECT_EQ(minimum.Iter, 3) << first << ' ' << second;
+      EXPECT_TRUE(near(minimum.Par, {first, second}, 1e-14)) << first << ' ' << second;
+    }
+  }
+}
+
 TEST(TensorMethod, BeatsTheQuadraticModelAtASingularMinimum) {
   const Function flat = quartic({{1, 0, 0}});
   const Minimum tensor = minimum_of(flat, {3}, {.MINA = Minimiser::tensor_model});
