@@ -251,8 +251,15 @@ std::optional<IterationOutcome> conj_it(const ConjointDesign& design, const Para
     for (Index i = 0; i < N; ++i) {
       double sum = 0;
       for (Index j = 0; j < M; ++j) sum += design.CJDMat(i, j) * fit->beta[j];
-      fitted[i] = target[i] = sum;
+      fitted[i] = sum;
     }
+    // Without a constant the part-worths sum to 0, and so nearly does the fit, while the target keeps the
+    // ranks' mean. The fit is compared with the target at that mean, where a fit with a constant lies.
+    if (!design.constant) {
+      const double shift = design.CJRMean - mean_and_deviation(fitted).mean;
+      for (double& value : fitted) value += shift;
+    }
+    std::ranges::copy(fitted, target.begin());
     conj_upd(design, pm.PMOPT == 1, target);
 
     const MeanAndDeviation moments = mean_and_deviation(fitted);
