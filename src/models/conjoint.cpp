@@ -81,6 +81,7 @@ std::optional<ConjointDesign> conj_dmat(const ParameterStore& pm, const IntegerF
   Grid<CategoryValue> categories(NOC, D);
   for (Index d = 0; d < D; ++d) {
     Array<double> column = get_column(design.dimensions[d]);
+    if (failed(refuse_noncategorical(design.dimensions[d], column))) return std::nullopt;
     const CategoryTable table = count_values(column);
     if (table.size() < 1) return fail("Error: can't sort dimension %d.\n", d + 1);
     Array<CategoryValue>& cats = design.CJCat.emplace_back(table.size());

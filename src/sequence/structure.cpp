@@ -7,6 +7,7 @@
 #include "base/constants.h"
 #include "base/conversion.h"
 #include "base/messages.h"
+#include "command/finite_values.h"
 #include "store/data_access.h"
 
 namespace zub::sequence {
@@ -88,6 +89,7 @@ std::span<const int> CaseStates::during(TimeAxis axis) const {
 }
 
 Status SequenceStructure::scan() {
+  if (failed(refuse_noncategorical(SeqDV, CategoryStore::narrow))) return Status::failed;
   const auto found_axis = find_time_axis(*this);
   if (!found_axis) return Status::failed;
   const std::set<int> codes = find_codes(*this);
