@@ -1,8 +1,11 @@
 #include "command/finite_values.h"
 
+#include <algorithm>
 #include <string>
 
+#include "base/conversion.h"
 #include "numeric/linalg/vectors.h"
+#include "numeric/pattern_counter.h"
 #include "store/data_access.h"
 
 namespace zub {
@@ -29,6 +32,28 @@ Status refuse_nonfinite(std::span<const VariableId> variables) {
   for (const VariableId id : variables) {
     read_column(id, 0, column);
     if (failed(refuse_nonfinite(id, column))) return Status::failed;
+  }
+  return Status::ok;
+}
+
+Status refuse_noncategorical(VariableId id, std::span<const double> values, CategoryStore store) {
+  if (failed(refuse_nonfinite(id, values))) return Status::failed;
+  const auto holds = [&](double v) {
+    return store == CategoryStore::wide ? checked_int<CategoryValue>(v).has_value()
+                                        : checked_int(v).has_value();
+  };
+  const Index count = std::ranges::count_if(values, [&](double v) { return !holds(v); });
+  if (count == 0) return Status::ok;
+  const std::string_view name = variable(id).VName;
+  if (count == 1) return fail("Error: variable %s holds 1 value that is too large to be a category.\n", name);
+  return fail("Error: variable %s holds %d values that are too large to be categories.\n", name, count);
+}
+
+Status refuse_noncategorical(std::span<const VariableId> variables, CategoryStore store) {
+  Array<double> column(data_matrix.NOC);
+  for (const VariableId id : variables) {
+    read_column(id, 0, column);
+    if (failed(refuse_noncategorical(id, column, store))) return Status::failed;
   }
   return Status::ok;
 }

@@ -25,4 +25,16 @@ Status refuse_nonfinite(std::span<const VariableId> variables, std::span<const i
 /// Refuses the values of the variables in all current cases.
 Status refuse_nonfinite(std::span<const VariableId> variables);
 
+/// The integers that hold categories: those of the pattern counter, and the states of episodes and sequences.
+enum class CategoryStore { wide = 64, narrow = 32 };
+
+/// Refuses the values of a variable that are to be categories: those that are not finite, and those that
+/// the store cannot hold once truncated, which would otherwise fall together at its limit.
+Status refuse_noncategorical(VariableId id, std::span<const double> values,
+                             CategoryStore store = CategoryStore::wide);
+
+/// The same for the variables in all current cases.
+Status refuse_noncategorical(std::span<const VariableId> variables,
+                             CategoryStore store = CategoryStore::wide);
+
 }  // namespace zub

@@ -1,6 +1,7 @@
 // ndvar: dummy variables and their interactions.
 
 #include "base/conversion.h"
+#include "command/finite_values.h"
 #include "data/commands.h"
 #include "data/current_cases.h"
 #include "data/definition.h"
@@ -79,7 +80,9 @@ void print_dummies(VariableId source, std::span<const Dummy> dummies) {
 
 /// NAME=dum(VAR)
 Status make_dummies(std::string_view name, VariableId source) {
-  const CategoryTable table = count_values(get_column(source));
+  const Array<double> values = get_column(source);
+  if (failed(refuse_noncategorical(source, values))) return Status::failed;
+  const CategoryTable table = count_values(values);
   const std::optional<std::vector<Dummy>> dummies = define_dummies(name, source, table);
   if (!dummies) return Status::failed;
   const Index merged = table.size() - std::ssize(*dummies);  // negative categories that share the first dummy

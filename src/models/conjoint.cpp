@@ -81,6 +81,7 @@ std::optional<ConjointDesign> conj_dmat(const ParameterStore& pm, const IntegerF
   Grid<CategoryValue> categories(NOC, D);
   for (Index d = 0; d < D; ++d) {
     Array<double> column = get_column(design.dimensions[d]);
+    if (failed(refuse_noncategorical(design.dimensions[d], column))) return std::nullopt;
     const CategoryTable table = count_values(column);
     if (table.size() < 1) return fail("Error: can't sort dimension %d.\n", d + 1);
     Array<CategoryValue>& cats = design.CJCat.emplace_back(table.size());
@@ -251,8 +252,15 @@ std::optional<IterationOutcome> conj_it(const ConjointDesign& design, const Para
     for (Index i = 0; i < N; ++i) {
       double sum = 0;
       for (Index j = 0; j < M; ++j) sum += design.CJDMat(i, j) * fit->beta[j];
-      fitted[i] = target[i] = sum;
+      fitted[i] = sum;
     }
+    // Without a constant the part-worths sum to 0, and so nearly does the fit, while the target keeps the
+    // ranks' mean. The fit is compared with the target at that mean, where a fit with a constant lies.
+    if (!design.constant) {
+      const double shift = design.CJRMean - mean_and_deviation(fitted).mean;
+      for (double& value : fitted) value += shift;
+    }
+    std::ranges::copy(fitted, target.begin());
     conj_upd(design, pm.PMOPT == 1, target);
 
     const MeanAndDeviation moments = mean_and_deviation(fitted);

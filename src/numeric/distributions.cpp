@@ -49,7 +49,10 @@ double approximate_upper_tail(double z) {
 Tails f_tails(double x, double df1, double df2) {
   const double odds = df1 * x / df2;
   if (std::isinf(odds)) return {1, 0};
-  return beta_tails({odds / (1 + odds), 1 / (1 + odds)}, df1 / 2, df2 / 2)
+  // The point of the beta distribution, odds / (1 + odds), is rounded. Its lambda (see `beta_tails`),
+  // formed from x itself, keeps its precision near the mean, where the tails turn on it.
+  const double lambda = df1 / 2 * (1 - x) / (1 + odds);
+  return beta_tails({odds / (1 + odds), 1 / (1 + odds)}, df1 / 2, df2 / 2, lambda)
       .value_or(Tails{not_a_number, not_a_number});
 }
 

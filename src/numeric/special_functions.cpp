@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/constants.h"
 #include "numeric/guarded.h"
 #include "numeric/polynomial.h"
 
@@ -120,21 +121,72 @@ double log_beta(double a, double b) {
          stirling_remainder(large) - stirling_remainder(a + b);
 }
 
-/// I_x(a, b) by its continued fraction, which converges quickly for x below the mean.
-double lower_beta_tail(Tails x, double a, double b) {
-  ContinuedFraction<double> fraction(1);
-  bool converged = false;
-  for (int m = 0; m < max_terms && !converged; ++m) {
-    const double even = a + 2 * m;
-    const bool settled = m > 0 && fraction.extend(m * (b - m) * x.lower / ((even - 1) * even), 1);
-    converged = fraction.extend(-(a + m) * (a + b + m) * x.lower / (even * (even + 1)), 1) && settled;
+/// ln(1 + t) - t, also for small t, where the two terms almost cancel.
+double log1p_minus_identity(double t) {
+  constexpr double series_limit = 0.25;
+  if (std::abs(t) >= series_limit) return std::log1p(t) - t;
+  double power = -t * t;  // (-1)^(k+1) t^k
+  double sum = 0;
+  for (int k = 2;; ++k) {
+    const double term = power / k;
+    sum += term;
+    if (std::abs(term) <= EPSI * std::abs(sum) / 4) return sum;
+    power *= -t;
   }
-  if (!converged) count_problem(NumProblem::incomplete_beta_inaccurate);
+}
 
+/// lambda = a y - b x for the point x with y = 1 - x. Near the mean the two products almost cancel, so they
+/// are formed exactly. Of the two forms of the point the smaller is taken as given, and the larger as its
+/// exact complement.
+double distance_from_mean(Tails x, double a, double b) {
+  if (x.lower <= x.upper) {
+    const double y = 1 - x.lower;
+    const double y_rest = (1 - y) - x.lower;  // y + y_rest is 1 - x exactly
+    const double ay = a * y;
+    return std::fma(-b, x.lower, ay) + std::fma(a, y, -ay) + a * y_rest;
+  }
+  const double lower = 1 - x.upper;
+  const double lower_rest = (1 - lower) - x.upper;
+  const double bx = b * lower;
+  return std::fma(a, x.upper, -bx) - std::fma(b, lower, -bx) - b * lower_rest;
+}
+
+/// x^a y^b / B(a, b), with `lambda` from `distance_from_mean`.
+double beta_factor(Tails x, double a, double b, double lambda) {
+  if (std::min(a, b) >= large_argument) {
+    // Stirling's series for the three gamma functions. With p = a / (a + b) and q = 1 - p the powers become
+    // (x / p)^a (y / q)^b, where x / p = 1 - lambda / a and y / q = 1 + lambda / b: the first-order terms
+    // of their logarithms cancel, and what remains is small near the mean.
+    const double sum = a + b;
+    const double exponent = a * log1p_minus_identity(-lambda / a) + b * log1p_minus_identity(lambda / b) -
+                            stirling_remainder(a) - stirling_remainder(b) + stirling_remainder(sum);
+    return std::sqrt(a * (b / sum)) * std::exp(exponent - log_sqrt_2pi);
+  }
   const bool near_zero = x.lower < x.upper;
   const double log_lower = near_zero ? std::log(x.lower) : std::log1p(-x.upper);
   const double log_upper = near_zero ? std::log1p(-x.lower) : std::log(x.upper);
-  const double tail = std::exp(a * log_lower + b * log_upper - log_beta(a, b)) / (a * fraction.value());
+  return std::exp(a * log_lower + b * log_upper - log_beta(a, b));
+}
+
+/// I_x(a, b) by the even part of its continued fraction, which converges quickly for x below the mean
+/// (below (a + 1) / (a + b + 2), where lambda > -1). Near the mean each partial denominator is a small
+/// difference of terms near 1; written with lambda, it is a sum of terms that do not cancel.
+double lower_beta_tail(Tails x, double a, double b, double lambda) {
+  constexpr int max_steps = 1'000'000;  // near the mean at a = b = 1e9 it takes about 5500
+  ContinuedFraction<double> fraction((lambda + 1) / (a + 1));
+  bool converged = false;
+  for (int step = 1; step < max_steps && !converged; ++step) {
+    const double m = step;
+    const double odd = (a + m - 1) * (a + b + m - 1) * x.lower / ((a + 2 * m - 2) * (a + 2 * m - 1));
+    const double even = m * (b - m) * x.lower / ((a + 2 * m - 1) * (a + 2 * m));
+    const double denominator =
+        (((a + m) * (lambda + 1 + 2 * m + m * x.upper) + m * (m + 1)) / (a + 2 * m + 1) +
+         m * (b - m) * x.lower / (a + 2 * m - 1)) /
+        (a + 2 * m);
+    converged = fraction.extend(odd * even, denominator);
+  }
+  if (!converged) count_problem(NumProblem::incomplete_beta_inaccurate);
+  const double tail = beta_factor(x, a, b, lambda) / (a * fraction.value());
   return std::clamp(tail, 0.0, 1.0);
 }
 
@@ -221,14 +273,18 @@ std::optional<GammaIntegral> icdgam(double x, double p) {
 }
 
 std::optional<Tails> beta_tails(Tails x, double a, double b) {
+  return beta_tails(x, a, b, distance_from_mean(x, a, b));
+}
+
+std::optional<Tails> beta_tails(Tails x, double a, double b, double lambda) {
   if (!(x.lower >= 0 && x.upper >= 0) || !positive_and_finite(a) || !positive_and_finite(b))
     return std::nullopt;
   if (x.lower == 0 || x.upper == 0) return x;
   if (x.lower < (a + 1) / (a + b + 2)) {
-    const double lower = lower_beta_tail(x, a, b);
+    const double lower = lower_beta_tail(x, a, b, lambda);
     return Tails{lower, 1 - lower};
   }
-  const double upper = lower_beta_tail({x.upper, x.lower}, b, a);
+  const double upper = lower_beta_tail({x.upper, x.lower}, b, a, -lambda);
   return Tails{1 - upper, upper};
 }
 

@@ -50,6 +50,10 @@ std::optional<GammaIntegral> icdgam(double x, double p);
 /// point is given twice, as x and as 1 - x, because a caller can often compute both without cancellation.
 std::optional<Tails> beta_tails(Tails x, double a, double b);
 
+/// The same for a caller that also knows lambda = a (1 - x) - b x. Near the mean a / (a + b) the tails
+/// depend mostly on lambda, which may then be known more exactly than x itself.
+std::optional<Tails> beta_tails(Tails x, double a, double b, double lambda);
+
 /// I_x(a, b) alone, for 0 <= x <= 1.
 std::optional<double> incbeta(double x, double a, double b);
 

@@ -16,12 +16,12 @@ struct Gaps {
   Index count = 0;
 };
 
-Gaps find_gaps(std::span<const int> codes) {
+Gaps find_gaps(std::span<const StateRun> observed) {
   Gaps gaps;
   Index length = 0;
-  for (const int code : codes) {
-    if (!is_state(code)) {
-      ++length;
+  for (const StateRun& run : observed) {
+    if (!is_state(run.code)) {
+      length += run.length;
     } else if (length > 0) {
       gaps.total += length;
       gaps.shortest = gaps.count++ == 0 ? length : std::min(gaps.shortest, length);
@@ -54,13 +54,15 @@ struct Characteristics {
   Array<Index> episodes;
 };
 
-Characteristics characterise(const SequenceStructure& structure, std::span<const int> codes) {
+Characteristics characterise(const SequenceStructure& structure, std::span<const StateRun> observed) {
   const Array<Index> zeros(structure.SeqSTN() + 1);
   Characteristics result{.durations = zeros, .episodes = zeros};
-  for (Index t = 0; t < std::ssize(codes); ++t) {
-    const int position = structure.SeqSTNII(codes[t]);
-    if (result.durations[position]++ == 0 && is_state(codes[t])) ++result.different_states;
-    if (t == 0 || codes[t] != codes[t - 1]) {
+  for (std::size_t r = 0; r < observed.size(); ++r) {
+    const int code = observed[r].code;
+    const int position = structure.SeqSTNII(code);
+    if (result.durations[position] == 0 && is_state(code)) ++result.different_states;
+    result.durations[position] += observed[r].length;
+    if (r == 0 || code != observed[r - 1].code) {
       ++result.episodes[position];
       ++result.changes;
     }
@@ -112,11 +114,12 @@ Status seqlg(Command& command) {
   pm.PMFd->print("#       starting  ending  sequence     gap  min gap  max gap   number\n");
   pm.PMFd->print("# Case      time    time    length  length   length   length  of gaps\n");
   for (const int i : cases) {
-    const CaseStates states = structure.states_of(i);
-    const TimeAxis observed = states.observed();
-    const TimeAxis shown = observed.length() > 0 ? observed : TimeAxis{-1, -1};
-    const Gaps gaps = find_gaps(states.during(observed));
-    pm.PMFd->print("%8d %7d %7d %9d %7d %8d %8d %8d ", i + 1, shown.first, shown.last, observed.length(),
+    const CaseRuns states = structure.runs_of(i);
+    const std::span<const StateRun> observed = states.observed();
+    const TimeAxis span = span_of(observed);
+    const TimeAxis shown = span.length() > 0 ? span : TimeAxis{-1, -1};
+    const Gaps gaps = find_gaps(observed);
+    pm.PMFd->print("%8d %7d %7d %9d %7d %8d %8d %8d ", i + 1, shown.first, shown.last, span.length(),
                    gaps.total, gaps.shortest, gaps.longest, gaps.count);
     end_record(pm, i);
   }
@@ -133,11 +136,12 @@ Status seqgc(Command& command) {
 
   Index records = 0;
   for (const int i : cases) {
-    const CaseStates states = structure.states_of(i);
-    const std::span<const int> codes = states.during(states.observed());
-    if (codes.empty()) continue;
-    const Characteristics found = characterise(structure, codes);
-    pm.PMFd->print("%6d %4d %4d %4d ", i + 1, codes.size(), found.different_states, found.changes);
+    const CaseRuns states = structure.runs_of(i);
+    const std::span<const StateRun> observed = states.observed();
+    if (observed.empty()) continue;
+    const Characteristics found = characterise(structure, observed);
+    pm.PMFd->print("%6d %4d %4d %4d ", i + 1, span_of(observed).length(), found.different_states,
+                   found.changes);
     for (const Index duration : found.durations) pm.PMFd->print("%4d ", duration);
     for (const Index episodes : found.episodes) pm.PMFd->print("%4d ", episodes);
     end_record(pm, i);
@@ -158,7 +162,7 @@ Status seqsi(Command& command) {
 
   Index records = 0;
   for (const int i : cases) {
-    const CaseStates states = structure.states_of(i);
+    const CaseRuns states = structure.runs_of(i);
     Array<int> codes;
     for (const double time : pm.PMTP) codes.push_back(states.seq_sget(saturated_int(time)));
     if (complete_only && !std::all_of(codes.begin(), codes.end(), is_state)) continue;

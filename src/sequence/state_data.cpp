@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "base/conversion.h"
+#include "command/finite_values.h"
 #include "numeric/random.h"
 #include "sequence/records.h"
 #include "sequence/structure_table.h"
@@ -180,6 +181,8 @@ Status seqpe(Command& command) {
   if (!pm->PMID || !pm->PMORG || !pm->PMTS || !pm->PMTF || pm->PMTP.empty()) {
     return fail(Message::bad_variable_list);
   }
+  const VariableId origin = *pm->PMORG;
+  if (failed(refuse_noncategorical({&origin, 1}, CategoryStore::narrow))) return Status::failed;
 
   Index units = 0;
   for (Index first = 0, end = 1; first < data_matrix.NOC; first = end++) {

@@ -1,11 +1,13 @@
 #include "sequence/structure.h"
 
 #include <algorithm>
+#include <iterator>
 #include <set>
 
 #include "base/constants.h"
 #include "base/conversion.h"
 #include "base/messages.h"
+#include "command/finite_values.h"
 #include "store/data_access.h"
 
 namespace zub::sequence {
@@ -87,6 +89,7 @@ std::span<const int> CaseStates::during(TimeAxis axis) const {
 }
 
 Status SequenceStructure::scan() {
+  if (failed(refuse_noncategorical(SeqDV, CategoryStore::narrow))) return Status::failed;
   const auto found_axis = find_time_axis(*this);
   if (!found_axis) return Status::failed;
   const std::set<int> codes = find_codes(*this);
@@ -114,17 +117,43 @@ int SequenceStructure::get_sdata(Index k, Index current_case) const {
   return recoded(SeqRC, code_of(*this, k, current_case));
 }
 
-CaseStates SequenceStructure::states_of(Index current_case) const {
-  CaseStates states{axis.first, Array<int>(axis.length(), no_state)};
+int CaseRuns::seq_sget(Index time) const {
+  const auto after = std::ranges::upper_bound(runs, time, {}, &StateRun::first);
+  return after != runs.begin() && time < std::prev(after)->end() ? std::prev(after)->code : no_state;
+}
+
+std::span<const StateRun> CaseRuns::observed() const {
+  const auto valid = [](const StateRun& run) { return is_state(run.code); };
+  const auto begin = std::ranges::find_if(runs, valid);
+  if (begin == runs.end()) return {};
+  const auto end = std::find_if(runs.rbegin(), runs.rend(), valid).base();
+  return std::span(begin, end);
+}
+
+TimeAxis span_of(std::span<const StateRun> observed) {
+  if (observed.empty()) return {};
+  return {observed.front().first, observed.back().end() - 1};
+}
+
+CaseRuns SequenceStructure::runs_of(Index current_case) const {
+  CaseRuns states;
   const Index count = state_variables();
   for (Index k = 0; k < count; ++k) {
     if (SeqDT == SequenceType::state_per_time) {
-      states.codes[k] = get_sdata(k, current_case);
+      states.runs.push_back({k, 1, get_sdata(k, current_case)});
     } else {
       const Index start = start_of(*this, k, current_case);
       const Index duration = k + 1 < count ? start_of(*this, k + 1, current_case) - start : 1;
-      std::fill_n(states.codes.begin() + (start - axis.first), duration, get_sdata(k, current_case));
+      states.runs.push_back({start, duration, get_sdata(k, current_case)});
     }
+  }
+  return states;
+}
+
+CaseStates SequenceStructure::states_of(Index current_case) const {
+  CaseStates states{axis.first, Array<int>(axis.length(), no_state)};
+  for (const StateRun& run : runs_of(current_case).runs) {
+    std::fill_n(states.codes.begin() + (run.first - axis.first), run.length, run.code);
   }
   return states;
 }

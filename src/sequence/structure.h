@@ -5,6 +5,7 @@
 
 #include <map>
 #include <optional>
+#include <span>
 
 #include "base/array.h"
 #include "command/parameters.h"
@@ -44,6 +45,29 @@ struct CaseStates {
   std::span<const int> during(TimeAxis axis) const;
 };
 
+/// A stretch of time points in one state.
+struct StateRun {
+  Index first = 0;  ///< its first time point
+  Index length = 0;
+  int code = no_state;
+
+  Index end() const { return first + length; }
+};
+
+/// The states of one case as stretches in time order, with no entry for each time point: the time axis may
+/// be far longer than the data. Outside the stretches the case has no state.
+struct CaseRuns {
+  Array<StateRun> runs;
+
+  int seq_sget(Index time) const;
+
+  /// From the stretch of the first valid state to that of the last; none when there is none.
+  std::span<const StateRun> observed() const;
+};
+
+/// The time points of the stretches of `observed`; of length 0 when there are none.
+TimeAxis span_of(std::span<const StateRun> observed);
+
 enum class SequenceType {
   state_per_time = 1,    ///< variable k holds the state at time k
   state_time_pairs = 2,  ///< each state is followed by the time at which it begins
@@ -77,6 +101,7 @@ struct SequenceStructure {
   int get_sdata(Index k, Index current_case) const;
 
   CaseStates states_of(Index current_case) const;
+  CaseRuns runs_of(Index current_case) const;
 };
 
 }  // namespace zub::sequence

@@ -207,6 +207,24 @@ TEST(Conj, WithoutConstantThePartWorthsOfEachAttributeSumToZero) {
   EXPECT_NEAR(mother_sum, 0, 1e-8);
 }
 
+// In these balanced profiles the part-worths without a constant differ from those with one by a shift within
+// each attribute, so the fit, taken at the ranks' mean, and its stress are the same.
+TEST(Conj, WithoutConstantTheStressIsThatOfTheFitWithOne) {
+  const auto summary = [](const Outcome& run) {
+    return Numbers{run.out.number_after("Final stress:"), run.out.numbers_after("Estimated rank order")[0]};
+  };
+  const Outcome with = run_script(profiles + "conj(alg=2, mxit=4, tfmt=12.8)=Rank,Litter,Mother;");
+  const Outcome without = run_script(profiles + "conj(alg=2, mxit=4, ni=1, tfmt=12.8)=Rank,Litter,Mother;");
+  ASSERT_TRUE(with.succeeded() && without.succeeded());
+  EXPECT_TRUE(near(summary(without), summary(with), 1e-6));
+  EXPECT_NEAR(summary(without)[1], with.out.numbers_after("Original rank order")[0], 1e-8);
+
+  // Ranks that are a sum of part-worths are met at once, and the stress ends the iterations.
+  const Outcome exact =
+      run_script("nvar(noc=12, A=1+case%3, B=1+case%2, Rank=3*A+B);\n conj(alg=2, ni=1)=Rank,A,B;");
+  EXPECT_TRUE(exact.out.shows({"Performed 0 iterations"}));
+}
+
 TEST(Conj, TiedRanksKeepEqualTargetsWhenAsked) {
   const Scratch scratch;
   const Outcome run = scratch.run(

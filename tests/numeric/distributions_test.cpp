@@ -52,6 +52,16 @@ TEST(TestDistributions, SmallAndLargeDegreesOfFreedom) {
   EXPECT_EQ(cdtf(1e200, 5), 1);
 }
 
+// Reference: mpmath with 30 digits; R's pt and pf agree to 1e-15 where not said otherwise.
+TEST(TestDistributions, KeepFullPrecisionAtHugeDegreesOfFreedom) {
+  EXPECT_NEAR(cdff(1, 100'000'000, 100'000'000), 0.5, 1e-14);
+  EXPECT_NEAR(cdff(1, 1'000'000'000, 400'000'000) / 0.49999523172772885521, 1, 3e-14);
+  EXPECT_NEAR(cdff(0.99, 1'000'000, 10'000'000) / 6.6080842415735479467e-12, 1, 3e-14);  // R: 2e-13 off
+  EXPECT_NEAR(student_distribution(-3, 400'000'000) / 1.3498981147272536112e-3, 1, 3e-14);
+  EXPECT_NEAR(student_distribution(-8, 400'000'000) / 6.2209769941727367636e-16, 1, 3e-14);
+  EXPECT_NEAR(cdtf(-3, 400'000'000), 1 - 1.3498981147272536112e-3, 1e-15);
+}
+
 TEST(BivariateNormal, AgreesWithQuadrature) {
   const struct {
     double h, k, r, probability;

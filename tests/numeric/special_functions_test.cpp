@@ -83,6 +83,27 @@ TEST(IncompleteBeta, ConvergesAlsoForLargeShapes) {
   EXPECT_EQ(problem_count(NumProblem::incomplete_beta_inaccurate), 0);
 }
 
+// Near the mean of shapes from 1e4 to 1e9 the function turns on differences of a few units in the last digit
+// of x; deep in a tail it is tiny. Reference: mpmath, quadrature of the density with 30 digits.
+TEST(IncompleteBeta, KeepsFullPrecisionAtHugeShapes) {
+  clear_npflg();
+  const struct {
+    double x, a, b, lower;
+  } cases[] = {
+      {0.499, 1e4, 1e4, 0.38864995214253754957},
+      {0.401, 2e4, 3e4, 0.67613409865784753096},
+      {0.4999, 1e6, 1e6, 0.38864871786232204188},
+      {0.5000033541019654, 1e9, 1e9, 0.61791142214666453198},
+      {0.4999105572809224, 1e9, 1e9, 6.2209574924097095164e-16},
+      {0.999999997, 1e9, 3, 0.42319007358189778756},
+  };
+  for (const auto& [x, a, b, lower] : cases) {
+    EXPECT_NEAR(*incbeta(x, a, b) / lower, 1, 3e-14) << x << " " << a << " " << b;
+    EXPECT_NEAR(beta_tails({1 - x, x}, b, a)->upper / lower, 1, 3e-14) << x << " " << a << " " << b;
+  }
+  EXPECT_EQ(problem_count(NumProblem::incomplete_beta_inaccurate), 0);
+}
+
 TEST(SpecialFunctions, RefuseWhatLiesOutsideTheDomain) {
   for (const double bad : {0.0, -1.0, nan}) EXPECT_FALSE(loggam(bad) || digam(bad) || trigam(bad));
   for (const double bad : {-1.0, nan, infinity}) {

@@ -125,6 +125,27 @@ TEST(SequenceStructure, PairsRecodingAndChangedVariables) {
   EXPECT_TRUE(near(scratch.file("out").rows(), {{1, 70000, 70000, 3, 2}}));
 }
 
+// States that begin at times up to 1e9 are described from their stretches, with no storage along the axis.
+TEST(SequenceStructure, OfPairsDescribesLongTimeAxesCaseByCase) {
+  const Scratch scratch;
+  scratch.write("p.dat",
+                " 1 0 -1 500000000  2 1000000000\n"
+                " 2 0  2        10  1  999999990\n"
+                "-1 0 -1         7 -1 1000000000\n");
+  const Outcome run = scratch.run(
+      "nvar(dfile=p.dat, A=c1, TA<5>=c2, B=c3, TB<5>=c4, C=c5, TC<5>=c6);\n seqdef(m=2)=A,,TC;\n"
+      "seqlg=lg;\n seqgc=gc;\n seqsi(tp=0,500000000,1000000000)=si;");
+  ASSERT_TRUE(run.succeeded());
+  EXPECT_TRUE(near(scratch.file("lg").rows(), {{1, 0, 1e9, 1e9 + 1, 5e8, 5e8, 5e8, 1},
+                                               {2, 0, 999999990, 999999991, 0, 0, 0, 0},
+                                               {3, -1, -1, 0, 0, 0, 0, 0}}));
+  EXPECT_TRUE(near(scratch.file("gc").rows(), {{1, 1e9 + 1, 2, 2, 5e8, 1, 5e8, 1, 1, 1},
+                                               {2, 999999991, 2, 1, 1, 999999990, 0, 1, 1, 0}}));
+  EXPECT_TRUE(
+      near(scratch.file("si").rows(), {{1, 1, 0, 0, 0, 0, 1}, {2, 0, 1, 0, 1, 0, 0}, {3, 0, 0, 0, 0, 0, 0}}));
+  EXPECT_LT(run.out.number_after("Max memory used:"), 1e7);
+}
+
 TEST_F(Sequences, OnAFullDeviceAreNotSaidToBeWritten) {
   for (const std::string command :
        {"seqlg", "seqgc", "seqsi(tp=1,2)", "seqsd", "seqen", "seqtp", "seqev", "seqevd", "seqmd(ev=[1,1,2])",

@@ -8,6 +8,7 @@
 #include "base/constants.h"
 #include "base/messages.h"
 #include "base/output.h"
+#include "command/finite_values.h"
 #include "store/data_access.h"
 
 namespace zub::censored {
@@ -25,6 +26,10 @@ std::optional<CensoredSample> gdf_dcheck(const ParameterStore& pm) {
   sample.GDFYTyp.assign(n, Observation::exact);
   const Array<double> yh = pm.PMYH ? get_column(*pm.PMYH) : Array<double>();
   const Array<double> cen = pm.PMCEN ? get_column(*pm.PMCEN) : Array<double>();
+  if (failed(refuse_nonfinite(*pm.PMYL, sample.yl)) || (pm.PMYH && failed(refuse_nonfinite(*pm.PMYH, yh))) ||
+      (pm.PMCEN && failed(refuse_nonfinite(*pm.PMCEN, cen)))) {
+    return std::nullopt;
+  }
   for (Index i = 0; i < n; ++i) {
     Observation& kind = sample.GDFYTyp[i];
     if (!yh.empty()) {
@@ -63,6 +68,7 @@ void ungrouped(CensoredSample& sample) {
 }
 
 Status grouped(const ParameterStore& pm, CensoredSample& sample) {
+  if (failed(refuse_nonfinite(std::span(pm.PM1VIdx).first(1)))) return Status::failed;
   const std::optional<Order> order = vsort(pm.PM1VIdx);
   if (!order) return Status::failed;
   sample.order = *order;

@@ -56,6 +56,7 @@ std::optional<ContingencyTable> ll_tab(const ParameterStore& pm, const IntegerFo
   for (Index d = 0; d < D; ++d) {
     const VariableId id = pm.PMVIdx[d];
     const Array<double> column = get_column(id);
+    if (failed(refuse_noncategorical(id, column))) return std::nullopt;
     const std::optional<CategoryTable> counted = cfreq1(std::span(&column, 1), pm.PMMaxCat);
     if (!counted || counted->size() < 1) return fail("Error: can't sort dimension %d.\n", d + 1);
     const Array<CategoryValue> values = counted->cats.column(0);

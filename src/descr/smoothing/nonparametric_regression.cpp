@@ -115,7 +115,10 @@ Status regress(const ParameterStore& pm, const Scatter& sorted) {
     default:
     case Method::means: npreg1(pm, sorted, width, window_means(sorted, pm.PMK, width)); break;
     case Method::quantiles: npreg1(pm, sorted, width, window_quantiles(sorted, width)); break;
-    case Method::frequencies: npreg1(pm, sorted, width, window_shares(sorted, width)); break;
+    case Method::frequencies:
+      if (failed(refuse_noncategorical(pm.PMVIdx[0], sorted.y))) return Status::failed;
+      npreg1(pm, sorted, width, window_shares(sorted, width));
+      break;
     case Method::lowess:
       write_curves(pm, sorted, {lowess_curve(pm, sorted, width)});  // its window is not described
       break;

@@ -1,5 +1,6 @@
 // segr: how differently two groups are spread over classes (James and Taeuber 1985).
 
+#include "command/finite_values.h"
 #include "descr/commands.h"
 #include "descr/common.h"
 #include "descr/summaries/gini.h"
@@ -34,11 +35,13 @@ struct Distribution {
 };
 
 /// Cases with a negative class or group are left out.
-Distribution distribution(std::span<const double> values, std::span<const double> groups,
-                          std::span<const double> weights) {
+std::optional<Distribution> distribution(VariableId id, std::span<const double> values,
+                                         std::span<const double> groups, std::span<const double> weights) {
   Order entered = identity_order(std::ssize(values));
   std::erase_if(entered, [&](int i) { return !(static_cast<float>(groups[i]) >= 0 && values[i] > -1); });
-  const CategoryTable classes = count_values(gather(values, entered));
+  const Array<double> classified = gather(values, entered);
+  if (failed(refuse_noncategorical(id, classified))) return std::nullopt;
+  const CategoryTable classes = count_values(classified);
   Distribution result{classes.cats.column(0), Array<GroupSizes>(classes.size())};
   for (Index k = 0; k < std::ssize(entered); ++k) {
     const int i = entered[k];
@@ -126,7 +129,9 @@ Status measure_segregation(const ParameterStore& pm) {
 
   for (Index j = 0; j < std::ssize(pm.PMVIdx); ++j) {
     const VariableId id = pm.PMVIdx[j];
-    const Distribution spread = distribution(get_column(id), groups, weights);
+    const std::optional<Distribution> classes = distribution(id, get_column(id), groups, weights);
+    if (!classes) return Status::failed;
+    const Distribution& spread = *classes;
     const auto measures = segregation(spread);
     prn_vname(id);
     prn_vlabel(id);

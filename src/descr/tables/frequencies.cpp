@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "base/constants.h"
+#include "command/finite_values.h"
 #include "descr/commands.h"
 #include "descr/common.h"
 #include "descr/tables/two_way_output.h"
@@ -20,7 +21,10 @@ enum class FrequencyTables { joint, separate, two_way };
 
 std::optional<CategoryTable> count_categories(std::span<const VariableId> list, Index maxcat) try {
   std::vector<Array<double>> columns;
-  for (const VariableId id : list) columns.push_back(get_column(id));
+  for (const VariableId id : list) {
+    columns.push_back(get_column(id));
+    if (failed(refuse_noncategorical(id, columns.back()))) return std::nullopt;
+  }
   auto table = cfreq1(columns, maxcat, raw_weights());
   if (!table) return fail("Max number of categories is too small.\n");
   if (table->size() == 0) return fail("Error %d in frequency distribution.\n", 0);

@@ -96,6 +96,10 @@ class EpisodeReader {
     }
 
     if (!org_.evaluated(i) || !des_.evaluated(i)) return std::nullopt;
+    if (!checked_int(org_[i]) || !checked_int(des_[i])) {
+      return fail("Error: found origin (%lg) or destination (%lg) state out of range in case %d.\n", org_[i],
+                  des_[i], i + 1);
+    }
     episode.org = saturated_int(org_[i]);
     episode.des = saturated_int(des_[i]);
     if (episode.org < 0 || episode.des < 0) {

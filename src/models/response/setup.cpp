@@ -94,12 +94,14 @@ std::optional<ResponseCategories> qr_depcat(const ModelVariableList& list, const
   const Array<double> case_weight = get_weights();
   for (int wave = 0; wave < list.PMNW; ++wave) {
     read_column(list.y(wave), 0, column);
+    const auto first = std::ssize(values);
     for (Index c = 0; c < NOC; ++c) {
       if (!available.used(c, wave)) continue;
       values.push_back(std::trunc(column[c]));
       weights.push_back(case_weight[c]);
       wave_of.push_back(wave);
     }
+    if (failed(refuse_noncategorical(list.y(wave), std::span(values).subspan(first)))) return std::nullopt;
   }
   const Array<double> columns[] = {std::move(values)};
   const std::optional<CategoryTable> table = cfreq1(columns, maxcat, weights);

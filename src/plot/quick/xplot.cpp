@@ -4,6 +4,7 @@
 #include <array>
 
 #include "base/conversion.h"
+#include "command/finite_values.h"
 #include "data/input/fields.h"
 #include "numeric/pattern_counter.h"
 #include "plot/commands.h"
@@ -187,6 +188,8 @@ Status xplot(Command& command) {
 
   ScatterPlotPoints groups;
   if (grouped) {
+    if (failed(refuse_noncategorical(std::span(variables).last(1), CategoryStore::narrow)))
+      return Status::failed;
     groups = group_by(variables[2], points);
     print_groups(groups);
   } else {
