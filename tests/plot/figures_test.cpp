@@ -1,5 +1,7 @@
 // Lines and figures that are given by numbers.
 
+#include <cmath>
+
 #include "pictures.h"
 
 namespace zub::test {
@@ -82,6 +84,26 @@ TEST(Shapes, TakeTheRoomThatTheirNumbersSay) {
                        460 + 28.35 * user[3]};
     EXPECT_TRUE(same_box(Plotted(ten_by_ten + command + ";").ink(), page)) << command;
   }
+}
+
+TEST(Shapes, TheBoxHoldsTheMitresOfTheirCorners) {
+  // PostScript carries the outer edges of a corner of angle φ on to (w/2) / sin(φ/2) from its point, unless
+  // that is more than ten half widths. Each figure lies outside the plot area, where nothing clips it.
+  const std::string figures[] = {
+      "pltext(s=10,lw=2,xy=5,12)=A",                     // the apex of a triangle: 2.24 half widths up
+      "pltext(s=12,lw=2,xy=5,-2)=A",                     // the apex of one upside down
+      "pltext(s=15,lw=2,xy=-2,5)=A",                     // the left corner of a diamond: 1.41 half widths
+      "ploto(nc=1,lw=2,gs=0.5,xy=-1,5)=0.3,0,20",        // a slice of 20 degrees, 5.76 beyond its centre
+      "plotp(nc=1,lw=2)=0,0,12,4,0,8",                   // a corner of 37 degrees, 3.16 half widths right
+      "plotp(nc=1,lw=1)=0,0,1.1,10,2.2,0,3.3,10,4.4,0",  // a zigzag of corners of 12.6 degrees: 9.15
+  };
+  for (const std::string& figure : figures) {
+    const Plotted plot(ten_by_ten + figure + ";");
+    EXPECT_TRUE(holds(plot.box(), plot.ink())) << figure;
+  }
+  // A corner of 3.8 degrees is cut off, and the box holds the line by half its width around its points.
+  const Plotted bevelled(ten_by_ten + "plotp(nc=1,lw=2)=0,0,12,0.4,0,0.8;");
+  EXPECT_EQ(bevelled.box()[2], std::ceil(150 + 12 * 28.35 + 2.835));  // half of 2 mm
 }
 
 TEST(Shapes, KeepTheirSizeOnAnAxisFarFromZero) {

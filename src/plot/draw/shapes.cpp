@@ -29,22 +29,6 @@ void begin_figure(PlotObject& object, const ParameterStore& pm) {
   set_line_style(object, pm);
 }
 
-struct Arc {
-  Point centre;
-  double radius;
-  double from;  ///< degrees
-  double to;
-};
-
-void add_arc(PlotObject& object, const Arc& arc) {
-  const Point centre = drawable(arc.centre);
-  if (!is_number(centre) || std::isnan(arc.radius)) return;
-  object.print("%5.2f %5.2f %5.2f %5.2f %5.2f arc\n", centre.x, centre.y, drawable(arc.radius), arc.from,
-               arc.to);
-  const InkBox extent = InkBox::of_arc(centre, drawable(arc.radius), arc.from, arc.to);
-  if (!extent.is_empty()) object.note_path({{extent.low, extent.high}});
-}
-
 /// The direction of a step in degrees, from -90 to 270.
 double heading(Point step) {
   const double degrees = direction_of(step);
@@ -66,7 +50,7 @@ void draw_final_arc(PlotObject& object, Point first, Point second, const Paramet
   const Point chord = second - first;
   if (std::abs(chord.x) <= EPSI1 && std::abs(chord.y) <= EPSI1) return;
   object.stroke();
-  add_arc(object, arc_between(first, second, pm.PMSC));
+  object.arc(arc_between(first, second, pm.PMSC));
   if (!has_arrow(pm)) return;
   object.move_to(second);
   object.print("currentpoint\nstroke\nm\n%5.2f rotate\n", heading(chord) - pm.PMSC);
@@ -123,7 +107,7 @@ Status pl_rec(Command& command) {
   }
   if (pm->PMLW > 0) {
     object.polyline(outline);
-    object.print("closepath\n");
+    object.close_path();
     object.stroke();
   }
   return object.finish();
@@ -144,11 +128,11 @@ Status pl_ploto(Command& command) {
   begin_figure(object, *pm);
   object.move_to(arc.centre);
   object.stroke();
-  add_arc(object, arc);
+  object.arc(arc);
   if (const auto gray = fill_gray(*pm)) {
     if (arc.to - arc.from < full_turn) {
       object.line_to(arc.centre);
-      object.print("closepath\n");
+      object.close_path();
     }
     object.fill_and_keep(*gray);
   }

@@ -32,6 +32,32 @@ constexpr std::array<std::array<std::string_view, 3>, 17> symbol_steps = {{
     {" m rhomb stroke grestore cross\n"},
 }};
 
+/// The corners of the outlines that symbols stroke, in half sizes from their centre, as the prolog draws
+/// them.
+std::span<const Point> stroked_outline(int number) {
+  static constexpr Point square[] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+  static constexpr Point apex_up[] = {{-1, -1}, {1, -1}, {0, 1}};
+  static constexpr Point apex_down[] = {{-1, 1}, {0, -1}, {1, 1}};
+  static constexpr Point diamond[] = {{-1, 0}, {0, -1}, {1, 0}, {0, 1}};
+  switch (number) {
+    case 8:
+    case 14: return square;
+    case 10: return apex_up;
+    case 12: return apex_down;
+    case 15:
+    case 17: return diamond;
+    default: return {};
+  }
+}
+
+/// How far the mitres of a symbol's outline reach.
+InkBox outline_mitres(int number, Point centre, double half_size, double half_width) {
+  PathCorners corners;
+  for (const Point corner : stroked_outline(number)) corners.line(centre + half_size * corner);
+  corners.close();
+  return corners.mitres(half_width);
+}
+
 }  // namespace
 
 void note_axis_width(double mm) { LWCSMax = std::max(LWCSMax, mm); }
@@ -71,21 +97,34 @@ void PlotObject::note_path(std::span<const Point> points) {
   for (const Point point : points) graphics_.path.include(drawable(point));
 }
 
+void PlotObject::forget_path() {
+  graphics_.path = {};
+  graphics_.corners.clear();
+}
+
 void PlotObject::fill() {
   out_.write("fill\n");
   add_ink(graphics_.path);
-  graphics_.path = {};
+  forget_path();
 }
 
 void PlotObject::newpath() {
   out_.write("newpath\n");
-  graphics_.path = {};
+  forget_path();
+}
+
+void PlotObject::close_path() {
+  out_.write("closepath\n");
+  graphics_.corners.close();
 }
 
 void PlotObject::stroke() {
   out_.write("stroke\n");
-  add_ink(graphics_.path.moved({0, 0}, graphics_.line_width / 2));
-  graphics_.path = {};
+  const double half_width = graphics_.line_width / 2;
+  InkBox ink = graphics_.path.moved({0, 0}, half_width);
+  ink.include(graphics_.corners.mitres(half_width));
+  add_ink(ink);
+  forget_path();
 }
 
 void PlotObject::ps_ltyp(int type) {
@@ -104,7 +143,7 @@ void PlotObject::set_clip() {
   polyline({{{inset, inset}, {inset, corner.y}, corner, {corner.x, inset}}});
   out_.write("closepath\nclip\nnewpath\n");
   graphics_.clipped = true;
-  graphics_.path = {};
+  forget_path();
 }
 
 std::string_view PlotObject::text_of(Point point) {
@@ -163,6 +202,22 @@ void PlotObject::write_path_point(Point point, PathStep step) {
   out_.write(text_of(point));
   out_.write(step == PathStep::move ? " m\n" : " l\n");
   graphics_.path.include(point);
+  if (step == PathStep::move) {
+    graphics_.corners.move(point);
+  } else {
+    graphics_.corners.line(point);
+  }
+}
+
+void PlotObject::arc(const Arc& arc) {
+  const Point centre = drawable(arc.centre);
+  const double radius = drawable(arc.radius);
+  if (!is_number(centre) || std::isnan(radius)) return;
+  print("%5.2f %5.2f %5.2f %5.2f %5.2f arc\n", centre.x, centre.y, radius, arc.from, arc.to);
+  graphics_.path.include(InkBox::of_arc(centre, radius, arc.from, arc.to));
+  constexpr double quarter = 90;
+  graphics_.corners.curve(centre + radius * unit_step(arc.from), unit_step(arc.from + quarter),
+                          centre + radius * unit_step(arc.to), unit_step(arc.to + quarter));
 }
 
 void PlotObject::polyline(std::span<const Point> points) {
@@ -179,7 +234,7 @@ void PlotObject::ps_fill(double gray) {
   if (!is_gray_level(gray)) return;
   print(" %4.2f setgray fill ", gray);
   add_ink(graphics_.path);
-  graphics_.path = {};
+  forget_path();
 }
 
 void PlotObject::fill_and_keep(double gray) {
@@ -198,7 +253,10 @@ void PlotObject::ps_sym(int number, Point centre) {
   if (!is_plot_symbol(number) || !is_number(centre)) return;
   const std::string_view position = text_of(centre);
   print("%%#symbol: %d %s %5.2f\n", number, position, symbol_size_);
-  add_ink(InkBox::around(drawable(centre), symbol_size_ + graphics_.line_width / 2));
+  const double half_width = graphics_.line_width / 2;
+  InkBox ink = InkBox::around(drawable(centre), symbol_size_ + half_width);
+  ink.include(outline_mitres(number, drawable(centre), symbol_size_, half_width));
+  add_ink(ink);
   for (const std::string_view step : symbol_steps[number - 1]) {
     if (step.empty()) break;
     out_.write(position);

@@ -21,6 +21,7 @@
 
 #include "base/status.h"
 #include "base/writer.h"
+#include "plot/file/joins.h"
 #include "plot/file/plot_file.h"
 #include "plot/file/text.h"
 
@@ -36,6 +37,15 @@ constexpr bool is_plot_symbol(int number) { return number >= 1 && number <= 17; 
 constexpr bool is_gray_level(double level) { return level >= 0 && level <= 1; }
 
 enum class PathStep { move, line };
+
+/// A circular arc, counterclockwise from `from` to `to` degrees.
+struct Arc {
+  Point centre;
+  double radius;
+  double from;
+  double to;
+};
+
 enum class LabelBox { none, white };
 
 /// Keeps the clipping paths of the rest of the run clear of an axis line `mm` wide.
@@ -81,11 +91,17 @@ class PlotObject {
   /// Writes the coordinates of what follows in at least `width` characters, instead of 5.
   void set_coordinate_width(int width) { coordinate_width_ = width; }
 
+  /// Adds an arc to the path, which PostScript joins to the current point, if there is one, by a line.
+  void arc(const Arc& arc);
+
   /// Adds a move to the first point and lines to the others.
   void polyline(std::span<const Point> points);
 
   /// The same for points in user coordinates.
   void user_polyline(std::span<const Point> points);
+
+  /// Closes the current subpath, joining its last segment to its first.
+  void close_path();
 
   void stroke();
   void fill();     ///< fills the path in the current gray
@@ -124,11 +140,15 @@ class PlotObject {
     double line_width = 0;          ///< in points
     bool clipped = false;           ///< to the plot area, which the bounding box holds from the first
     InkBox path;                    ///< of the points of the current path
+    PathCorners corners;            ///< of the current path
     std::optional<Point> path_end;  ///< the last point given to the path, as it was given
   };
 
   /// Widens the bounding box to hold ink in the coordinates of the moment, unless it is clipped.
   void add_ink(const InkBox& ink);
+
+  /// Begins a path afresh, as stroke, fill and newpath leave it.
+  void forget_path();
 
   /// The text of a pair of coordinates. It is valid until the next call.
   std::string_view text_of(Point point);
