@@ -36,7 +36,7 @@ TEST(PlotFile, BoxFollowsScalingAndRotation) {
 TEST(PlotFile, FarPointsFitIntoTheBoxLine) {
   const Plotted plot(ten_by_ten + "plotp(nc=1)=-1e30,1,1e30,1e300;");
   EXPECT_TRUE(plot.file().contains("%%BoundingBox: -9999   460 99999 99999\n%%BeginProlog\n"));
-  EXPECT_TRUE(plot.object(1).contains("10000000.00 10000000.00 l\n"));
+  EXPECT_TRUE(plot.object(1).contains("32768.00 32768.00 l\n"));
 }
 
 TEST(PlotFile, RefusedSystemsChangeNothing) {

@@ -50,8 +50,9 @@ void draw_final_arc(PlotObject& object, Point first, Point second, const Paramet
   const Point chord = second - first;
   if (std::abs(chord.x) <= EPSI1 && std::abs(chord.y) <= EPSI1) return;
   object.stroke();
-  object.arc(arc_between(first, second, pm.PMSC));
-  if (!has_arrow(pm)) return;
+  const Arc arc = arc_between(first, second, pm.PMSC);
+  if (!object.leaves_out(arc.as_ellipse(), false)) object.arc(arc);
+  if (!has_arrow(pm) || !is_drawable(second)) return;  // a head far off is left out
   object.move_to(second);
   object.print("currentpoint\nstroke\nm\n%5.2f rotate\n", heading(chord) - pm.PMSC);
   fill_arrow_head(object, {pm.PMA1, pm.PMA2});
@@ -126,10 +127,12 @@ Status pl_ploto(Command& command) {
 
   PlotObject object(command.text());
   begin_figure(object, *pm);
+  const auto gray = fill_gray(*pm);
+  if (object.leaves_out(arc.as_ellipse(), gray.has_value())) return object.finish();
   object.move_to(arc.centre);
   object.stroke();
   object.arc(arc);
-  if (const auto gray = fill_gray(*pm)) {
+  if (gray) {
     if (arc.to - arc.from < full_turn) {
       object.line_to(arc.centre);
       object.close_path();
@@ -153,24 +156,30 @@ Status pl_plote(Command& command) {
   }
   const Point centre = to_plot({pm->PMX, pm->PMY});
   const Point radii{plot_coordinates().x.extent(numbers[0]), plot_coordinates().y.extent(numbers[1])};
+  const auto [cosine, sine] = unit_step(rotation);
+  const EllipticArc ellipse{centre, radii.x * Point{cosine, sine}, radii.y * Point{-sine, cosine}, 0,
+                            full_turn};
 
   PlotObject object(command.text());
   begin_figure(object, *pm);
-  object.translate(centre);
-  object.print("%5.2f rotate\n", rotation);
-  object.print("matrix currentmatrix\n");  // the scale is to shape the path, but not the pen
-  if (radii.x != 0) {
-    const double ratio = std::clamp(std::abs(radii.y / radii.x), flattest, 1 / flattest);
-    object.print(" 1.00 %s scale\n", exact_factor(ratio));
+  const auto gray = fill_gray(*pm);
+  if (object.leaves_out(ellipse, gray.has_value())) return object.finish();
+  if (is_drawable(ellipse.reach())) {
+    object.translate(centre);
+    object.print("%5.2f rotate\n", rotation);
+    object.print("matrix currentmatrix\n");  // the scale is to shape the path, but not the pen
+    if (radii.x != 0) {
+      const double ratio = std::clamp(std::abs(radii.y / radii.x), flattest, 1 / flattest);
+      object.print(" 1.00 %s scale\n", exact_factor(ratio));
+    }
+    object.print("0 0 %5.2f 0 360 arc\nsetmatrix\n", drawable(radii.x));
+  } else {
+    object.add_elliptic_arc(ellipse);
   }
-  object.print("0 0 %5.2f 0 360 arc\nsetmatrix\n", radii.x);
-  if (const auto gray = fill_gray(*pm)) object.fill_and_keep(*gray);
+  if (gray) object.fill_and_keep(*gray);
   object.stroke();
-  // How far the turned ellipse reaches along each axis.
-  const auto [cosine, sine] = unit_step(rotation);
-  const Point reach{std::hypot(radii.x * cosine, radii.y * sine),
-                    std::hypot(radii.x * sine, radii.y * cosine)};
-  make_room(centre, reach, *pm);
+  const InkBox reach = ellipse.reach();
+  make_room(centre, reach.high - centre, *pm);
   return object.finish();
 }
 
