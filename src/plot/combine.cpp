@@ -1,6 +1,7 @@
 // dplot: several finished plot files in rows on one page.
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "base/conversion.h"
@@ -28,7 +29,7 @@ struct Panel {
   std::string drawing;  ///< the text of the file without the lines that only a whole file may have
   BoundingBox box;
   FirstOrigin origin;
-  Point place;  ///< of that origin in the arrangement, before scaling
+  Point place;  ///< of the lower left corner of its box in the arrangement, before scaling
 };
 
 struct Arrangement {
@@ -103,7 +104,7 @@ std::optional<Arrangement> arrange(const Request& request) {
       auto panel = read_panel(name);
       if (!panel) return std::nullopt;
       const BoundingBox& box = panel->box;
-      panel->place = {corner.x + panel->origin.x() - box.BBLX, corner.y + panel->origin.y() - box.BBLY};
+      panel->place = corner;
       corner.x += box.width();
       arrangement.size.x = std::max(arrangement.size.x, corner.x);
       arrangement.size.y = std::max(arrangement.size.y, corner.y + box.height());
@@ -113,15 +114,16 @@ std::optional<Arrangement> arrange(const Request& request) {
   return arrangement;
 }
 
-/// Writes one file, moved and scaled as a whole. Between save and restore none of its definitions or
-/// dictionaries reaches the next.
-void write_panel(Writer& out, const Panel& panel, Point page_origin) {
+/// Writes one file, moved and scaled as a whole, with the corner of its box at `page_corner` or less than a
+/// point below and left of it, so that its ink stays within the arrangement. Between save and restore none
+/// of its definitions or dictionaries reaches the next.
+void write_panel(Writer& out, const Panel& panel, Point page_corner) {
   out.print("\n%% input file: %s\ngsave %% added\n", on_one_line(panel.name));
   out.write("/outside save def /dictionaries countdictstack def % added\n");
-  out.print("/xorg %d def %% changed\n", saturated_int(page_origin.x));
-  out.print("/yorg %d def %% changed\n", saturated_int(page_origin.y));
-  out.print("xorg yorg translate sfx sfy scale %d neg %d neg translate %% added\n", panel.origin.x(),
-            panel.origin.y());
+  out.print("/xorg %d def %% changed\n", saturated_int(std::floor(page_corner.x)));
+  out.print("/yorg %d def %% changed\n", saturated_int(std::floor(page_corner.y)));
+  out.print("xorg yorg translate sfx sfy scale %d neg %d neg translate %% added\n", panel.box.BBLX,
+            panel.box.BBLY);
   out.write(panel.drawing);
   out.write("countdictstack dictionaries sub {end} repeat outside restore % added\ngrestore % added\n");
 }

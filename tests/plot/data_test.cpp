@@ -86,7 +86,7 @@ TEST(FunctionPlots, DrawValuesAndDerivativesToTheEndOfTheRange) {
   EXPECT_TRUE(plot.object(2).contains("28.35 28.35 l\n56.70 113.40 l\nstroke\n"));
   EXPECT_TRUE(plot.object(3).contains("28.35 85.05 l\n56.70 170.10 l\nstroke\n"));
   EXPECT_TRUE(plot.outcome.out.contains("Sum over 3 data matrix cases."));
-  EXPECT_TRUE(plot.object(4).contains("283.50 10000000.00 l\nstroke\n"));
+  EXPECT_TRUE(plot.object(4).contains("283.50 32768.00 l\nstroke\n"));
 }
 
 TEST(ContourPlots, FillNestedPiecesSoThatAllAreSeen) {

@@ -1,5 +1,7 @@
 // Lines and figures that are given by numbers.
 
+#include <cmath>
+
 #include "pictures.h"
 
 namespace zub::test {
@@ -34,16 +36,62 @@ TEST(Lines, AreClippedUnlessTheBoxMayGrow) {
 }
 
 TEST(Lines, KeepTheirDirectionToPointsFarOff) {
-  // A user unit is 28.35 points: the ray to (1e7, 5e6) leaves the drawable square of 1e7 points at half
-  // height, and the way to the outlier (2, 1e8) leaves it a tenth of a point right of its start.
+  // A user unit is 28.35 points: the ray to (1e7, 5e6) leaves the drawable square of 32768 points at half
+  // height, and the way to the outlier (2, 1e8) leaves it a thousandth of a point right of its start.
   const Plotted plot("nvar(noc=3, X=case, Y=if(eq(X,2),1e8,1));\n" + ten_by_ten + R"(
       plotp=0,0,1e7,5e6;
       plot(r=1)=X,Y;)");
-  EXPECT_TRUE(plot.object(1).contains(" 0.00  0.00 m\n10000000.00 5000000.00 l\n"));
+  EXPECT_TRUE(plot.object(1).contains(" 0.00  0.00 m\n32768.00 16384.00 l\n"));
   EXPECT_TRUE(
-      plot.object(2).contains("28.35 28.35 m\n0 -28.35 rl 0 28.35 rl\n28.45 10000000.00 l\n"
-                              "56.70 10000000.00 l\n0 -10000000.00 rl 0 10000000.00 rl\n"
-                              "84.95 10000000.00 l\n85.05 28.35 l\n"));
+      plot.object(2).contains("28.35 28.35 m\n0 -28.35 rl 0 28.35 rl\n28.35 32768.00 l\n"
+                              "56.70 32768.00 l\n0 -32768.00 rl 0 32768.00 rl\n"
+                              "85.05 32768.00 l\n85.05 28.35 l\n"));
+}
+
+TEST(Lines, FiguresFarOffRenderAlikeAtEveryResolution) {
+  // On this plot area a user unit is 340.2 points across and 226.8 up, from 150,460 on the page. Lines are
+  // 0.57 points wide. The figures reach far beyond what PostScript interpreters can draw, and each shows
+  // only its part inside the plot area, at its place, or nothing.
+  const std::string unit_square = "psfile=p.ps;\npsetup(pxa=0,1,pya=0,1);\n";
+  const struct {
+    std::string figure;
+    Numbers ink;  ///< on the page; none for an empty page
+  } cases[] = {
+      {"plotp=0,0,1e7,5e6", {150, 460, 490.2, 573.4 + 0.27}},  // leaves through the right edge
+      {"plotp(gs=0.5,lw=0)=0,0,1e7,5e6", {150, 460, 490.2, 573.4}},
+      {"ploto(xy=1000,0.5)=999.5", {320.1 - 0.29, 460, 320.1 + 0.29, 686.8}},  // looks like a line at 0.5
+      {"ploto(xy=0.5,0.5,gs=0.5)=1e6", {150, 460, 490.2, 686.8}},              // covers the area
+      {"plotk(sc=0.0001)=0.1,0.5,0.2,0.5,0.8,0.5", {184.02, 573.4 - 0.29, 422.16, 573.4 + 0.29}},
+      {"plote(xy=0.5,-1000)=0.3,1000.5", {320.1 - 3.22 - 0.29, 460, 320.1 + 3.22 + 0.29, 573.4 + 0.29}},
+      {"plotp(a=2,2,s=5)=0.2,0.5,1e6,-1e300", {218.04 - 2.84, 460, 218.04 + 2.84, 573.4 + 2.84}},
+      {"ploto(xy=1e7,0.5)=1", {}},
+      {"ploto(xy=0.5,0.5)=1e6", {}},  // all of it lies round the plot area
+      {"plote(xy=0.5,1e7,gs=0)=1,9e6", {}},
+      {"plotk(sc=30)=1e7,0,1e7,1", {}},
+  };
+  for (const auto& [figure, ink] : cases) {
+    const Plotted plot(unit_square + figure + ";");
+    for (const int resolution : {72, 600, 2400}) {
+      const Numbers found = plot.ink_at(resolution);
+      const double pixel = 72.0 / resolution;
+      EXPECT_TRUE(same_box(found, ink.empty() ? Numbers{0, 0, 0, 0} : ink, pixel + 0.05))
+          << figure << " at " << resolution << " dpi";
+    }
+    EXPECT_TRUE(plot.file().lacks("999999")) << figure;  // no position beyond the square is written
+  }
+  // Unclipped, a line from far off keeps its true way, and its head points along it.
+  const Plotted arrow(unit_square + "plotp(nc=1,a=2,2)=1e300,0.5,0.5,0.5;");
+  EXPECT_TRUE(arrow.object(1).contains("32768.00 113.40 l\n170.10 113.40 l\n"));
+  EXPECT_TRUE(arrow.object(1).contains(" 0.00 -32768.00\natan\n"));  // pointing left
+  for (const int resolution : {72, 600, 2400}) {
+    EXPECT_TRUE(same_box(arrow.ink_at(resolution), {320.1, 573.4 - 4, 150 + 32768, 573.4 + 4},
+                         72.0 / resolution + 0.1))
+        << resolution;
+  }
+  std::string all = unit_square;
+  for (const auto& [figure, ink] : cases) all += figure + ";\n";
+  const Plotted page(all);
+  for (const int resolution : {72, 600, 2400}) EXPECT_TRUE(page.renders_at(resolution)) << resolution;
 }
 
 TEST(Symbols, HaveTheirShapes) {
@@ -82,6 +130,26 @@ TEST(Shapes, TakeTheRoomThatTheirNumbersSay) {
                        460 + 28.35 * user[3]};
     EXPECT_TRUE(same_box(Plotted(ten_by_ten + command + ";").ink(), page)) << command;
   }
+}
+
+TEST(Shapes, TheBoxHoldsTheMitresOfTheirCorners) {
+  // PostScript carries the outer edges of a corner of angle φ on to (w/2) / sin(φ/2) from its point, unless
+  // that is more than ten half widths. Each figure lies outside the plot area, where nothing clips it.
+  const std::string figures[] = {
+      "pltext(s=10,lw=2,xy=5,12)=A",                     // the apex of a triangle: 2.24 half widths up
+      "pltext(s=12,lw=2,xy=5,-2)=A",                     // the apex of one upside down
+      "pltext(s=15,lw=2,xy=-2,5)=A",                     // the left corner of a diamond: 1.41 half widths
+      "ploto(nc=1,lw=2,gs=0.5,xy=-1,5)=0.3,0,20",        // a slice of 20 degrees, 5.76 beyond its centre
+      "plotp(nc=1,lw=2)=0,0,12,4,0,8",                   // a corner of 37 degrees, 3.16 half widths right
+      "plotp(nc=1,lw=1)=0,0,1.1,10,2.2,0,3.3,10,4.4,0",  // a zigzag of corners of 12.6 degrees: 9.15
+  };
+  for (const std::string& figure : figures) {
+    const Plotted plot(ten_by_ten + figure + ";");
+    EXPECT_TRUE(holds(plot.box(), plot.ink())) << figure;
+  }
+  // A corner of 3.8 degrees is cut off, and the box holds the line by half its width around its points.
+  const Plotted bevelled(ten_by_ten + "plotp(nc=1,lw=2)=0,0,12,0.4,0,0.8;");
+  EXPECT_EQ(bevelled.box()[2], std::ceil(150 + 12 * 28.35 + 2.835));  // half of 2 mm
 }
 
 TEST(Shapes, KeepTheirSizeOnAnAxisFarFromZero) {

@@ -36,7 +36,7 @@ TEST(PlotFile, BoxFollowsScalingAndRotation) {
 TEST(PlotFile, FarPointsFitIntoTheBoxLine) {
   const Plotted plot(ten_by_ten + "plotp(nc=1)=-1e30,1,1e30,1e300;");
   EXPECT_TRUE(plot.file().contains("%%BoundingBox: -9999   460 99999 99999\n%%BeginProlog\n"));
-  EXPECT_TRUE(plot.object(1).contains("10000000.00 10000000.00 l\n"));
+  EXPECT_TRUE(plot.object(1).contains("32768.00 32768.00 l\n"));
 }
 
 TEST(PlotFile, RefusedSystemsChangeNothing) {
@@ -163,6 +163,23 @@ TEST(Dplot, MovesAndScalesEachFileAsAWhole) {
   for (const char* name : {"all.ps", "b.ps", "nested.ps"}) EXPECT_TRUE(holds(plot.box(name), plot.ink(name)));
   EXPECT_TRUE(same_box(plot.ink("b.ps"), {95, 10, 350, 123}, 1));
   EXPECT_TRUE(same_box(plot.ink("nested.ps"), {255, 170, 340, 227}, 1.5));
+}
+
+TEST(Dplot, KeepsInkThatBeginsBelowTheOriginInItsBox) {
+  // The frame is 2.835 points wide, so f.ps holds its ink from 148,458, below and left of its origin.
+  const Plotted plot(R"(
+      psfile=f.ps;
+      psetup(pxa=0,1,pya=0,1);
+      plframe(lw=1);
+      psclose;
+      dplot(fn=f.ps,f.ps,fn=f.ps)=all.ps;)");
+  EXPECT_EQ(plot.box("f.ps"), (Numbers{148, 458, 492, 689}));
+  EXPECT_TRUE(holds(plot.box("all.ps"), plot.ink("all.ps")));
+  // The frame of the lower left file inks 0.58 points right of and above the corner of its box; the whole
+  // is 688 by 462 points before it is scaled to 340.2 by 226.8.
+  const Numbers ink = plot.ink("all.ps");
+  EXPECT_NEAR(ink[0], 10 + 0.5825 * 340.2 / 688, 0.02);
+  EXPECT_NEAR(ink[1], 10 + 0.5825 * 226.8 / 462, 0.02);
 }
 
 TEST(Dplot, WritesNothingWhenItFails) {

@@ -27,6 +27,19 @@ Numbers Plotted::ink(const std::string& name) const {
   return folder.shell(ghostscript + "-sDEVICE=bbox " + name).err.numbers_after("%%HiResBoundingBox:");
 }
 
+Numbers Plotted::ink_at(int resolution, const std::string& name) const {
+  const Outcome outcome =
+      folder.shell(ghostscript + "-sDEVICE=bbox -r" + std::to_string(resolution) + " " + name);
+  return outcome.succeeded() ? outcome.err.numbers_after("%%HiResBoundingBox:") : Numbers{};
+}
+
+bool Plotted::renders_at(int resolution, const std::string& name) const {
+  return folder
+      .shell(ghostscript + "-dEPSCrop -sDEVICE=png16m -r" + std::to_string(resolution) + " -o /dev/null " +
+             name)
+      .succeeded();
+}
+
 double Plotted::gray_at(double x, double y) const {
   constexpr long size = 800;  // of the page, at one pixel to the point
   const std::string image = folder.shell(ghostscript + "-sDEVICE=pgmraw -r72 -g800x800 -o - p.ps").out.str();

@@ -28,6 +28,13 @@ class Plotted {
   Numbers box(const std::string& name = "p.ps") const { return file(name).numbers_after("%%BoundingBox:"); }
   Numbers ink(const std::string& name = "p.ps") const;
 
+  /// The ink as Ghostscript finds it at a resolution in dots per inch; nothing when it cannot render the
+  /// file.
+  Numbers ink_at(int resolution, const std::string& name = "p.ps") const;
+
+  /// Whether Ghostscript renders the file in colour at a resolution without an error.
+  bool renders_at(int resolution, const std::string& name = "p.ps") const;
+
   /// The gray level of p.ps at a point of `ten_by_ten`, from 0 to 1.
   double gray_at(double x, double y) const;
 

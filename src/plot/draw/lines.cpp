@@ -1,5 +1,6 @@
 // plot, plotp and plotm: lines, steps, needles and symbols through points.
 
+#include <algorithm>
 #include <cmath>
 
 #include "plot/commands.h"
@@ -36,6 +37,9 @@ void fill_under_line(PlotObject& object, std::span<const Point> points, int dire
 bool is_visible(Point step) { return std::abs(step.x) >= 0.005 || std::abs(step.y) >= 0.005; }
 
 void draw_arrow_head(PlotObject& object, Point direction, const ParameterStore& pm) {
+  // The step itself gives the direction, unless it is too long to be written.
+  const double longer = std::max(std::abs(direction.x), std::abs(direction.y));
+  if (!is_drawable(direction)) direction = (drawable(longer) / longer) * direction;
   object.gsave();
   object.print("currentpoint\nstroke m\n%5.2f %5.2f\natan\nrotate\n", direction.y, direction.x);
   fill_arrow_head(object, {pm.PMA1, pm.PMA2});
@@ -63,7 +67,8 @@ void draw_line(PlotObject& object, std::span<const Point> points, PathStep riser
     }
     if (pm.PMR != 0) object.print("0 %5.2f rl 0 %5.2f rl\n", drawable(-point.y), drawable(point.y));
   }
-  if (has_arrow(pm) && last_segment) draw_arrow_head(object, *last_segment, pm);
+  // A head far off is left out.
+  if (has_arrow(pm) && last_segment && is_drawable(pen)) draw_arrow_head(object, *last_segment, pm);
   object.stroke();
 }
 

@@ -29,22 +29,6 @@ void begin_figure(PlotObject& object, const ParameterStore& pm) {
   set_line_style(object, pm);
 }
 
-struct Arc {
-  Point centre;
-  double radius;
-  double from;  ///< degrees
-  double to;
-};
-
-void add_arc(PlotObject& object, const Arc& arc) {
-  const Point centre = drawable(arc.centre);
-  if (!is_number(centre) || std::isnan(arc.radius)) return;
-  object.print("%5.2f %5.2f %5.2f %5.2f %5.2f arc\n", centre.x, centre.y, drawable(arc.radius), arc.from,
-               arc.to);
-  const InkBox extent = InkBox::of_arc(centre, drawable(arc.radius), arc.from, arc.to);
-  if (!extent.is_empty()) object.note_path({{extent.low, extent.high}});
-}
-
 /// The direction of a step in degrees, from -90 to 270.
 double heading(Point step) {
   const double degrees = direction_of(step);
@@ -66,8 +50,9 @@ void draw_final_arc(PlotObject& object, Point first, Point second, const Paramet
   const Point chord = second - first;
   if (std::abs(chord.x) <= EPSI1 && std::abs(chord.y) <= EPSI1) return;
   object.stroke();
-  add_arc(object, arc_between(first, second, pm.PMSC));
-  if (!has_arrow(pm)) return;
+  const Arc arc = arc_between(first, second, pm.PMSC);
+  if (!object.leaves_out(arc.as_ellipse(), false)) object.arc(arc);
+  if (!has_arrow(pm) || !is_drawable(second)) return;  // a head far off is left out
   object.move_to(second);
   object.print("currentpoint\nstroke\nm\n%5.2f rotate\n", heading(chord) - pm.PMSC);
   fill_arrow_head(object, {pm.PMA1, pm.PMA2});
@@ -123,7 +108,7 @@ Status pl_rec(Command& command) {
   }
   if (pm->PMLW > 0) {
     object.polyline(outline);
-    object.print("closepath\n");
+    object.close_path();
     object.stroke();
   }
   return object.finish();
@@ -142,13 +127,15 @@ Status pl_ploto(Command& command) {
 
   PlotObject object(command.text());
   begin_figure(object, *pm);
+  const auto gray = fill_gray(*pm);
+  if (object.leaves_out(arc.as_ellipse(), gray.has_value())) return object.finish();
   object.move_to(arc.centre);
   object.stroke();
-  add_arc(object, arc);
-  if (const auto gray = fill_gray(*pm)) {
+  object.arc(arc);
+  if (gray) {
     if (arc.to - arc.from < full_turn) {
       object.line_to(arc.centre);
-      object.print("closepath\n");
+      object.close_path();
     }
     object.fill_and_keep(*gray);
   }
@@ -169,24 +156,30 @@ Status pl_plote(Command& command) {
   }
   const Point centre = to_plot({pm->PMX, pm->PMY});
   const Point radii{plot_coordinates().x.extent(numbers[0]), plot_coordinates().y.extent(numbers[1])};
+  const auto [cosine, sine] = unit_step(rotation);
+  const EllipticArc ellipse{centre, radii.x * Point{cosine, sine}, radii.y * Point{-sine, cosine}, 0,
+                            full_turn};
 
   PlotObject object(command.text());
   begin_figure(object, *pm);
-  object.translate(centre);
-  object.print("%5.2f rotate\n", rotation);
-  object.print("matrix currentmatrix\n");  // the scale is to shape the path, but not the pen
-  if (radii.x != 0) {
-    const double ratio = std::clamp(std::abs(radii.y / radii.x), flattest, 1 / flattest);
-    object.print(" 1.00 %s scale\n", exact_factor(ratio));
+  const auto gray = fill_gray(*pm);
+  if (object.leaves_out(ellipse, gray.has_value())) return object.finish();
+  if (is_drawable(ellipse.reach())) {
+    object.translate(centre);
+    object.print("%5.2f rotate\n", rotation);
+    object.print("matrix currentmatrix\n");  // the scale is to shape the path, but not the pen
+    if (radii.x != 0) {
+      const double ratio = std::clamp(std::abs(radii.y / radii.x), flattest, 1 / flattest);
+      object.print(" 1.00 %s scale\n", exact_factor(ratio));
+    }
+    object.print("0 0 %5.2f 0 360 arc\nsetmatrix\n", drawable(radii.x));
+  } else {
+    object.add_elliptic_arc(ellipse);
   }
-  object.print("0 0 %5.2f 0 360 arc\nsetmatrix\n", radii.x);
-  if (const auto gray = fill_gray(*pm)) object.fill_and_keep(*gray);
+  if (gray) object.fill_and_keep(*gray);
   object.stroke();
-  // How far the turned ellipse reaches along each axis.
-  const auto [cosine, sine] = unit_step(rotation);
-  const Point reach{std::hypot(radii.x * cosine, radii.y * sine),
-                    std::hypot(radii.x * sine, radii.y * cosine)};
-  make_room(centre, reach, *pm);
+  const InkBox reach = ellipse.reach();
+  make_room(centre, reach.high - centre, *pm);
   return object.finish();
 }
 

@@ -8,7 +8,11 @@
 namespace zub {
 namespace {
 
-constexpr double farthest_point = 1e7;
+/// PostScript interpreters hold positions on the device in fixed point: Ghostscript's reach 2^23 pixels,
+/// a quarter of a million points at 2400 dpi, and an X server takes 16-bit pixels. A square of 2^15 points
+/// (11.6 m) each way from the origin of the plot coordinates holds any page many times over, and keeps
+/// clear of both even under a scale of 7.
+constexpr double farthest_point = 32768;
 
 /// Positions are held within this, so that a point far off still shows the way to it, and the difference
 /// of two positions is still a number.
@@ -38,24 +42,45 @@ bool is_drawable(Point point) {
   return std::abs(point.x) <= farthest_point && std::abs(point.y) <= farthest_point;
 }
 
+bool is_drawable(const InkBox& box) {
+  return box.is_empty() || (is_drawable(box.low) && is_drawable(box.high));
+}
+
+InkBox drawable_square() { return {{-farthest_point, -farthest_point}, {farthest_point, farthest_point}}; }
+
 std::optional<SegmentPart> drawable_part(Point from, Point to) {
   // Liang and Barsky: each side of the square bounds the fraction from one end.
-  SegmentPart part{0, 1};
+  struct Crossing {
+    double fraction;
+    Point point;
+  };
+  Crossing enter{0, from};
+  Crossing leave{1, to};
   const Point step = to - from;
-  const auto bound = [&part](double toward_side, double room) {
+  // Where the segment meets a side, reckoned from the end nearer to it, so that an end far beyond the square
+  // costs no precision.
+  const auto on_side_x = [&](double x) {
+    const Point near = std::abs(x - from.x) < std::abs(x - to.x) ? from : to;
+    return Point{x, std::clamp(near.y + (x - near.x) * (step.y / step.x), -farthest_point, farthest_point)};
+  };
+  const auto on_side_y = [&](double y) {
+    const Point near = std::abs(y - from.y) < std::abs(y - to.y) ? from : to;
+    return Point{std::clamp(near.x + (y - near.y) * (step.x / step.y), -farthest_point, farthest_point), y};
+  };
+  const auto bound = [&](double toward_side, double room, auto side_point) {
     if (toward_side == 0) return room >= 0;
     const double fraction = room / toward_side;
-    if (toward_side < 0) {
-      part.enter = std::max(part.enter, fraction);
-    } else {
-      part.leave = std::min(part.leave, fraction);
-    }
+    if (toward_side < 0 && fraction > enter.fraction) enter = {fraction, side_point()};
+    if (toward_side > 0 && fraction < leave.fraction) leave = {fraction, side_point()};
     return true;
   };
-  const bool inside = bound(-step.x, from.x + farthest_point) && bound(step.x, farthest_point - from.x) &&
-                      bound(-step.y, from.y + farthest_point) && bound(step.y, farthest_point - from.y);
-  if (!inside || part.enter > part.leave) return std::nullopt;
-  return part;
+  const double side = farthest_point;
+  const bool inside = bound(-step.x, from.x + side, [&] { return on_side_x(-side); }) &&
+                      bound(step.x, side - from.x, [&] { return on_side_x(side); }) &&
+                      bound(-step.y, from.y + side, [&] { return on_side_y(-side); }) &&
+                      bound(step.y, side - from.y, [&] { return on_side_y(side); });
+  if (!inside || enter.fraction > leave.fraction) return std::nullopt;
+  return SegmentPart{enter.fraction, leave.fraction, enter.point, leave.point};
 }
 
 bool PlotAxis::is_valid() const {
@@ -72,7 +97,8 @@ double PlotAxis::value_at(double position) const {
 }
 
 double PlotAxis::extent(double value) const {
-  return drawable(PSLog ? unlimited_position(*this, value) : value / range() * PtMM * mm);
+  const double points = PSLog ? unlimited_position(*this, value) : value / range() * PtMM * mm;
+  return std::clamp(points, -farthest_position, farthest_position);
 }
 
 double PlotAxis::moved(double value, double distance) const {
@@ -103,6 +129,11 @@ void InkBox::include(const InkBox& other) {
   if (other.is_empty()) return;
   include(other.low);
   include(other.high);
+}
+
+bool InkBox::meets(const InkBox& other) const {
+  return !is_empty() && !other.is_empty() && low.x <= other.high.x && other.low.x <= high.x &&
+         low.y <= other.high.y && other.low.y <= high.y;
 }
 
 InkBox InkBox::moved(Point shift, double margin) const {

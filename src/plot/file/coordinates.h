@@ -22,10 +22,12 @@ double drawable(double points);
 Point drawable(Point point);
 bool is_drawable(Point point);
 
-/// The part of a segment that is drawable, as fractions of the way from its start.
+/// The part of a segment that is drawable, as fractions of the way from its start, and its ends.
 struct SegmentPart {
   double enter;
   double leave;
+  Point first;
+  Point last;
 };
 
 /// Nothing when no part of the segment from `from` to `to` is drawable.
@@ -54,7 +56,7 @@ struct PlotAxis {
   /// The user coordinate at a plot coordinate: the inverse of `position` within the drawable range.
   double value_at(double position) const;
 
-  /// How many points lie between the user coordinates 0 and `value`.
+  /// How many points lie between the user coordinates 0 and `value`. It may be more than can be drawn.
   double extent(double value) const;
 
   /// The user coordinate that lies `distance` mm farther along the axis than `value`.
@@ -110,6 +112,7 @@ struct InkBox {
   }
 
   bool is_empty() const { return !(low.x <= high.x && low.y <= high.y); }
+  bool meets(const InkBox& other) const;
   void include(Point point);
   void include(const InkBox& other);
 
@@ -122,6 +125,12 @@ struct InkBox {
   /// The box of a circular arc, counterclockwise from `from` to `to` degrees.
   static InkBox of_arc(Point centre, double radius, double from, double to);
 };
+
+/// Whether a box lies within the range that PostScript interpreters can draw.
+bool is_drawable(const InkBox& box);
+
+/// That range.
+InkBox drawable_square();
 
 /// A rectangle of the page in whole points.
 struct BoundingBox {

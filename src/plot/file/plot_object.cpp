@@ -11,6 +11,8 @@ namespace {
 
 double LWCSMax = 0;  ///< the widest axis line of the run, in mm
 
+constexpr double arc_tolerance = 0.005;  ///< points: half the step of the coordinates in the file
+
 /// How each symbol is drawn: up to three steps, each written behind the coordinates of the centre.
 constexpr std::array<std::array<std::string_view, 3>, 17> symbol_steps = {{
     {" circle invers ", " m cross\n"},
@@ -31,6 +33,32 @@ constexpr std::array<std::array<std::string_view, 3>, 17> symbol_steps = {{
     {" m rhomb fill grestore\n"},
     {" m rhomb stroke grestore cross\n"},
 }};
+
+/// The corners of the outlines that symbols stroke, in half sizes from their centre, as the prolog draws
+/// them.
+std::span<const Point> stroked_outline(int number) {
+  static constexpr Point square[] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+  static constexpr Point apex_up[] = {{-1, -1}, {1, -1}, {0, 1}};
+  static constexpr Point apex_down[] = {{-1, 1}, {0, -1}, {1, 1}};
+  static constexpr Point diamond[] = {{-1, 0}, {0, -1}, {1, 0}, {0, 1}};
+  switch (number) {
+    case 8:
+    case 14: return square;
+    case 10: return apex_up;
+    case 12: return apex_down;
+    case 15:
+    case 17: return diamond;
+    default: return {};
+  }
+}
+
+/// How far the mitres of a symbol's outline reach.
+InkBox outline_mitres(int number, Point centre, double half_size, double half_width) {
+  PathCorners corners;
+  for (const Point corner : stroked_outline(number)) corners.line(centre + half_size * corner);
+  corners.close();
+  return corners.mitres(half_width);
+}
 
 }  // namespace
 
@@ -71,21 +99,39 @@ void PlotObject::note_path(std::span<const Point> points) {
   for (const Point point : points) graphics_.path.include(drawable(point));
 }
 
+void PlotObject::forget_path() {
+  graphics_.path = {};
+  graphics_.corners.clear();
+  graphics_.has_current_point = false;
+}
+
 void PlotObject::fill() {
   out_.write("fill\n");
   add_ink(graphics_.path);
-  graphics_.path = {};
+  forget_path();
 }
 
 void PlotObject::newpath() {
   out_.write("newpath\n");
-  graphics_.path = {};
+  forget_path();
+}
+
+void PlotObject::close_path() {
+  const std::optional<Point> start = graphics_.subpath_start;
+  const std::optional<Point> end = graphics_.path_end;
+  if (start && end && (!is_drawable(*start) || !is_drawable(*end))) add_drawable_part(*end, *start);
+  out_.write("closepath\n");
+  graphics_.corners.close();
+  graphics_.path_end = start;
 }
 
 void PlotObject::stroke() {
   out_.write("stroke\n");
-  add_ink(graphics_.path.moved({0, 0}, graphics_.line_width / 2));
-  graphics_.path = {};
+  const double half_width = graphics_.line_width / 2;
+  InkBox ink = graphics_.path.moved({0, 0}, half_width);
+  ink.include(graphics_.corners.mitres(half_width));
+  add_ink(ink);
+  forget_path();
 }
 
 void PlotObject::ps_ltyp(int type) {
@@ -104,7 +150,7 @@ void PlotObject::set_clip() {
   polyline({{{inset, inset}, {inset, corner.y}, corner, {corner.x, inset}}});
   out_.write("closepath\nclip\nnewpath\n");
   graphics_.clipped = true;
-  graphics_.path = {};
+  forget_path();
 }
 
 std::string_view PlotObject::text_of(Point point) {
@@ -133,6 +179,7 @@ void PlotObject::add_to_path(Point point, PathStep step) {
   if (!is_number(point)) return;
   if (move_is_due_ || !graphics_.path_end) {
     write_path_point(drawable(point), PathStep::move);
+    graphics_.subpath_start = point;
   } else {
     add_drawable_part(*graphics_.path_end, point);
   }
@@ -143,7 +190,12 @@ void PlotObject::add_to_path(Point point, PathStep step) {
 void PlotObject::add_drawable_part(Point from, Point to) {
   // A point beyond the drawable square stands on its edge, nearest to where it lies; a segment that
   // crosses the edge is cut there, so that what can be seen keeps its direction.
-  const auto line_to_drawable = [this](Point point) { write_path_point(drawable(point), PathStep::line); };
+  const auto line_to_drawable = [this](Point point) {
+    // A point far off that stands on the edge where the one before stood adds nothing.
+    if (!is_drawable(point) && graphics_.has_current_point && drawable(point) == graphics_.last_written)
+      return;
+    write_path_point(drawable(point), PathStep::line);
+  };
   const Point step = to - from;
   const auto part = drawable_part(from, to);
   if (!part) {
@@ -153,8 +205,8 @@ void PlotObject::add_drawable_part(Point from, Point to) {
         std::clamp(-(from.x * step.x + from.y * step.y) / (step.x * step.x + step.y * step.y), 0.0, 1.0);
     if (std::isfinite(nearest)) line_to_drawable(from + nearest * step);
   } else {
-    if (part->enter > 0) line_to_drawable(from + part->enter * step);
-    if (part->leave < 1) line_to_drawable(from + part->leave * step);
+    if (part->enter > 0) line_to_drawable(part->first);
+    if (part->leave < 1) line_to_drawable(part->last);
   }
   line_to_drawable(to);
 }
@@ -163,6 +215,49 @@ void PlotObject::write_path_point(Point point, PathStep step) {
   out_.write(text_of(point));
   out_.write(step == PathStep::move ? " m\n" : " l\n");
   graphics_.path.include(point);
+  graphics_.has_current_point = true;
+  graphics_.last_written = point;
+  if (step == PathStep::move) {
+    graphics_.corners.move(point);
+  } else {
+    graphics_.corners.line(point);
+  }
+}
+
+void PlotObject::arc(const Arc& arc) {
+  if (!is_finite(arc.centre) || !std::isfinite(arc.radius)) return;
+  const EllipticArc circle = arc.as_ellipse();
+  if (!is_drawable(circle.reach())) return add_elliptic_arc(circle);
+  if (!graphics_.has_current_point) graphics_.subpath_start = circle.at(arc.from);
+  const Point centre = drawable(arc.centre);
+  const double radius = drawable(arc.radius);
+  print("%5.2f %5.2f %5.2f %5.2f %5.2f arc\n", centre.x, centre.y, radius, arc.from, arc.to);
+  graphics_.path.include(InkBox::of_arc(centre, radius, arc.from, arc.to));
+  constexpr double quarter = 90;
+  graphics_.corners.curve(circle.at(arc.from), unit_step(arc.from + quarter), circle.at(arc.to),
+                          unit_step(arc.to + quarter));
+  graphics_.has_current_point = true;
+  graphics_.path_end = circle.at(arc.to);
+  graphics_.last_written = circle.at(arc.to);
+}
+
+void PlotObject::add_elliptic_arc(const EllipticArc& arc) {
+  move_is_due_ = move_is_due_ || !graphics_.has_current_point;
+  for (const Point point : arc.trace(visible_region(), arc_tolerance)) line_to(point);
+}
+
+InkBox PlotObject::visible_region() const {
+  if (!graphics_.clipped || graphics_.rotation != 0) return drawable_square();
+  return InkBox{{0, 0}, plot_coordinates().corner()}.moved({-graphics_.origin.x, -graphics_.origin.y});
+}
+
+bool PlotObject::leaves_out(const EllipticArc& figure, bool filled) const {
+  if (!is_finite(figure.centre) || !is_finite(figure.x_axis) || !is_finite(figure.y_axis)) return true;
+  if (is_drawable(figure.reach()) || graphics_.rotation != 0) return false;
+  const InkBox visible = visible_region();
+  const double half_width = graphics_.line_width / 2;
+  if (!figure.reach().moved({0, 0}, half_width).meets(visible)) return true;
+  return !filled && figure.encloses(visible, half_width);
 }
 
 void PlotObject::polyline(std::span<const Point> points) {
@@ -179,7 +274,7 @@ void PlotObject::ps_fill(double gray) {
   if (!is_gray_level(gray)) return;
   print(" %4.2f setgray fill ", gray);
   add_ink(graphics_.path);
-  graphics_.path = {};
+  forget_path();
 }
 
 void PlotObject::fill_and_keep(double gray) {
@@ -195,10 +290,14 @@ void PlotObject::begin_symbols(double half_size) {
 }
 
 void PlotObject::ps_sym(int number, Point centre) {
-  if (!is_plot_symbol(number) || !is_number(centre)) return;
+  // A symbol is small beside the drawable square: one whose centre lies beyond it is far off the page.
+  if (!is_plot_symbol(number) || !is_drawable(centre)) return;
   const std::string_view position = text_of(centre);
   print("%%#symbol: %d %s %5.2f\n", number, position, symbol_size_);
-  add_ink(InkBox::around(drawable(centre), symbol_size_ + graphics_.line_width / 2));
+  const double half_width = graphics_.line_width / 2;
+  InkBox ink = InkBox::around(drawable(centre), symbol_size_ + half_width);
+  ink.include(outline_mitres(number, drawable(centre), symbol_size_, half_width));
+  add_ink(ink);
   for (const std::string_view step : symbol_steps[number - 1]) {
     if (step.empty()) break;
     out_.write(position);

@@ -21,6 +21,8 @@
 
 #include "base/status.h"
 #include "base/writer.h"
+#include "plot/file/arcs.h"
+#include "plot/file/joins.h"
 #include "plot/file/plot_file.h"
 #include "plot/file/text.h"
 
@@ -36,6 +38,17 @@ constexpr bool is_plot_symbol(int number) { return number >= 1 && number <= 17; 
 constexpr bool is_gray_level(double level) { return level >= 0 && level <= 1; }
 
 enum class PathStep { move, line };
+
+/// A circular arc, counterclockwise from `from` to `to` degrees.
+struct Arc {
+  Point centre;
+  double radius;
+  double from;
+  double to;
+
+  EllipticArc as_ellipse() const { return {centre, {radius, 0}, {0, radius}, from, to}; }
+};
+
 enum class LabelBox { none, white };
 
 /// Keeps the clipping paths of the rest of the run clear of an axis line `mm` wide.
@@ -81,11 +94,26 @@ class PlotObject {
   /// Writes the coordinates of what follows in at least `width` characters, instead of 5.
   void set_coordinate_width(int width) { coordinate_width_ = width; }
 
+  /// Adds an arc to the path, which PostScript joins to the current point, if there is one, by a line.
+  void arc(const Arc& arc);
+
+  /// Adds an arc of an ellipse in the same way, as lines as far as they can be drawn.
+  void add_elliptic_arc(const EllipticArc& arc);
+
+  /// Whether a figure that cannot be drawn as it is would show nothing: it lies wholly outside the plot
+  /// area that clips it, or, unclipped, outside the drawable square; or, unless it is `filled`, its
+  /// outline passes round the whole of that area.
+  bool leaves_out(const EllipticArc& figure, bool filled) const;
+
   /// Adds a move to the first point and lines to the others.
   void polyline(std::span<const Point> points);
 
   /// The same for points in user coordinates.
   void user_polyline(std::span<const Point> points);
+
+  /// Closes the current subpath, joining its last segment to its first. A way back that passes beyond the
+  /// drawable square is led round it.
+  void close_path();
 
   void stroke();
   void fill();     ///< fills the path in the current gray
@@ -119,16 +147,27 @@ class PlotObject {
  private:
   /// What of the graphics state the bounding box depends on. gsave and grestore keep it.
   struct Graphics {
-    Point origin;                   ///< of the plot coordinates, moved by `translate`
-    int rotation = 0;               ///< of the coordinates around `origin` by `rotate`, in degrees
-    double line_width = 0;          ///< in points
-    bool clipped = false;           ///< to the plot area, which the bounding box holds from the first
-    InkBox path;                    ///< of the points of the current path
-    std::optional<Point> path_end;  ///< the last point given to the path, as it was given
+    Point origin;                        ///< of the plot coordinates, moved by `translate`
+    int rotation = 0;                    ///< of the coordinates around `origin` by `rotate`, in degrees
+    double line_width = 0;               ///< in points
+    bool clipped = false;                ///< to the plot area, which the bounding box holds from the first
+    InkBox path;                         ///< of the points of the current path
+    PathCorners corners;                 ///< of the current path
+    bool has_current_point = false;      ///< as PostScript has one, to which a path and an arc join
+    std::optional<Point> subpath_start;  ///< where the current subpath began, as it was given
+    Point last_written;                  ///< the last point of the path as it was written
+    std::optional<Point> path_end;       ///< the last point given to the path, as it was given
   };
 
   /// Widens the bounding box to hold ink in the coordinates of the moment, unless it is clipped.
   void add_ink(const InkBox& ink);
+
+  /// Where drawing can be seen, in the coordinates of the moment: the plot area when it clips, else the
+  /// drawable square.
+  InkBox visible_region() const;
+
+  /// Begins a path afresh, as stroke, fill and newpath leave it.
+  void forget_path();
 
   /// The text of a pair of coordinates. It is valid until the next call.
   std::string_view text_of(Point point);
