@@ -176,28 +176,36 @@ std::unique_ptr<OutputFile> OutputFile::open(std::string_view path, WriteMode mo
 OutputFile::OutputFile(std::string name, std::string target, WriteMode mode)
     : name_(std::move(name)), target_(std::move(target)), mode_(mode) {}
 
+bool OutputFile::begin_beside(const struct ::stat* old) {
+  for (int attempt = 0; attempt < 100 && descriptor_ == closed; ++attempt) {
+    temporary_ = temporary_name(target_);
+    const BlockedSignals blocked;  // a signal now would miss the file
+    descriptor_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (descriptor_ != closed) new_files.push_back(temporary_);
+    if (descriptor_ == closed && errno != EEXIST) break;
+  }
+  if (descriptor_ == closed) {
+    temporary_.clear();
+    return false;
+  }
+  if (old) static_cast<void>(fchmod(descriptor_, old->st_mode & 07777));
+  return true;
+}
+
 void OutputFile::begin() {
   begun_ = true;
   const auto status = status_of(target_);
   regular_ = !status || S_ISREG(status->st_mode);
-  // A new file could not take the owner of the old one, nor its further names (hard links).
-  const bool replaceable = !status || (status->st_uid == geteuid() && status->st_nlink == 1);
-  if (mode_ == WriteMode::replace && regular_ && replaceable) {
-    const mode_t permissions = status ? status->st_mode & 07777 : 0666;
-    for (int attempt = 0; attempt < 100 && descriptor_ == closed; ++attempt) {
-      temporary_ = temporary_name(target_);
-      const BlockedSignals blocked;  // a signal now would miss the file
-      descriptor_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-      if (descriptor_ != closed) new_files.push_back(temporary_);
-      if (descriptor_ == closed && errno != EEXIST) break;
-    }
-    if (descriptor_ != closed) {
-      if (status) static_cast<void>(fchmod(descriptor_, permissions));
+  if (mode_ == WriteMode::replace && regular_) {
+    // A new file could not take the owner of the old one, nor its further names (hard links).
+    const bool replaceable = !status || (status->st_uid == geteuid() && status->st_nlink == 1);
+    if (replaceable && begin_beside(status ? &*status : nullptr)) {
+      route_ = Route::beside;
       return;
     }
     // A folder that takes no new file: the file itself is written, as one that is appended to.
-    temporary_.clear();
   }
+  route_ = Route::direct;
   const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (mode_ == WriteMode::append ? O_APPEND : 0);
   descriptor_ = ::open(target_.c_str(), flags | O_EXCL, 0666);
   created_ = descriptor_ != closed;
@@ -215,11 +223,12 @@ void OutputFile::fail_to_write() {
 }
 
 void OutputFile::deliver(std::string_view bytes) {
+  if (finished_) return;
   if (!begun_) begin();
+  written_ = true;
   if (!regular_) standard_output().flush();  // it may be the same terminal or pipe
   if (has_old_contents_) intact_ = intact_ && ftruncate(descriptor_, 0) == 0;
   has_old_contents_ = false;
-  written_ = true;
   intact_ = intact_ && write_all(descriptor_, bytes);
   if (!intact_) fail_to_write();
 }
@@ -250,43 +259,57 @@ void OutputFile::replace_contents(std::string_view text) {
   if (keeps_old_contents && ftruncate(descriptor_, std::ssize(text)) != 0) fail_to_write();
 }
 
-Status OutputFile::check() {
-  flush();
-  wanted_empty_ = true;
+bool OutputFile::put_in_place() {
+  if (has_old_contents_ && ftruncate(descriptor_, 0) != 0) return false;
+  has_old_contents_ = false;
+  if (route_ == Route::beside) {
+    const bool renamed = rename(temporary_.c_str(), target_.c_str()) == 0;
+    forget_new_file(temporary_, !renamed);
+    temporary_.clear();
+    if (!renamed) return false;
+  }
+  return true;
+}
+
+Status OutputFile::report() {
   if (intact_) return Status::ok;
   if (!reported_) printf1("Error: can't write: %s\n", name_);
   reported_ = true;
   return Status::failed;
 }
 
+Status OutputFile::check() {
+  flush();
+  wanted_empty_ = true;
+  return report();
+}
+
 Status OutputFile::close() {
+  if (finished_) return intact_ ? Status::ok : Status::failed;
   try {
     flush();
-  } catch (const WriteFailure&) {  // it has been reported, and the new file is thrown away below
+  } catch (const WriteFailure&) {  // it has been reported, and the new contents are thrown away below
   }
-  if (wanted_empty_ && !begun_) begin();
-  if (descriptor_ == closed) {
-    begun_ = true;
-    return check();
+  if (!intact_ || (!begun_ && !wanted_empty_)) {
+    abandon();
+    return report();
   }
-  if (has_old_contents_ && ftruncate(descriptor_, 0) != 0) intact_ = false;
-  has_old_contents_ = false;
-  intact_ = ::close(descriptor_) == 0 && intact_;
+  if (!begun_) begin();
+  if (intact_ && descriptor_ != closed) intact_ = put_in_place();
+  if (descriptor_ != closed) intact_ = ::close(descriptor_) == 0 && intact_;
   descriptor_ = closed;
-  if (!temporary_.empty()) {
-    intact_ = intact_ && rename(temporary_.c_str(), target_.c_str()) == 0;
-    forget_new_file(temporary_, !intact_);
-  }
-  return check();
+  finished_ = true;
+  return report();
 }
 
 void OutputFile::abandon() {
+  if (finished_) return;
+  finished_ = true;
   if (!begun_ && mode_ != WriteMode::replace && !buffered().empty()) begin();
-  if (descriptor_ == closed) return;
-  if (!temporary_.empty()) {
+  if (descriptor_ != closed && route_ == Route::beside) {
     ::close(descriptor_);
     forget_new_file(temporary_, true);
-  } else {
+  } else if (descriptor_ != closed && route_ == Route::direct) {
     // What the command has written so far stays, as far as it can be written.
     if (!buffered().empty()) {
       if (has_old_contents_) static_cast<void>(ftruncate(descriptor_, 0));

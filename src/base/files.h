@@ -11,6 +11,8 @@
 #include "base/status.h"
 #include "base/writer.h"
 
+struct stat;
+
 namespace zub {
 
 /// Tells a regular file from every other, under whatever name it was opened.
@@ -26,11 +28,11 @@ std::optional<FileIdentity> file_identity(const std::string& path);
 /// Whether both paths lead to one regular file, or to one name in one folder where no file is yet.
 bool same_file(const std::string& first, const std::string& second);
 
-/// How an output file is written. `replace` writes a new file under a temporary name in the folder of the
-/// old one and puts it in the old one's place once it is complete, so that an interrupted run, a failed
-/// write or a second writer never leaves half a file. `append` and `in_place` write the file itself:
-/// `in_place` for a file that grows over several commands and is read back meanwhile (a plot file).
-/// Devices and pipes are always written where they are.
+/// How an output file is written. `replace` writes the new contents apart from the old file and puts them
+/// in its place once they are complete, so that an interrupted run, a failed write or a second writer never
+/// leaves half a file. `append` and `in_place` write the file itself: `in_place` for a file that grows over
+/// several commands and is read back meanwhile (a plot file). Devices and pipes are always written where
+/// they are.
 enum class WriteMode { replace, append, in_place };
 
 /// What a write that failed throws, once it has said "Error: can't write: name". The dispatcher ends the
@@ -40,6 +42,10 @@ struct WriteFailure {};
 /// A text or binary file being written. Nothing is created or emptied before the first byte is written
 /// (or `write_empty` says that the file is meant to be empty), so that a command which fails early or has
 /// nothing for the file loses nothing.
+///
+/// A replaced file is written under a temporary name in its folder, which takes the old one's name. Where
+/// that new file could not be the old one (it has another owner or further names), or the folder takes no
+/// new file, the file itself is written.
 class OutputFile final : public Writer {
  public:
   /// Null, and no message, when the file cannot be written: its folder is missing or closed, it is a folder
@@ -80,22 +86,35 @@ class OutputFile final : public Writer {
   /// Reports failures like `check`. Closing again does nothing.
   Status close();
 
-  /// Closes without a word. A new file that is not complete is thrown away and the old one stays; what
-  /// was written to a file in place stays.
+  /// Closes without a word, as after a failure of the command. New contents that have not been put in
+  /// place are thrown away and the old file stays; what was written to a file in place stays.
   void abandon();
 
  private:
+  /// Where the bytes go while the file is written.
+  enum class Route {
+    beside,  ///< a new file beside the old one, under a temporary name
+    direct,  ///< the file itself
+  };
+
   void deliver(std::string_view bytes) override;
   /// Opens what the bytes go to, at the first write.
   void begin();
+  /// Creates the new file beside the old one; false when that cannot be.
+  bool begin_beside(const struct ::stat* old);
+  /// Puts the new contents in place; false when that fails.
+  [[nodiscard]] bool put_in_place();
   [[noreturn]] void fail_to_write();
+  Status report();
 
   std::string name_;    ///< as the user gave it
   std::string target_;  ///< the file that is replaced, behind any symbolic links
   WriteMode mode_;
-  std::string temporary_;  ///< the new file, while it is being written
+  Route route_ = Route::direct;
+  std::string temporary_;  ///< the new file beside the old one, while it is being written
   int descriptor_ = -1;
   bool begun_ = false;
+  bool finished_ = false;          ///< closed or abandoned
   bool regular_ = true;            ///< neither a device nor a pipe
   bool created_ = false;           ///< in place: did not exist before
   bool has_old_contents_ = false;  ///< in place: still has to be emptied

@@ -75,6 +75,17 @@ TEST(OutputFile, ThrowsAtTheFirstWriteThatFails) {
   EXPECT_EQ(file->close(), Status::failed);
 }
 
+TEST(OutputFile, StaysAsItWasWhenAbandoned) {
+  const Scratch scratch;
+  scratch.write("unchecked", "old");
+  const auto unchecked = OutputFile::open(scratch.path("unchecked"));
+  unchecked->write("new");                    // still in the buffer
+  unchecked->abandon();                       // as when a command fails
+  EXPECT_EQ(unchecked->close(), Status::ok);  // closing afterwards does not bring the new text back
+  EXPECT_EQ(scratch.file("unchecked").str(), "old");
+  EXPECT_EQ(scratch.shell("ls -A | grep -v '^\\.std'").out.str(), "unchecked\n");
+}
+
 TEST(InputFile, ReadsLinesOfAnyLengthAndReturnsToThem) {
   const Scratch scratch;
   const std::string long_line(300000, 'x');

@@ -217,6 +217,37 @@ TEST(ParameterFiles, AnOutputThatACommandSkipsStaysAsItWas) {
   }
 }
 
+TEST(ParameterFiles, AFailedCommandKeepsTheFilesItSaidItWroteAndNoOthers) {
+  const Scratch folder;
+  const std::string long_line(Index{17} << 20, '7');
+  folder.write("long2.dat", "1 2\n" + long_line + "\n");
+  std::string many;
+  for (int record = 1; record <= 5001; ++record) many += std::to_string(record) + "\n";
+  folder.write("long5002.dat", many + long_line + "\n");
+  folder.write("bad5002.dat", many + "abc\n");
+  struct Case {
+    const char* script;
+    const char* kept;  ///< the files that it says it wrote, which hold new contents
+  };
+  const Case cases[] = {
+      {"eskip(sk=1,1,df=out)=long2.dat;", ""},  // a refused line
+      {"nvar(dfile=long5002.dat, A=c1, df=out);", ""},
+      {"nvar(dfile=bad5002.dat, A=c1, df=out);", ""},  // a record that cannot be read
+  };
+  for (const auto& [script, kept] : cases) {
+    for (const std::string name : {"out", "p2", "p3", "p4"}) folder.write(name, "old\n");
+    const Outcome run = folder.run(script);
+    EXPECT_EQ(run.status, 1) << script;
+    for (const std::string name : {"out", "p2", "p3", "p4"}) {
+      const bool announced = std::string(kept).find(name) != std::string::npos;
+      EXPECT_EQ(folder.file(name).str() != "old\n", announced) << script << ": " << name;
+      if (announced) {
+        EXPECT_TRUE(run.out.contains("written to: " + name + "\n")) << script;
+      }
+    }
+  }
+}
+
 TEST(ParameterFiles, ARefusedCommandCreatesNoFileBehindALink) {
   const Scratch folder;
   ASSERT_EQ(symlink("missing", folder.path("d.out").c_str()), 0);
