@@ -268,6 +268,9 @@ bool OutputFile::put_in_place() {
     temporary_.clear();
     if (!renamed) return false;
   }
+  // What is written from now on goes to the file in place, which is no longer new.
+  route_ = Route::direct;
+  created_ = false;
   return true;
 }
 
@@ -281,6 +284,8 @@ Status OutputFile::report() {
 Status OutputFile::check() {
   flush();
   wanted_empty_ = true;
+  if (!begun_) begin();
+  if (intact_ && descriptor_ != closed) intact_ = put_in_place();
   return report();
 }
 
@@ -294,12 +299,11 @@ Status OutputFile::close() {
     abandon();
     return report();
   }
-  if (!begun_) begin();
-  if (intact_ && descriptor_ != closed) intact_ = put_in_place();
+  const Status status = check();
   if (descriptor_ != closed) intact_ = ::close(descriptor_) == 0 && intact_;
   descriptor_ = closed;
   finished_ = true;
-  return report();
+  return failed(status) ? status : report();
 }
 
 void OutputFile::abandon() {

@@ -76,14 +76,15 @@ class OutputFile final : public Writer {
   /// that a full disk cannot leave the file empty.
   void replace_contents(std::string_view text);
 
-  /// Flushes, before the command says that it wrote the file; when an earlier write has failed, prints
-  /// "Error: can't write: name" (once). A file that is checked is one that the command has written, even
-  /// if nothing is in it, as a table without rows: it is created or emptied when it is closed.
+  /// Completes the file, before the command says that it wrote it: a new one takes the old one's place now,
+  /// so that a later failure of the command keeps it. When an earlier write has failed, prints "Error:
+  /// can't write: name" (once). A file that is checked is one that the command has written, even if nothing
+  /// is in it, as a table without rows. What is written to it afterwards goes to the file in place.
   Status check();
 
-  /// Completes the file: a new one takes the old one's place, with its permissions; through a symbolic
+  /// Completes the file as `check` does, with the permissions of the old one; through a symbolic
   /// link, the file that it names is replaced. A file that nothing was written to stays as it was found.
-  /// Reports failures like `check`. Closing again does nothing.
+  /// Closing again does nothing.
   Status close();
 
   /// Closes without a word, as after a failure of the command. New contents that have not been put in

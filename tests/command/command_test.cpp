@@ -230,6 +230,8 @@ TEST(ParameterFiles, AFailedCommandKeepsTheFilesItSaidItWroteAndNoOthers) {
     const char* kept;  ///< the files that it says it wrote, which hold new contents
   };
   const Case cases[] = {
+      {"nvar(noc=20, A=case, B=case*case+rd);\n lsreg(ppar=/dev/full, pcov=p2, pres=p3, df=p4)=B,A;",
+       "p2 p3 p4"},
       {"eskip(sk=1,1,df=out)=long2.dat;", ""},  // a refused line
       {"nvar(dfile=long5002.dat, A=c1, df=out);", ""},
       {"nvar(dfile=bad5002.dat, A=c1, df=out);", ""},  // a record that cannot be read
