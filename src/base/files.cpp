@@ -93,20 +93,41 @@ std::string temporary_name(const std::string& target) {
          "." + std::to_string(++count);
 }
 
-/// The new files being written, which a signal is to remove. They change only while SIGINT and SIGTERM
-/// are blocked, so that the handler never sees them half changed.
+/// The signals whose default action ends the program, but for SIGKILL, which cannot be caught.
+const sigset_t& ending_signals() {
+  static const sigset_t signals = [] {
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int number :
+         {SIGHUP, SIGINT, SIGQUIT, SIGILL, SIGTRAP, SIGABRT, SIGBUS, SIGFPE, SIGUSR1, SIGSEGV, SIGUSR2,
+          SIGPIPE, SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGSYS}) {
+      sigaddset(&set, number);
+    }
+#ifdef SIGIO
+    sigaddset(&set, SIGIO);
+#endif
+#ifdef SIGPWR
+    sigaddset(&set, SIGPWR);
+#endif
+#ifdef SIGSTKFLT
+    sigaddset(&set, SIGSTKFLT);
+#endif
+#ifdef SIGRTMIN
+    for (int number = SIGRTMIN; number <= SIGRTMAX; ++number) sigaddset(&set, number);
+#endif
+    return set;
+  }();
+  return signals;
+}
+
+/// The new files being written, which a signal is to remove. They change only while the signals that end
+/// the program are held, so that the handler never sees them half changed.
 std::vector<std::string> new_files;
 
-/// While one lives, SIGINT and SIGTERM wait.
+/// While one lives, the signals that end the program wait.
 class BlockedSignals {
  public:
-  BlockedSignals() {
-    sigset_t blocked;
-    sigemptyset(&blocked);
-    sigaddset(&blocked, SIGINT);
-    sigaddset(&blocked, SIGTERM);
-    sigprocmask(SIG_BLOCK, &blocked, &before_);
-  }
+  BlockedSignals() { sigprocmask(SIG_BLOCK, &ending_signals(), &before_); }
   BlockedSignals(const BlockedSignals&) = delete;
   BlockedSignals& operator=(const BlockedSignals&) = delete;
   ~BlockedSignals() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
@@ -329,13 +350,18 @@ void OutputFile::abandon() {
 }
 
 void remove_new_files_on_signals() {
-  for (const int signal : {SIGINT, SIGTERM}) {
+  for (int number = 1; number < NSIG; ++number) {
+    if (sigismember(&ending_signals(), number) != 1) continue;
     struct sigaction action {};
-    if (sigaction(signal, nullptr, &action) != 0 || action.sa_handler == SIG_IGN) continue;
+    // One that is ignored stays ignored, and one that another part of the program handles stays handled.
+    if (sigaction(number, nullptr, &action) != 0 || (action.sa_flags & SA_SIGINFO) != 0 ||
+        action.sa_handler != SIG_DFL) {
+      continue;
+    }
     action = {};
     action.sa_handler = remove_new_files_and_end;
-    sigemptyset(&action.sa_mask);
-    sigaction(signal, &action, nullptr);
+    action.sa_mask = ending_signals();
+    sigaction(number, &action, nullptr);
   }
   std::atexit(remove_new_files);
 }

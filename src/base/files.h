@@ -125,8 +125,9 @@ class OutputFile final : public Writer {
   bool reported_ = false;
 };
 
-/// Makes SIGINT and SIGTERM, unless they are ignored, remove the new files being written before they end
-/// the program, and makes the end of the program remove them too.
+/// Makes every signal whose default action ends the program, unless it is ignored or handled already,
+/// remove the new files being written before it ends the program, and makes the end of the program remove
+/// them too.
 void remove_new_files_on_signals();
 
 /// The longest line that `InputFile::read_line` gives, in bytes without its line end: far more than any

@@ -1,3 +1,5 @@
+#include <csignal>
+
 #include "interp/command_table.h"
 #include "support/scratch.h"
 
@@ -95,16 +97,24 @@ TEST(Program, WritesFilesWholeThoughStandardOutputIsClosed) {
 }
 
 TEST(Program, AnInterruptedRunLeavesTheOldFile) {
-  for (const std::string signal : {"INT", "TERM"}) {
+  // Every signal that ends the program by default, as a closed terminal, a batch limit or a user does.
+  for (const auto& [name, number] : {std::pair{"INT", SIGINT},
+                                     {"TERM", SIGTERM},
+                                     {"HUP", SIGHUP},
+                                     {"QUIT", SIGQUIT},
+                                     {"XCPU", SIGXCPU},
+                                     {"USR1", SIGUSR1},
+                                     {"USR2", SIGUSR2},
+                                     {"ALRM", SIGALRM}}) {
     const Scratch scratch;
     scratch.write("big", "old\n");
     // The signal comes once the new file is being written, or once the old one is no longer whole.
     const Outcome run = scratch.shell(
-        "env --default-signal=INT zub 'nvar(noc=2000000,A=case)' 'pdata=big' >log "
+        "ulimit -c 0; env --default-signal zub 'nvar(noc=2000000,A=case)' 'pdata=big' >log "
         "2>&1 & until ls -A | grep -q '^\\.big\\.' || ! grep -q '^old' big; "
         "do sleep 0.01; done; kill -" +
-        signal + " $!; wait $!; echo $?; cat big; ls -A | grep -c '^\\.big'");
-    EXPECT_EQ(run.out.str(), (signal == "INT" ? "130" : "143") + std::string("\nold\n0\n"));
+        std::string(name) + " $!; wait $!; echo $?; cat big; ls -A | grep -c '^\\.big'");
+    EXPECT_EQ(run.out.str(), std::to_string(128 + number) + "\nold\n0\n") << name;
   }
 }
 
