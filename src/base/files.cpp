@@ -209,7 +209,19 @@ bool OutputFile::begin_beside(const struct ::stat* old) {
     temporary_.clear();
     return false;
   }
-  if (old) static_cast<void>(fchmod(descriptor_, old->st_mode & 07777));
+  if (!old) return true;
+  // The new file takes the group of the old one where the user may give it that group; the permissions
+  // follow, as a change of group may clear some of them.
+  const auto created = status_of(descriptor_);
+  if (!created ||
+      (created->st_gid != old->st_gid && fchown(descriptor_, static_cast<uid_t>(-1), old->st_gid) != 0)) {
+    ::close(descriptor_);
+    descriptor_ = closed;
+    forget_new_file(temporary_, true);
+    temporary_.clear();
+    return false;
+  }
+  static_cast<void>(fchmod(descriptor_, old->st_mode & 07777));
   return true;
 }
 

@@ -44,8 +44,8 @@ struct WriteFailure {};
 /// nothing for the file loses nothing.
 ///
 /// A replaced file is written under a temporary name in its folder, which takes the old one's name. Where
-/// that new file could not be the old one (it has another owner or further names), or the folder takes no
-/// new file, the file itself is written.
+/// that new file could not be the old one (it has another owner, further names or a group that the new one
+/// cannot take), or the folder takes no new file, the file itself is written.
 class OutputFile final : public Writer {
  public:
   /// Null, and no message, when the file cannot be written: its folder is missing or closed, it is a folder
@@ -82,7 +82,7 @@ class OutputFile final : public Writer {
   /// is in it, as a table without rows. What is written to it afterwards goes to the file in place.
   Status check();
 
-  /// Completes the file as `check` does, with the permissions of the old one; through a symbolic
+  /// Completes the file as `check` does, with the permissions and group of the old one; through a symbolic
   /// link, the file that it names is replaced. A file that nothing was written to stays as it was found.
   /// Closing again does nothing.
   Status close();
@@ -101,7 +101,7 @@ class OutputFile final : public Writer {
   void deliver(std::string_view bytes) override;
   /// Opens what the bytes go to, at the first write.
   void begin();
-  /// Creates the new file beside the old one; false when that cannot be.
+  /// Creates the new file beside the old one, with the old one's group; false when that cannot be.
   bool begin_beside(const struct ::stat* old);
   /// Puts the new contents in place; false when that fails.
   [[nodiscard]] bool put_in_place();

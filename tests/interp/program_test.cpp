@@ -1,3 +1,6 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <csignal>
 
 #include "interp/command_table.h"
@@ -140,6 +143,52 @@ TEST(Program, RefusesToWriteOverItsOwnLog) {
   // Through a pipe the records arrive.
   EXPECT_TRUE(
       scratch.shell("zub 'nvar(noc=3,A=case*7)' 'pdata=/dev/stdout' | cat").out.shows({"7", "14", "21"}));
+}
+
+/// Runs `command_line` in the folder as the user `user`, who belongs to `groups` (a comma-separated list,
+/// or none) and nothing else.
+Outcome as_user(const Scratch& scratch, int user, const std::string& groups,
+                const std::string& command_line) {
+  const std::string id = std::to_string(user);
+  const std::string membership = groups.empty() ? "--clear-groups" : "--groups=" + groups;
+  std::string quoted;
+  for (const char c : command_line) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return scratch.shell("setpriv --reuid=" + id + " --regid=" + id + " " + membership + " sh -c '" + quoted +
+                       "'");
+}
+
+struct stat status_of(const Scratch& scratch, const std::string& name) {
+  struct stat status {};
+  EXPECT_EQ(stat(scratch.path(name).c_str(), &status), 0) << name;
+  return status;
+}
+
+constexpr int other_user = 4243;
+constexpr int other_group = 4242;
+
+TEST(Program, AReplacedFileKeepsItsGroup) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can give files to other users and groups";
+  const Scratch scratch;
+  ASSERT_EQ(chmod(scratch.path("").c_str(), 0777), 0);
+  for (const char* name : {"root's", "member's", "outsider's"}) {
+    scratch.write(name, "old\n");
+    ASSERT_EQ(chown(scratch.path(name).c_str(), name[0] == 'r' ? 0 : other_user, other_group), 0);
+    ASSERT_EQ(chmod(scratch.path(name).c_str(), 0640), 0);
+  }
+  const ino_t outsider = status_of(scratch, "outsider's").st_ino;
+  const std::string run = "zub 'nvar(noc=3,A=case*7)' ";
+  EXPECT_TRUE(scratch.shell(run + "\"pdata=root's\"").succeeded());
+  EXPECT_TRUE(
+      as_user(scratch, other_user, std::to_string(other_group), run + "\"pdata=member's\"").succeeded());
+  // One who may not give a file that group has it written in place.
+  EXPECT_TRUE(as_user(scratch, other_user, "", run + "\"pdata=outsider's\"").succeeded());
+  for (const char* name : {"root's", "member's", "outsider's"}) {
+    const struct stat status = status_of(scratch, name);
+    EXPECT_EQ(status.st_gid, static_cast<gid_t>(other_group)) << name;
+    EXPECT_EQ(status.st_mode & 07777, 0640U) << name;
+    EXPECT_TRUE(scratch.file(name).shows({"7", "14", "21"})) << name;
+  }
+  EXPECT_EQ(status_of(scratch, "outsider's").st_ino, outsider);
 }
 
 TEST(Program, StopsACommandAtItsFirstFailedWrite) {
