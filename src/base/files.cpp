@@ -155,6 +155,51 @@ extern "C" void remove_new_files_and_end(int number) {
   raise(number);
 }
 
+/// An unnamed file in the folder of temporary files, for new contents that cannot be written beside the old
+/// ones. It goes when it is closed, however the program ends.
+int unnamed_file() {
+  const char* folder = std::getenv("TMPDIR");
+  std::string path = folder && *folder ? folder : "/tmp";
+#ifdef O_TMPFILE
+  const int descriptor = ::open(path.c_str(), O_RDWR | O_TMPFILE | O_CLOEXEC, 0600);
+  if (descriptor != closed) return descriptor;
+#endif
+  path += "/.zub.XXXXXX";
+  const BlockedSignals blocked;  // a signal now would leave the name behind
+  const int named = mkostemp(path.data(), O_CLOEXEC);
+  if (named != closed) unlink(path.c_str());
+  return named;
+}
+
+/// Copies what `from` holds over the file `to`, and cuts off the rest of `to`. Room for all of it is taken
+/// first, so that a full disk leaves the old contents as they were.
+bool copy_over(int from, int to) {
+  const auto source = status_of(from);
+  const auto old = status_of(to);
+  if (!source || !old) return false;
+  const std::int64_t length = source->st_size;
+  if (length > old->st_size) {
+    if (posix_fallocate(to, 0, length) != 0) {
+      static_cast<void>(ftruncate(to, old->st_size));
+      return false;
+    }
+  }
+  std::array<char, 1 << 16> portion{};
+  for (std::int64_t position = 0; position < length;) {
+    const ssize_t count = pread(from, portion.data(), portion.size(), position);
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) return false;
+    for (ssize_t done = 0; done < count;) {
+      const ssize_t put = pwrite(to, portion.data() + done, count - done, position + done);
+      if (put < 0 && errno == EINTR) continue;
+      if (put <= 0) return false;
+      done += put;
+    }
+    position += count;
+  }
+  return ftruncate(to, length) == 0 && lseek(to, length, SEEK_SET) == length;
+}
+
 }  // namespace
 
 std::optional<FileIdentity> file_identity(const std::string& path) {
@@ -236,7 +281,12 @@ void OutputFile::begin() {
       route_ = Route::beside;
       return;
     }
-    // A folder that takes no new file: the file itself is written, as one that is appended to.
+    if (status) {
+      route_ = Route::staged;
+      descriptor_ = unnamed_file();
+      intact_ = intact_ && descriptor_ != closed;
+      return;
+    }
   }
   route_ = Route::direct;
   const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (mode_ == WriteMode::append ? O_APPEND : 0);
@@ -300,6 +350,13 @@ bool OutputFile::put_in_place() {
     forget_new_file(temporary_, !renamed);
     temporary_.clear();
     if (!renamed) return false;
+  } else if (route_ == Route::staged) {
+    const BlockedSignals blocked;  // the old file is neither old nor new while it is copied over
+    const int target = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
+    const bool copied = target != closed && copy_over(descriptor_, target);
+    ::close(descriptor_);
+    descriptor_ = target;
+    if (!copied) return false;
   }
   // What is written from now on goes to the file in place, which is no longer new.
   route_ = Route::direct;
@@ -356,6 +413,8 @@ void OutputFile::abandon() {
     const auto status = status_of(descriptor_);
     if (created_ && !written_ && status && status->st_size == 0) unlink(target_.c_str());
     ::close(descriptor_);
+  } else if (descriptor_ != closed) {
+    ::close(descriptor_);  // the unnamed file goes with it
   }
   drop_buffered();
   descriptor_ = closed;

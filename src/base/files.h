@@ -44,8 +44,9 @@ struct WriteFailure {};
 /// nothing for the file loses nothing.
 ///
 /// A replaced file is written under a temporary name in its folder, which takes the old one's name. Where
-/// that new file could not be the old one (it has another owner, further names or a group that the new one
-/// cannot take), or the folder takes no new file, the file itself is written.
+/// that new file could not be the old one (it has another owner, further names, a group that the new one
+/// cannot take, or the folder takes no new file), the new contents are written to an unnamed file in the
+/// folder of temporary files and copied over the old file at once, with the signals held.
 class OutputFile final : public Writer {
  public:
   /// Null, and no message, when the file cannot be written: its folder is missing or closed, it is a folder
@@ -95,6 +96,7 @@ class OutputFile final : public Writer {
   /// Where the bytes go while the file is written.
   enum class Route {
     beside,  ///< a new file beside the old one, under a temporary name
+    staged,  ///< an unnamed file elsewhere, copied over the old one when it is complete
     direct,  ///< the file itself
   };
 

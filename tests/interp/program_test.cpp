@@ -191,6 +191,34 @@ TEST(Program, AReplacedFileKeepsItsGroup) {
   EXPECT_EQ(status_of(scratch, "outsider's").st_ino, outsider);
 }
 
+TEST(Program, AFileInAClosedFolderIsNeverLeftCut) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can run the program as a user who cannot write a folder";
+  const Scratch scratch;
+  ASSERT_EQ(chmod(scratch.path("").c_str(), 0777), 0);
+  ASSERT_EQ(mkdir(scratch.path("closed").c_str(), 0755), 0);
+  const auto restore = [&] {
+    scratch.write("closed/data", "old\n");
+    ASSERT_EQ(chown(scratch.path("closed/data").c_str(), other_user, other_user), 0);
+  };
+  const std::string big = "zub 'nvar(noc=2000000,A=case)' 'pdata=closed/data'";
+  restore();
+  const ino_t inode = status_of(scratch, "closed/data").st_ino;
+  // A signal while the records are written, a write that fails and one that succeeds.
+  EXPECT_EQ(as_user(scratch, other_user, "",
+                    big + " >log 2>&1 & until grep -q \"Records written\" log; do sleep 0.01; done; "
+                          "kill -TERM $!; wait $!; echo $?")
+                .out.str(),
+            "143\n");
+  EXPECT_EQ(scratch.file("closed/data").str().substr(0, 40), "old\n");
+  EXPECT_TRUE(as_user(scratch, other_user, "", "ulimit -f 1000; " + big).failed_with("Error: can't write"));
+  EXPECT_EQ(scratch.file("closed/data").str().substr(0, 40), "old\n");
+  EXPECT_TRUE(
+      as_user(scratch, other_user, "", "zub 'nvar(noc=40000,A=case)' 'pdata=closed/data'").succeeded());
+  EXPECT_EQ(scratch.file("closed/data").lines().size(), 40000U);
+  EXPECT_EQ(scratch.file("closed/data").lines().back(), "40000 ");
+  EXPECT_EQ(status_of(scratch, "closed/data").st_ino, inode);
+}
+
 TEST(Program, StopsACommandAtItsFirstFailedWrite) {
   const Outcome run = Scratch().shell("zub 'nvar(noc=100000,A=case)' 'pdata=/dev/full'");
   EXPECT_TRUE(run.failed_with("Error: can't write: /dev/full"));
