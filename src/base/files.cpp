@@ -43,18 +43,18 @@ std::optional<struct stat> status_of(const std::string& path) {
   return status;
 }
 
-/// Whether standard output or standard error is the regular file at `path`: writing over it would
-/// destroy what the run has printed so far.
-bool is_a_log_of_the_run(const std::string& path) {
+/// Standard output or standard error, when it goes to the regular file at `path`: that file is written
+/// through the stream, behind what the run has printed so far, which writing over it would destroy.
+Writer* stream_to(const std::string& path) {
   const auto identity = file_identity(path);
-  if (!identity) return false;
+  if (!identity) return nullptr;
   for (const int descriptor : {STDOUT_FILENO, STDERR_FILENO}) {
     const auto status = status_of(descriptor);
     if (status && S_ISREG(status->st_mode) && FileIdentity{status->st_dev, status->st_ino} == *identity) {
-      return true;
+      return descriptor == STDOUT_FILENO ? &standard_output() : &standard_error();
     }
   }
-  return false;
+  return nullptr;
 }
 
 /// The file that `path` names through any symbolic links; it need not exist.
@@ -223,7 +223,13 @@ bool same_file(const std::string& first, const std::string& second) {
 
 std::unique_ptr<OutputFile> OutputFile::open(std::string_view path, WriteMode mode) {
   std::string name(path);
-  if (name.empty() || is_read_for_commands(name) || is_a_log_of_the_run(name)) return nullptr;
+  if (name.empty() || is_read_for_commands(name)) return nullptr;
+  if (Writer* stream = stream_to(name)) {
+    // A plot file is read back and changed where it was written.
+    if (mode == WriteMode::in_place) return nullptr;
+    std::string target = name;
+    return std::make_unique<OutputFile>(std::move(name), std::move(target), mode, stream);
+  }
   const auto status = status_of(name);
   if (status && S_ISDIR(status->st_mode)) return nullptr;
   // A device or a pipe is written under its own name, which may be a link that only the system can follow,
@@ -239,8 +245,12 @@ std::unique_ptr<OutputFile> OutputFile::open(std::string_view path, WriteMode mo
   return file;
 }
 
-OutputFile::OutputFile(std::string name, std::string target, WriteMode mode)
-    : name_(std::move(name)), target_(std::move(target)), mode_(mode) {}
+OutputFile::OutputFile(std::string name, std::string target, WriteMode mode, Writer* stream)
+    : Writer(stream ? 1 : large_buffer),  // what is written stands among the results where it was written
+      name_(std::move(name)),
+      target_(std::move(target)),
+      mode_(mode),
+      stream_(stream) {}
 
 bool OutputFile::begin_beside(const struct ::stat* old) {
   for (int attempt = 0; attempt < 100 && descriptor_ == closed; ++attempt) {
@@ -272,6 +282,10 @@ bool OutputFile::begin_beside(const struct ::stat* old) {
 
 void OutputFile::begin() {
   begun_ = true;
+  if (stream_) {
+    route_ = Route::stream;
+    return;
+  }
   const auto status = status_of(target_);
   regular_ = !status || S_ISREG(status->st_mode);
   if (mode_ == WriteMode::replace && regular_) {
@@ -309,6 +323,10 @@ void OutputFile::deliver(std::string_view bytes) {
   if (finished_) return;
   if (!begun_) begin();
   written_ = true;
+  if (route_ == Route::stream) {
+    stream_->write(bytes);
+    return;
+  }
   if (!regular_) standard_output().flush();  // it may be the same terminal or pipe
   if (has_old_contents_) intact_ = intact_ && ftruncate(descriptor_, 0) == 0;
   has_old_contents_ = false;

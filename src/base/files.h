@@ -32,7 +32,7 @@ bool same_file(const std::string& first, const std::string& second);
 /// in its place once they are complete, so that an interrupted run, a failed write or a second writer never
 /// leaves half a file. `append` and `in_place` write the file itself: `in_place` for a file that grows over
 /// several commands and is read back meanwhile (a plot file). Devices and pipes are always written where
-/// they are.
+/// they are, and the file that standard output or standard error goes to through that stream.
 enum class WriteMode { replace, append, in_place };
 
 /// What a write that failed throws, once it has said "Error: can't write: name". The dispatcher ends the
@@ -50,11 +50,11 @@ struct WriteFailure {};
 class OutputFile final : public Writer {
  public:
   /// Null, and no message, when the file cannot be written: its folder is missing or closed, it is a folder
-  /// or write-protected, or it is a file that commands are being read from or that standard output or
-  /// standard error goes to.
+  /// or write-protected, or it is a file that commands are being read from.
   static std::unique_ptr<OutputFile> open(std::string_view path, WriteMode mode = WriteMode::replace);
 
-  OutputFile(std::string name, std::string target, WriteMode mode);
+  /// `stream`, when given, is standard output or standard error, which goes to the file.
+  OutputFile(std::string name, std::string target, WriteMode mode, Writer* stream = nullptr);
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
   ~OutputFile() override { abandon(); }
@@ -98,6 +98,7 @@ class OutputFile final : public Writer {
     beside,  ///< a new file beside the old one, under a temporary name
     staged,  ///< an unnamed file elsewhere, copied over the old one when it is complete
     direct,  ///< the file itself
+    stream,  ///< standard output or standard error
   };
 
   void deliver(std::string_view bytes) override;
@@ -113,6 +114,7 @@ class OutputFile final : public Writer {
   std::string name_;    ///< as the user gave it
   std::string target_;  ///< the file that is replaced, behind any symbolic links
   WriteMode mode_;
+  Writer* stream_;  ///< for `Route::stream`
   Route route_ = Route::direct;
   std::string temporary_;  ///< the new file beside the old one, while it is being written
   int descriptor_ = -1;

@@ -132,15 +132,19 @@ TEST(Program, TwoRunsWritingOneFileLeaveTheWholeFileOfOne) {
   EXPECT_TRUE(both == scratch.file("positive").str() || both == scratch.file("negative").str());
 }
 
-TEST(Program, RefusesToWriteOverItsOwnLog) {
+TEST(Program, WritesAFileThatIsItsLogThroughTheLog) {
   const Scratch scratch;
-  for (const char* name : {"own.log", "/dev/stdout", "/dev/stderr"}) {
-    scratch.shell(std::string("zub 'nvar(noc=3,A=case)' 'print(before)' 'pdata=") + name + "' >own.log 2>&1");
+  for (const char* name : {"own.log", "/dev/stdout", "/dev/fd/1", "/dev/stderr"}) {
+    const Outcome run = scratch.shell(std::string("zub 'nvar(noc=3,A=case*7)' 'print(before)' 'pdata=") +
+                                      name + "' 'print(after)' >own.log 2>&1");
+    EXPECT_TRUE(run.succeeded()) << name;
     const Text log = scratch.file("own.log");
-    EXPECT_TRUE(log.shows({"before", std::string("Error: can't open: ") + name})) << name;
+    EXPECT_TRUE(
+        log.shows({"ZUB", "before", "pdata", "7", "14", "21", "written to", "after", "End of program"}))
+        << name;
     EXPECT_TRUE(log.lacks(std::string(1, '\0'))) << name;
   }
-  // Through a pipe the records arrive.
+  // Through a pipe the records arrive too.
   EXPECT_TRUE(
       scratch.shell("zub 'nvar(noc=3,A=case*7)' 'pdata=/dev/stdout' | cat").out.shows({"7", "14", "21"}));
 }
