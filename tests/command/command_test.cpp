@@ -114,10 +114,17 @@ TEST(VariableLists, NameTheFirstUndefinedName) {
   }
 }
 
-TEST(ParameterFiles, AMissingOneIsNamed) {
-  const Outcome run = run_script("ierr;\nseqrd(if=one)=out;\nseqrd(if1=two)=out;\n");
-  EXPECT_TRUE(run.out.contains("Error: can't open: one\n---"));
-  EXPECT_TRUE(run.out.contains("Error: can't open: two\nError: if1=two)=out\nSyntax error.\n"));
+TEST(ParameterFiles, OneThatCannotBeOpenedIsNamedInOneMessage) {
+  const Scratch folder;
+  folder.write("keys.txt", "a\n");
+  folder.write("u.txt", "a 1\n");
+  const Outcome run = folder.run(
+      "ierr;\nseqrd(if=one)=out;\nseqrd(if1=two)=out;\neselect(sk=1,1,1,1,if=keys.txt,df=keys.txt)=u.txt;\n"
+      "emerge(mf=keys.txt[1,1,1,1],df=keys.txt);\nnvar(noc=2, A=case);\npdata(dzub=.)=x;\n");
+  for (const char* name : {"one", "two", "keys.txt", "keys.txt", "."})
+    EXPECT_TRUE(run.out.contains(std::string("Error: can't open: ") + name + "\n---")) << name;
+  EXPECT_TRUE(run.out.lacks("Syntax error"));
+  EXPECT_EQ(folder.file("keys.txt").str(), "a\n");
 }
 
 TEST_F(Parameters, OutputFilesAreChangedOnlyByWhatIsWrittenToThem) {
