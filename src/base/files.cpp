@@ -221,6 +221,13 @@ bool same_file(const std::string& first, const std::string& second) {
          folder->st_ino == other_folder->st_ino;
 }
 
+bool name_fits(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  const std::size_t length = path.size() - (slash == std::string::npos ? 0 : slash + 1);
+  const long most = pathconf(folder_of(path).c_str(), _PC_NAME_MAX);  // -1 when the folder sets none
+  return most < 0 ? length <= NAME_MAX : length <= static_cast<std::size_t>(most);
+}
+
 std::unique_ptr<OutputFile> OutputFile::open(std::string_view path, WriteMode mode) {
   std::string name(path);
   if (name.empty() || is_read_for_commands(name)) return nullptr;

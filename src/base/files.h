@@ -134,6 +134,9 @@ class OutputFile final : public Writer {
 /// them too.
 void remove_new_files_on_signals();
 
+/// Whether the last part of `path` is no longer than its folder allows for a name.
+bool name_fits(const std::string& path);
+
 /// The longest line that `InputFile::read_line` gives, in bytes without its line end: far more than any
 /// record, command or matrix row needs, and little memory. A file without line ends, such as a device
 /// that never ends, would otherwise fill the memory.
