@@ -43,18 +43,18 @@ std::optional<struct stat> status_of(const std::string& path) {
   return status;
 }
 
-/// Whether standard output or standard error is the regular file at `path`: writing over it would
-/// destroy what the run has printed so far.
-bool is_a_log_of_the_run(const std::string& path) {
+/// Standard output or standard error, when it goes to the regular file at `path`: that file is written
+/// through the stream, behind what the run has printed so far, which writing over it would destroy.
+Writer* stream_to(const std::string& path) {
   const auto identity = file_identity(path);
-  if (!identity) return false;
+  if (!identity) return nullptr;
   for (const int descriptor : {STDOUT_FILENO, STDERR_FILENO}) {
     const auto status = status_of(descriptor);
     if (status && S_ISREG(status->st_mode) && FileIdentity{status->st_dev, status->st_ino} == *identity) {
-      return true;
+      return descriptor == STDOUT_FILENO ? &standard_output() : &standard_error();
     }
   }
-  return false;
+  return nullptr;
 }
 
 /// The file that `path` names through any symbolic links; it need not exist.
@@ -93,20 +93,41 @@ std::string temporary_name(const std::string& target) {
          "." + std::to_string(++count);
 }
 
-/// The new files being written, which a signal is to remove. They change only while SIGINT and SIGTERM
-/// are blocked, so that the handler never sees them half changed.
+/// The signals whose default action ends the program, but for SIGKILL, which cannot be caught.
+const sigset_t& ending_signals() {
+  static const sigset_t signals = [] {
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int number :
+         {SIGHUP, SIGINT, SIGQUIT, SIGILL, SIGTRAP, SIGABRT, SIGBUS, SIGFPE, SIGUSR1, SIGSEGV, SIGUSR2,
+          SIGPIPE, SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGSYS}) {
+      sigaddset(&set, number);
+    }
+#ifdef SIGIO
+    sigaddset(&set, SIGIO);
+#endif
+#ifdef SIGPWR
+    sigaddset(&set, SIGPWR);
+#endif
+#ifdef SIGSTKFLT
+    sigaddset(&set, SIGSTKFLT);
+#endif
+#ifdef SIGRTMIN
+    for (int number = SIGRTMIN; number <= SIGRTMAX; ++number) sigaddset(&set, number);
+#endif
+    return set;
+  }();
+  return signals;
+}
+
+/// The new files being written, which a signal is to remove. They change only while the signals that end
+/// the program are held, so that the handler never sees them half changed.
 std::vector<std::string> new_files;
 
-/// While one lives, SIGINT and SIGTERM wait.
+/// While one lives, the signals that end the program wait.
 class BlockedSignals {
  public:
-  BlockedSignals() {
-    sigset_t blocked;
-    sigemptyset(&blocked);
-    sigaddset(&blocked, SIGINT);
-    sigaddset(&blocked, SIGTERM);
-    sigprocmask(SIG_BLOCK, &blocked, &before_);
-  }
+  BlockedSignals() { sigprocmask(SIG_BLOCK, &ending_signals(), &before_); }
   BlockedSignals(const BlockedSignals&) = delete;
   BlockedSignals& operator=(const BlockedSignals&) = delete;
   ~BlockedSignals() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
@@ -134,6 +155,51 @@ extern "C" void remove_new_files_and_end(int number) {
   raise(number);
 }
 
+/// An unnamed file in the folder of temporary files, for new contents that cannot be written beside the old
+/// ones. It goes when it is closed, however the program ends.
+int unnamed_file() {
+  const char* folder = std::getenv("TMPDIR");
+  std::string path = folder && *folder ? folder : "/tmp";
+#ifdef O_TMPFILE
+  const int descriptor = ::open(path.c_str(), O_RDWR | O_TMPFILE | O_CLOEXEC, 0600);
+  if (descriptor != closed) return descriptor;
+#endif
+  path += "/.zub.XXXXXX";
+  const BlockedSignals blocked;  // a signal now would leave the name behind
+  const int named = mkostemp(path.data(), O_CLOEXEC);
+  if (named != closed) unlink(path.c_str());
+  return named;
+}
+
+/// Copies what `from` holds over the file `to`, and cuts off the rest of `to`. Room for all of it is taken
+/// first, so that a full disk leaves the old contents as they were.
+bool copy_over(int from, int to) {
+  const auto source = status_of(from);
+  const auto old = status_of(to);
+  if (!source || !old) return false;
+  const std::int64_t length = source->st_size;
+  if (length > old->st_size) {
+    if (posix_fallocate(to, 0, length) != 0) {
+      static_cast<void>(ftruncate(to, old->st_size));
+      return false;
+    }
+  }
+  std::array<char, 1 << 16> portion{};
+  for (std::int64_t position = 0; position < length;) {
+    const ssize_t count = pread(from, portion.data(), portion.size(), position);
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) return false;
+    for (ssize_t done = 0; done < count;) {
+      const ssize_t put = pwrite(to, portion.data() + done, count - done, position + done);
+      if (put < 0 && errno == EINTR) continue;
+      if (put <= 0) return false;
+      done += put;
+    }
+    position += count;
+  }
+  return ftruncate(to, length) == 0 && lseek(to, length, SEEK_SET) == length;
+}
+
 }  // namespace
 
 std::optional<FileIdentity> file_identity(const std::string& path) {
@@ -155,9 +221,22 @@ bool same_file(const std::string& first, const std::string& second) {
          folder->st_ino == other_folder->st_ino;
 }
 
+bool name_fits(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  const std::size_t length = path.size() - (slash == std::string::npos ? 0 : slash + 1);
+  const long most = pathconf(folder_of(path).c_str(), _PC_NAME_MAX);  // -1 when the folder sets none
+  return most < 0 ? length <= NAME_MAX : length <= static_cast<std::size_t>(most);
+}
+
 std::unique_ptr<OutputFile> OutputFile::open(std::string_view path, WriteMode mode) {
   std::string name(path);
-  if (name.empty() || is_read_for_commands(name) || is_a_log_of_the_run(name)) return nullptr;
+  if (name.empty() || is_read_for_commands(name)) return nullptr;
+  if (Writer* stream = stream_to(name)) {
+    // A plot file is read back and changed where it was written.
+    if (mode == WriteMode::in_place) return nullptr;
+    std::string target = name;
+    return std::make_unique<OutputFile>(std::move(name), std::move(target), mode, stream);
+  }
   const auto status = status_of(name);
   if (status && S_ISDIR(status->st_mode)) return nullptr;
   // A device or a pipe is written under its own name, which may be a link that only the system can follow,
@@ -173,31 +252,64 @@ std::unique_ptr<OutputFile> OutputFile::open(std::string_view path, WriteMode mo
   return file;
 }
 
-OutputFile::OutputFile(std::string name, std::string target, WriteMode mode)
-    : name_(std::move(name)), target_(std::move(target)), mode_(mode) {}
+OutputFile::OutputFile(std::string name, std::string target, WriteMode mode, Writer* stream)
+    : Writer(stream ? 1 : large_buffer),  // what is written stands among the results where it was written
+      name_(std::move(name)),
+      target_(std::move(target)),
+      mode_(mode),
+      stream_(stream) {}
+
+bool OutputFile::begin_beside(const struct ::stat* old) {
+  for (int attempt = 0; attempt < 100 && descriptor_ == closed; ++attempt) {
+    temporary_ = temporary_name(target_);
+    const BlockedSignals blocked;  // a signal now would miss the file
+    descriptor_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (descriptor_ != closed) new_files.push_back(temporary_);
+    if (descriptor_ == closed && errno != EEXIST) break;
+  }
+  if (descriptor_ == closed) {
+    temporary_.clear();
+    return false;
+  }
+  if (!old) return true;
+  // The new file takes the group of the old one where the user may give it that group; the permissions
+  // follow, as a change of group may clear some of them.
+  const auto created = status_of(descriptor_);
+  if (!created ||
+      (created->st_gid != old->st_gid && fchown(descriptor_, static_cast<uid_t>(-1), old->st_gid) != 0)) {
+    ::close(descriptor_);
+    descriptor_ = closed;
+    forget_new_file(temporary_, true);
+    temporary_.clear();
+    return false;
+  }
+  static_cast<void>(fchmod(descriptor_, old->st_mode & 07777));
+  return true;
+}
 
 void OutputFile::begin() {
   begun_ = true;
+  if (stream_) {
+    route_ = Route::stream;
+    return;
+  }
   const auto status = status_of(target_);
   regular_ = !status || S_ISREG(status->st_mode);
-  // A new file could not take the owner of the old one, nor its further names (hard links).
-  const bool replaceable = !status || (status->st_uid == geteuid() && status->st_nlink == 1);
-  if (mode_ == WriteMode::replace && regular_ && replaceable) {
-    const mode_t permissions = status ? status->st_mode & 07777 : 0666;
-    for (int attempt = 0; attempt < 100 && descriptor_ == closed; ++attempt) {
-      temporary_ = temporary_name(target_);
-      const BlockedSignals blocked;  // a signal now would miss the file
-      descriptor_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-      if (descriptor_ != closed) new_files.push_back(temporary_);
-      if (descriptor_ == closed && errno != EEXIST) break;
-    }
-    if (descriptor_ != closed) {
-      if (status) static_cast<void>(fchmod(descriptor_, permissions));
+  if (mode_ == WriteMode::replace && regular_) {
+    // A new file could not take the owner of the old one, nor its further names (hard links).
+    const bool replaceable = !status || (status->st_uid == geteuid() && status->st_nlink == 1);
+    if (replaceable && begin_beside(status ? &*status : nullptr)) {
+      route_ = Route::beside;
       return;
     }
-    // A folder that takes no new file: the file itself is written, as one that is appended to.
-    temporary_.clear();
+    if (status) {
+      route_ = Route::staged;
+      descriptor_ = unnamed_file();
+      intact_ = intact_ && descriptor_ != closed;
+      return;
+    }
   }
+  route_ = Route::direct;
   const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (mode_ == WriteMode::append ? O_APPEND : 0);
   descriptor_ = ::open(target_.c_str(), flags | O_EXCL, 0666);
   created_ = descriptor_ != closed;
@@ -215,11 +327,16 @@ void OutputFile::fail_to_write() {
 }
 
 void OutputFile::deliver(std::string_view bytes) {
+  if (finished_) return;
   if (!begun_) begin();
+  written_ = true;
+  if (route_ == Route::stream) {
+    stream_->write(bytes);
+    return;
+  }
   if (!regular_) standard_output().flush();  // it may be the same terminal or pipe
   if (has_old_contents_) intact_ = intact_ && ftruncate(descriptor_, 0) == 0;
   has_old_contents_ = false;
-  written_ = true;
   intact_ = intact_ && write_all(descriptor_, bytes);
   if (!intact_) fail_to_write();
 }
@@ -250,43 +367,68 @@ void OutputFile::replace_contents(std::string_view text) {
   if (keeps_old_contents && ftruncate(descriptor_, std::ssize(text)) != 0) fail_to_write();
 }
 
-Status OutputFile::check() {
-  flush();
-  wanted_empty_ = true;
+bool OutputFile::put_in_place() {
+  if (has_old_contents_ && ftruncate(descriptor_, 0) != 0) return false;
+  has_old_contents_ = false;
+  if (route_ == Route::beside) {
+    const bool renamed = rename(temporary_.c_str(), target_.c_str()) == 0;
+    forget_new_file(temporary_, !renamed);
+    temporary_.clear();
+    if (!renamed) return false;
+  } else if (route_ == Route::staged) {
+    const BlockedSignals blocked;  // the old file is neither old nor new while it is copied over
+    const int target = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
+    const bool copied = target != closed && copy_over(descriptor_, target);
+    ::close(descriptor_);
+    descriptor_ = target;
+    if (!copied) return false;
+  }
+  // What is written from now on goes to the file in place, which is no longer new.
+  route_ = Route::direct;
+  created_ = false;
+  return true;
+}
+
+Status OutputFile::report() {
   if (intact_) return Status::ok;
   if (!reported_) printf1("Error: can't write: %s\n", name_);
   reported_ = true;
   return Status::failed;
 }
 
+Status OutputFile::check() {
+  flush();
+  wanted_empty_ = true;
+  if (!begun_) begin();
+  if (intact_ && descriptor_ != closed) intact_ = put_in_place();
+  return report();
+}
+
 Status OutputFile::close() {
+  if (finished_) return intact_ ? Status::ok : Status::failed;
   try {
     flush();
-  } catch (const WriteFailure&) {  // it has been reported, and the new file is thrown away below
+  } catch (const WriteFailure&) {  // it has been reported, and the new contents are thrown away below
   }
-  if (wanted_empty_ && !begun_) begin();
-  if (descriptor_ == closed) {
-    begun_ = true;
-    return check();
+  if (!intact_ || (!begun_ && !wanted_empty_)) {
+    abandon();
+    return report();
   }
-  if (has_old_contents_ && ftruncate(descriptor_, 0) != 0) intact_ = false;
-  has_old_contents_ = false;
-  intact_ = ::close(descriptor_) == 0 && intact_;
+  const Status status = check();
+  if (descriptor_ != closed) intact_ = ::close(descriptor_) == 0 && intact_;
   descriptor_ = closed;
-  if (!temporary_.empty()) {
-    intact_ = intact_ && rename(temporary_.c_str(), target_.c_str()) == 0;
-    forget_new_file(temporary_, !intact_);
-  }
-  return check();
+  finished_ = true;
+  return failed(status) ? status : report();
 }
 
 void OutputFile::abandon() {
+  if (finished_) return;
+  finished_ = true;
   if (!begun_ && mode_ != WriteMode::replace && !buffered().empty()) begin();
-  if (descriptor_ == closed) return;
-  if (!temporary_.empty()) {
+  if (descriptor_ != closed && route_ == Route::beside) {
     ::close(descriptor_);
     forget_new_file(temporary_, true);
-  } else {
+  } else if (descriptor_ != closed && route_ == Route::direct) {
     // What the command has written so far stays, as far as it can be written.
     if (!buffered().empty()) {
       if (has_old_contents_) static_cast<void>(ftruncate(descriptor_, 0));
@@ -296,19 +438,26 @@ void OutputFile::abandon() {
     const auto status = status_of(descriptor_);
     if (created_ && !written_ && status && status->st_size == 0) unlink(target_.c_str());
     ::close(descriptor_);
+  } else if (descriptor_ != closed) {
+    ::close(descriptor_);  // the unnamed file goes with it
   }
   drop_buffered();
   descriptor_ = closed;
 }
 
 void remove_new_files_on_signals() {
-  for (const int signal : {SIGINT, SIGTERM}) {
+  for (int number = 1; number < NSIG; ++number) {
+    if (sigismember(&ending_signals(), number) != 1) continue;
     struct sigaction action {};
-    if (sigaction(signal, nullptr, &action) != 0 || action.sa_handler == SIG_IGN) continue;
+    // One that is ignored stays ignored, and one that another part of the program handles stays handled.
+    if (sigaction(number, nullptr, &action) != 0 || (action.sa_flags & SA_SIGINFO) != 0 ||
+        action.sa_handler != SIG_DFL) {
+      continue;
+    }
     action = {};
     action.sa_handler = remove_new_files_and_end;
-    sigemptyset(&action.sa_mask);
-    sigaction(signal, &action, nullptr);
+    action.sa_mask = ending_signals();
+    sigaction(number, &action, nullptr);
   }
   std::atexit(remove_new_files);
 }

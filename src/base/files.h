@@ -11,6 +11,8 @@
 #include "base/status.h"
 #include "base/writer.h"
 
+struct stat;
+
 namespace zub {
 
 /// Tells a regular file from every other, under whatever name it was opened.
@@ -26,11 +28,11 @@ std::optional<FileIdentity> file_identity(const std::string& path);
 /// Whether both paths lead to one regular file, or to one name in one folder where no file is yet.
 bool same_file(const std::string& first, const std::string& second);
 
-/// How an output file is written. `replace` writes a new file under a temporary name in the folder of the
-/// old one and puts it in the old one's place once it is complete, so that an interrupted run, a failed
-/// write or a second writer never leaves half a file. `append` and `in_place` write the file itself:
-/// `in_place` for a file that grows over several commands and is read back meanwhile (a plot file).
-/// Devices and pipes are always written where they are.
+/// How an output file is written. `replace` writes the new contents apart from the old file and puts them
+/// in its place once they are complete, so that an interrupted run, a failed write or a second writer never
+/// leaves half a file. `append` and `in_place` write the file itself: `in_place` for a file that grows over
+/// several commands and is read back meanwhile (a plot file). Devices and pipes are always written where
+/// they are, and the file that standard output or standard error goes to through that stream.
 enum class WriteMode { replace, append, in_place };
 
 /// What a write that failed throws, once it has said "Error: can't write: name". The dispatcher ends the
@@ -40,14 +42,19 @@ struct WriteFailure {};
 /// A text or binary file being written. Nothing is created or emptied before the first byte is written
 /// (or `write_empty` says that the file is meant to be empty), so that a command which fails early or has
 /// nothing for the file loses nothing.
+///
+/// A replaced file is written under a temporary name in its folder, which takes the old one's name. Where
+/// that new file could not be the old one (it has another owner, further names, a group that the new one
+/// cannot take, or the folder takes no new file), the new contents are written to an unnamed file in the
+/// folder of temporary files and copied over the old file at once, with the signals held.
 class OutputFile final : public Writer {
  public:
   /// Null, and no message, when the file cannot be written: its folder is missing or closed, it is a folder
-  /// or write-protected, or it is a file that commands are being read from or that standard output or
-  /// standard error goes to.
+  /// or write-protected, or it is a file that commands are being read from.
   static std::unique_ptr<OutputFile> open(std::string_view path, WriteMode mode = WriteMode::replace);
 
-  OutputFile(std::string name, std::string target, WriteMode mode);
+  /// `stream`, when given, is standard output or standard error, which goes to the file.
+  OutputFile(std::string name, std::string target, WriteMode mode, Writer* stream = nullptr);
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
   ~OutputFile() override { abandon(); }
@@ -70,32 +77,49 @@ class OutputFile final : public Writer {
   /// that a full disk cannot leave the file empty.
   void replace_contents(std::string_view text);
 
-  /// Flushes, before the command says that it wrote the file; when an earlier write has failed, prints
-  /// "Error: can't write: name" (once). A file that is checked is one that the command has written, even
-  /// if nothing is in it, as a table without rows: it is created or emptied when it is closed.
+  /// Completes the file, before the command says that it wrote it: a new one takes the old one's place now,
+  /// so that a later failure of the command keeps it. When an earlier write has failed, prints "Error:
+  /// can't write: name" (once). A file that is checked is one that the command has written, even if nothing
+  /// is in it, as a table without rows. What is written to it afterwards goes to the file in place.
   Status check();
 
-  /// Completes the file: a new one takes the old one's place, with its permissions; through a symbolic
+  /// Completes the file as `check` does, with the permissions and group of the old one; through a symbolic
   /// link, the file that it names is replaced. A file that nothing was written to stays as it was found.
-  /// Reports failures like `check`. Closing again does nothing.
+  /// Closing again does nothing.
   Status close();
 
-  /// Closes without a word. A new file that is not complete is thrown away and the old one stays; what
-  /// was written to a file in place stays.
+  /// Closes without a word, as after a failure of the command. New contents that have not been put in
+  /// place are thrown away and the old file stays; what was written to a file in place stays.
   void abandon();
 
  private:
+  /// Where the bytes go while the file is written.
+  enum class Route {
+    beside,  ///< a new file beside the old one, under a temporary name
+    staged,  ///< an unnamed file elsewhere, copied over the old one when it is complete
+    direct,  ///< the file itself
+    stream,  ///< standard output or standard error
+  };
+
   void deliver(std::string_view bytes) override;
   /// Opens what the bytes go to, at the first write.
   void begin();
+  /// Creates the new file beside the old one, with the old one's group; false when that cannot be.
+  bool begin_beside(const struct ::stat* old);
+  /// Puts the new contents in place; false when that fails.
+  [[nodiscard]] bool put_in_place();
   [[noreturn]] void fail_to_write();
+  Status report();
 
   std::string name_;    ///< as the user gave it
   std::string target_;  ///< the file that is replaced, behind any symbolic links
   WriteMode mode_;
-  std::string temporary_;  ///< the new file, while it is being written
+  Writer* stream_;  ///< for `Route::stream`
+  Route route_ = Route::direct;
+  std::string temporary_;  ///< the new file beside the old one, while it is being written
   int descriptor_ = -1;
   bool begun_ = false;
+  bool finished_ = false;          ///< closed or abandoned
   bool regular_ = true;            ///< neither a device nor a pipe
   bool created_ = false;           ///< in place: did not exist before
   bool has_old_contents_ = false;  ///< in place: still has to be emptied
@@ -105,9 +129,13 @@ class OutputFile final : public Writer {
   bool reported_ = false;
 };
 
-/// Makes SIGINT and SIGTERM, unless they are ignored, remove the new files being written before they end
-/// the program, and makes the end of the program remove them too.
+/// Makes every signal whose default action ends the program, unless it is ignored or handled already,
+/// remove the new files being written before it ends the program, and makes the end of the program remove
+/// them too.
 void remove_new_files_on_signals();
+
+/// Whether the last part of `path` is no longer than its folder allows for a name.
+bool name_fits(const std::string& path);
 
 /// The longest line that `InputFile::read_line` gives, in bytes without its line end: far more than any
 /// record, command or matrix row needs, and little memory. A file without line ends, such as a device

@@ -142,10 +142,9 @@ Read numbered_file(Item& item) {
   return get_file(item, item.pm.*member, true);
 }
 
-/// Like the output files, and unlike if=, one that cannot be opened also counts as a syntax error.
 template <InputFile* P::*member>
 Read input_file(Item& item) {
-  return done_if(get_input(item, item.pm.*member) == Read::done);
+  return get_input(item, item.pm.*member);
 }
 
 template <KeyFileUse use>

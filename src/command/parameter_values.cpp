@@ -64,7 +64,7 @@ Read open_named(Item& item, ParameterFile& file, WriteMode mode) {
   if (!name) return Read::refused;
   item.files.release(std::exchange(file.file, nullptr));  // a second parameter of a kind replaces the first
   file.file = item.files.open_output(*name, mode);
-  return done_if(file.file != nullptr);
+  return file.file ? Read::done : Read::reported;  // "Error: can't open: name" says all
 }
 
 /// Reads the optional list in parentheses behind a keyword.

@@ -75,6 +75,25 @@ TEST(OutputFile, ThrowsAtTheFirstWriteThatFails) {
   EXPECT_EQ(file->close(), Status::failed);
 }
 
+TEST(OutputFile, IsInPlaceOnceCheckedAndAbandonedOtherwise) {
+  const Scratch scratch;
+  scratch.write("checked", "old");
+  scratch.write("unchecked", "old");
+  const auto checked = OutputFile::open(scratch.path("checked"));
+  const auto unchecked = OutputFile::open(scratch.path("unchecked"));
+  checked->write("new");
+  EXPECT_EQ(checked->check(), Status::ok);
+  EXPECT_EQ(scratch.file("checked").str(), "new");  // before the command ends
+  checked->write(" and more");                      // goes to the file in place
+  unchecked->write("new");                          // still in the buffer
+  checked->abandon();
+  unchecked->abandon();                       // as when a command fails
+  EXPECT_EQ(unchecked->close(), Status::ok);  // closing afterwards does not bring the new text back
+  EXPECT_EQ(scratch.file("checked").str(), "new and more");
+  EXPECT_EQ(scratch.file("unchecked").str(), "old");
+  EXPECT_EQ(scratch.shell("ls -A | grep -v '^\\.std'").out.str(), "checked\nunchecked\n");
+}
+
 TEST(InputFile, ReadsLinesOfAnyLengthAndReturnsToThem) {
   const Scratch scratch;
   const std::string long_line(300000, 'x');

@@ -122,10 +122,17 @@ TEST(VariableLists, NameTheFirstUndefinedName) {
   }
 }
 
-TEST(ParameterFiles, AMissingOneIsNamed) {
-  const Outcome run = run_script("ierr;\nseqrd(if=one)=out;\nseqrd(if1=two)=out;\n");
-  EXPECT_TRUE(run.out.contains("Error: can't open: one\n---"));
-  EXPECT_TRUE(run.out.contains("Error: can't open: two\nError: if1=two)=out\nSyntax error.\n"));
+TEST(ParameterFiles, OneThatCannotBeOpenedIsNamedInOneMessage) {
+  const Scratch folder;
+  folder.write("keys.txt", "a\n");
+  folder.write("u.txt", "a 1\n");
+  const Outcome run = folder.run(
+      "ierr;\nseqrd(if=one)=out;\nseqrd(if1=two)=out;\neselect(sk=1,1,1,1,if=keys.txt,df=keys.txt)=u.txt;\n"
+      "emerge(mf=keys.txt[1,1,1,1],df=keys.txt);\nnvar(noc=2, A=case);\npdata(dzub=.)=x;\n");
+  for (const char* name : {"one", "two", "keys.txt", "keys.txt", "."})
+    EXPECT_TRUE(run.out.contains(std::string("Error: can't open: ") + name + "\n---")) << name;
+  EXPECT_TRUE(run.out.lacks("Syntax error"));
+  EXPECT_EQ(folder.file("keys.txt").str(), "a\n");
 }
 
 TEST_F(Parameters, OutputFilesAreChangedOnlyByWhatIsWrittenToThem) {
@@ -220,6 +227,39 @@ TEST(ParameterFiles, AnOutputThatACommandSkipsStaysAsItWas) {
         EXPECT_EQ(folder.file("F").str(), "old\n") << script;
       } else {
         EXPECT_FALSE(folder.exists("F")) << script;
+      }
+    }
+  }
+}
+
+TEST(ParameterFiles, AFailedCommandKeepsTheFilesItSaidItWroteAndNoOthers) {
+  const Scratch folder;
+  const std::string long_line(Index{17} << 20, '7');
+  folder.write("long2.dat", "1 2\n" + long_line + "\n");
+  std::string many;
+  for (int record = 1; record <= 5001; ++record) many += std::to_string(record) + "\n";
+  folder.write("long5002.dat", many + long_line + "\n");
+  folder.write("bad5002.dat", many + "abc\n");
+  struct Case {
+    const char* script;
+    const char* kept;  ///< the files that it says it wrote, which hold new contents
+  };
+  const Case cases[] = {
+      {"nvar(noc=20, A=case, B=case*case+rd);\n lsreg(ppar=/dev/full, pcov=p2, pres=p3, df=p4)=B,A;",
+       "p2 p3 p4"},
+      {"eskip(sk=1,1,df=out)=long2.dat;", ""},  // a refused line
+      {"nvar(dfile=long5002.dat, A=c1, df=out);", ""},
+      {"nvar(dfile=bad5002.dat, A=c1, df=out);", ""},  // a record that cannot be read
+  };
+  for (const auto& [script, kept] : cases) {
+    for (const std::string name : {"out", "p2", "p3", "p4"}) folder.write(name, "old\n");
+    const Outcome run = folder.run(script);
+    EXPECT_EQ(run.status, 1) << script;
+    for (const std::string name : {"out", "p2", "p3", "p4"}) {
+      const bool announced = std::string(kept).find(name) != std::string::npos;
+      EXPECT_EQ(folder.file(name).str() != "old\n", announced) << script << ": " << name;
+      if (announced) {
+        EXPECT_TRUE(run.out.contains("written to: " + name + "\n")) << script;
       }
     }
   }

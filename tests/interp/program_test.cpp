@@ -1,3 +1,8 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+
 #include "interp/command_table.h"
 #include "support/scratch.h"
 
@@ -95,16 +100,24 @@ TEST(Program, WritesFilesWholeThoughStandardOutputIsClosed) {
 }
 
 TEST(Program, AnInterruptedRunLeavesTheOldFile) {
-  for (const std::string signal : {"INT", "TERM"}) {
+  // Every signal that ends the program by default, as a closed terminal, a batch limit or a user does.
+  for (const auto& [name, number] : {std::pair{"INT", SIGINT},
+                                     {"TERM", SIGTERM},
+                                     {"HUP", SIGHUP},
+                                     {"QUIT", SIGQUIT},
+                                     {"XCPU", SIGXCPU},
+                                     {"USR1", SIGUSR1},
+                                     {"USR2", SIGUSR2},
+                                     {"ALRM", SIGALRM}}) {
     const Scratch scratch;
     scratch.write("big", "old\n");
     // The signal comes once the new file is being written, or once the old one is no longer whole.
     const Outcome run = scratch.shell(
-        "env --default-signal=INT zub 'nvar(noc=2000000,A=case)' 'pdata=big' >log "
+        "ulimit -c 0; env --default-signal zub 'nvar(noc=2000000,A=case)' 'pdata=big' >log "
         "2>&1 & until ls -A | grep -q '^\\.big\\.' || ! grep -q '^old' big; "
         "do sleep 0.01; done; kill -" +
-        signal + " $!; wait $!; echo $?; cat big; ls -A | grep -c '^\\.big'");
-    EXPECT_EQ(run.out.str(), (signal == "INT" ? "130" : "143") + std::string("\nold\n0\n"));
+        std::string(name) + " $!; wait $!; echo $?; cat big; ls -A | grep -c '^\\.big'");
+    EXPECT_EQ(run.out.str(), std::to_string(128 + number) + "\nold\n0\n") << name;
   }
 }
 
@@ -119,17 +132,95 @@ TEST(Program, TwoRunsWritingOneFileLeaveTheWholeFileOfOne) {
   EXPECT_TRUE(both == scratch.file("positive").str() || both == scratch.file("negative").str());
 }
 
-TEST(Program, RefusesToWriteOverItsOwnLog) {
+TEST(Program, WritesAFileThatIsItsLogThroughTheLog) {
   const Scratch scratch;
-  for (const char* name : {"own.log", "/dev/stdout", "/dev/stderr"}) {
-    scratch.shell(std::string("zub 'nvar(noc=3,A=case)' 'print(before)' 'pdata=") + name + "' >own.log 2>&1");
+  for (const char* name : {"own.log", "/dev/stdout", "/dev/fd/1", "/dev/stderr"}) {
+    const Outcome run = scratch.shell(std::string("zub 'nvar(noc=3,A=case*7)' 'print(before)' 'pdata=") +
+                                      name + "' 'print(after)' >own.log 2>&1");
+    EXPECT_TRUE(run.succeeded()) << name;
     const Text log = scratch.file("own.log");
-    EXPECT_TRUE(log.shows({"before", std::string("Error: can't open: ") + name})) << name;
+    EXPECT_TRUE(
+        log.shows({"ZUB", "before", "pdata", "7", "14", "21", "written to", "after", "End of program"}))
+        << name;
     EXPECT_TRUE(log.lacks(std::string(1, '\0'))) << name;
   }
-  // Through a pipe the records arrive.
+  // Through a pipe the records arrive too.
   EXPECT_TRUE(
       scratch.shell("zub 'nvar(noc=3,A=case*7)' 'pdata=/dev/stdout' | cat").out.shows({"7", "14", "21"}));
+}
+
+/// Runs `command_line` in the folder as the user `user`, who belongs to `groups` (a comma-separated list,
+/// or none) and nothing else.
+Outcome as_user(const Scratch& scratch, int user, const std::string& groups,
+                const std::string& command_line) {
+  const std::string id = std::to_string(user);
+  const std::string membership = groups.empty() ? "--clear-groups" : "--groups=" + groups;
+  std::string quoted;
+  for (const char c : command_line) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return scratch.shell("setpriv --reuid=" + id + " --regid=" + id + " " + membership + " sh -c '" + quoted +
+                       "'");
+}
+
+struct stat status_of(const Scratch& scratch, const std::string& name) {
+  struct stat status {};
+  EXPECT_EQ(stat(scratch.path(name).c_str(), &status), 0) << name;
+  return status;
+}
+
+constexpr int other_user = 4243;
+constexpr int other_group = 4242;
+
+TEST(Program, AReplacedFileKeepsItsGroup) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can give files to other users and groups";
+  const Scratch scratch;
+  ASSERT_EQ(chmod(scratch.path("").c_str(), 0777), 0);
+  for (const char* name : {"root's", "member's", "outsider's"}) {
+    scratch.write(name, "old\n");
+    ASSERT_EQ(chown(scratch.path(name).c_str(), name[0] == 'r' ? 0 : other_user, other_group), 0);
+    ASSERT_EQ(chmod(scratch.path(name).c_str(), 0640), 0);
+  }
+  const ino_t outsider = status_of(scratch, "outsider's").st_ino;
+  const std::string run = "zub 'nvar(noc=3,A=case*7)' ";
+  EXPECT_TRUE(scratch.shell(run + "\"pdata=root's\"").succeeded());
+  EXPECT_TRUE(
+      as_user(scratch, other_user, std::to_string(other_group), run + "\"pdata=member's\"").succeeded());
+  // One who may not give a file that group has it written in place.
+  EXPECT_TRUE(as_user(scratch, other_user, "", run + "\"pdata=outsider's\"").succeeded());
+  for (const char* name : {"root's", "member's", "outsider's"}) {
+    const struct stat status = status_of(scratch, name);
+    EXPECT_EQ(status.st_gid, static_cast<gid_t>(other_group)) << name;
+    EXPECT_EQ(status.st_mode & 07777, 0640U) << name;
+    EXPECT_TRUE(scratch.file(name).shows({"7", "14", "21"})) << name;
+  }
+  EXPECT_EQ(status_of(scratch, "outsider's").st_ino, outsider);
+}
+
+TEST(Program, AFileInAClosedFolderIsNeverLeftCut) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can run the program as a user who cannot write a folder";
+  const Scratch scratch;
+  ASSERT_EQ(chmod(scratch.path("").c_str(), 0777), 0);
+  ASSERT_EQ(mkdir(scratch.path("closed").c_str(), 0755), 0);
+  const auto restore = [&] {
+    scratch.write("closed/data", "old\n");
+    ASSERT_EQ(chown(scratch.path("closed/data").c_str(), other_user, other_user), 0);
+  };
+  const std::string big = "zub 'nvar(noc=2000000,A=case)' 'pdata=closed/data'";
+  restore();
+  const ino_t inode = status_of(scratch, "closed/data").st_ino;
+  // A signal while the records are written, a write that fails and one that succeeds.
+  EXPECT_EQ(as_user(scratch, other_user, "",
+                    big + " >log 2>&1 & until grep -q \"Records written\" log; do sleep 0.01; done; "
+                          "kill -TERM $!; wait $!; echo $?")
+                .out.str(),
+            "143\n");
+  EXPECT_EQ(scratch.file("closed/data").str().substr(0, 40), "old\n");
+  EXPECT_TRUE(as_user(scratch, other_user, "", "ulimit -f 1000; " + big).failed_with("Error: can't write"));
+  EXPECT_EQ(scratch.file("closed/data").str().substr(0, 40), "old\n");
+  EXPECT_TRUE(
+      as_user(scratch, other_user, "", "zub 'nvar(noc=40000,A=case)' 'pdata=closed/data'").succeeded());
+  EXPECT_EQ(scratch.file("closed/data").lines().size(), 40000U);
+  EXPECT_EQ(scratch.file("closed/data").lines().back(), "40000 ");
+  EXPECT_EQ(status_of(scratch, "closed/data").st_ino, inode);
 }
 
 TEST(Program, StopsACommandAtItsFirstFailedWrite) {

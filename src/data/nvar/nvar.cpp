@@ -101,7 +101,11 @@ Status create_variables(Command& command) {
   if (!plan) return Status::failed;
   if (!variables.allocate(plan->rows_needed())) return fail("Insufficient memory for new variables.\n");
   const std::optional<FilledRows> filled = gen_dm(*plan);
-  if (!filled) return Status::failed;
+  if (!filled) {
+    // The records written directly stop where the reading failed: the old file stays.
+    if (plan->GDFd) plan->GDFd->abandon();
+    return Status::failed;
+  }
   return plan->writer ? finish_direct_writing(*plan, *filled) : finish_data_matrix(*plan, *filled, variables);
 }
 

@@ -64,6 +64,11 @@ Status dm_dsplit(Command& command) {
       status = fail("Error: the name of the next part would be longer than %d characters.\n", max_part_name);
       break;
     }
+    if (!name_fits(name)) {
+      total += std::ssize(bytes);
+      status = fail("Error: the name of the next part would be longer than its folder allows: %s\n", name);
+      break;
+    }
     status = write_part(name, bytes, input, length, total);
     if (failed(status)) break;
     name = next_part_name(std::move(name));

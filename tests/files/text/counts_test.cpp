@@ -93,5 +93,16 @@ TEST(Dsplit, FailsWhenAPartCannotBeWritten) {
   EXPECT_FALSE(folder.exists("in.txt.c"));
 }
 
+TEST(Dsplit, SaysWhenTheNameOfAPartIsTooLongForItsFolder) {
+  const Scratch folder;
+  const std::string name(116, 'n');  // with ".a", ".b", ... the name grows by one letter every 26 parts
+  folder.write(name, std::string(4000, 'x'));
+  const Outcome run = folder.run("dsplit(len=1)=" + name + ";");
+  EXPECT_TRUE(run.failed_with("Error: the name of the next part would be longer than its folder allows: " +
+                              name + "." + std::string(138, 'z') + "a\n"));
+  EXPECT_TRUE(run.out.lacks("can't write"));
+  EXPECT_TRUE(run.out.lacks("write error"));
+}
+
 }  // namespace
 }  // namespace zub::test
