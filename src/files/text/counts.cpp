@@ -1,10 +1,11 @@
 // ccnt and lcnt: how often each byte value and each record length occurs in a file.
 
 #include <array>
+#include <cstdint>
+#include <optional>
 
 #include "base/messages.h"
 #include "files/commands.h"
-#include "files/text/records.h"
 #include "numeric/pattern_counter.h"
 
 namespace zub {
@@ -42,15 +43,36 @@ struct RecordLengths {
   bool more = false;      ///< the file has further records
 };
 
+/// The length of the next record without its line end; nothing at the end of the file. The record is read
+/// in portions, so that a line of any length is measured, however far beyond the bound on lines that others
+/// read: this is how a user finds such lines.
+std::optional<std::int64_t> next_record_length(InputFile& file) {
+  constexpr Index portion = Index{1} << 16;
+  std::int64_t length = 0;
+  std::int64_t returns = 0;  // the '\r' at the end of what has been read, which belong to the line end
+  bool begun = false;
+  while (const auto part = file.read_line_part(portion)) {
+    begun = true;
+    const std::size_t last_kept = part->text.find_last_not_of('\r');
+    returns = last_kept == std::string_view::npos
+                  ? returns + std::ssize(part->text)
+                  : std::ssize(part->text) - static_cast<Index>(last_kept) - 1;
+    length += std::ssize(part->text);
+    if (part->ends_line) break;
+  }
+  if (!begun) return std::nullopt;
+  return length - returns;
+}
+
 /// The lengths of the first `most` records.
 RecordLengths read_lengths(InputFile& file, Index most) {
   RecordLengths result;
-  for (auto line = file.read_line(); line; line = file.read_line()) {
+  for (auto length = next_record_length(file); length; length = next_record_length(file)) {
     if (std::ssize(result.lengths) == most) {
       result.more = true;
       break;
     }
-    result.lengths.push_back(static_cast<double>(text_files::record_text(*line).size()));
+    result.lengths.push_back(static_cast<double>(*length));
   }
   return result;
 }

@@ -33,6 +33,13 @@ TEST(Lcnt, CountsLengthsWithoutLineEnds) {
   run = folder.run("lcnt(noc=2)=in.txt;");
   EXPECT_TRUE(
       run.out.shows({"Read 2 records", "Warning: file has more than 2 records", "1 3 1", "2 30000 1"}));
+
+  // Lines longer than other commands read are what a user counts them to find; the line ends of these
+  // fall across the portions in which they are read.
+  const std::string beyond(std::size_t{40} << 20, 'x');
+  folder.write("long.txt", beyond + "\r\n" + beyond + "y\r\r\r\n\r\n" + beyond);
+  run = folder.run("lcnt=long.txt;");
+  EXPECT_TRUE(run.out.shows({"Read 4 records", "1 0 1", "2 41943040 2", "3 41943041 1"}));
 }
 
 TEST(Dump, ShowsSixteenBytesToALine) {
