@@ -86,6 +86,15 @@ TEST(Description, PutsTheNumbersBeforeItsStringsInColumnsOfTheirWidestValue) {
     EXPECT_TRUE(run.out.lacks("Warning")) << options;
     EXPECT_EQ(folder.file("after.dat").str(), folder.file("before.dat").str()) << options;
   }
+  // nvar writes each record as it reads it: its numbers take the widest columns that their storage allows.
+  const Scratch folder;
+  folder.write("v.dat", "xy   1 123.25\nabcd 22 7\nz    333 -0.5\nq    4 1e30\n");
+  const std::string definitions = "I<2>=c1, B<0>=c1, K<1>=c1, L<5>=c1, X<8>=c2, F<4>=c2, S<-4>=str(1,4)";
+  const Outcome run =
+      folder.run("nvar(dfile=v.dat, " + definitions + ");\npdata=before.dat;\nclear;\n" +
+                 "nvar(dfile=v.dat, " + definitions + ", df=w.dat, dzub=d.cf);\ncf=d.cf;\npdata=after.dat;");
+  EXPECT_TRUE(run.out.lacks("Warning: the description"));
+  EXPECT_EQ(folder.file("after.dat").str(), folder.file("before.dat").str());
 }
 
 TEST(Description, NumbersTheCasesOfARecord) {

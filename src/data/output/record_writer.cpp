@@ -1,5 +1,7 @@
 #include "data/output/record_writer.h"
 
+#include <cstdint>
+
 #include "base/scanner.h"
 #include "store/data_access.h"
 
@@ -37,6 +39,36 @@ std::vector<Index> widest_numbers(const RecordLayout& layout, std::span<const in
         text.clear();
         format.append(text, value);
         widest = std::max(widest, std::ssize(text));
+      }
+    }
+    widths.push_back(widest);
+  }
+  return widths;
+}
+
+std::vector<Index> widest_possible_numbers(const RecordLayout& layout) {
+  constexpr Index widest_float = 15;   // nine digits tell floats apart: -1.17549435e-38
+  constexpr Index widest_double = 24;  // and seventeen doubles: -2.2250738585072014e-308
+  std::vector<Index> widths;
+  for (const VariableId id : layout.variables) {
+    const Variable& entry = variable(id);
+    const NumberFormat format = layout.format_of(id).with_separator(no_separator);
+    const auto widest_of = [&](double lowest, double highest) {
+      return std::max(std::ssize(format(lowest)), std::ssize(format(highest)));
+    };
+    const bool general = format.notation == Notation::general;
+    Index widest = 0;
+    if (!entry.is_string()) {
+      switch (entry.VSLen) {
+        case StorageCode::bit: widest = widest_of(0, 1); break;
+        case StorageCode::int8: widest = widest_of(INT8_MIN, INT8_MAX); break;
+        case StorageCode::int16: widest = widest_of(INT16_MIN, INT16_MAX); break;
+        case StorageCode::int32: widest = widest_of(INT32_MIN, INT32_MAX); break;
+        case StorageCode::float32:
+        case StorageCode::float64:
+          if (general)
+            widest = format.significance == Significance::float_exact ? widest_float : widest_double;
+          break;
       }
     }
     widths.push_back(widest);

@@ -32,6 +32,11 @@ struct RecordLayout {
 /// string.
 std::vector<Index> widest_numbers(const RecordLayout& layout, std::span<const int> cases);
 
+/// For each variable of `layout`, the length of the longest text that its numbers can have, where its storage
+/// code bounds it; 0 for a string and for a real in fixed or exponent notation, which has the width of its
+/// format unless it outgrows it.
+std::vector<Index> widest_possible_numbers(const RecordLayout& layout);
+
 /// Where a field stands in every record.
 struct FieldPlace {
   Index line;   ///< of the record, from 0
