@@ -515,16 +515,17 @@ void InputFile::refuse_long_line(Index number, std::int64_t start) const {
   } else {
     printf1("Error: the line at byte %d of %s is longer than %d bytes.\n", start, name_, longest_line);
   }
-  throw std::bad_alloc();
+  throw LongLineRefusal{};
 }
 
 std::optional<std::string_view> InputFile::read_line() {
   skip_byte_order_mark();
   const Index number = lines_ + 1;  // 0 when not known
   const std::int64_t start = tell();
-  const auto line = read_line_part(longest_line + 1);
+  const auto line = read_line_part(longest_line + 2);  // room for a '\r' before the '\n'
   if (!line) return std::nullopt;
-  if (std::ssize(line->text) > longest_line) refuse_long_line(number, start);
+  const Index length = std::ssize(line->text) - (line->text.ends_with('\r') ? 1 : 0);
+  if (length > longest_line) refuse_long_line(number, start);
   return line->text;
 }
 

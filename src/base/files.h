@@ -142,6 +142,10 @@ bool name_fits(const std::string& path);
 /// that never ends, would otherwise fill the memory.
 inline constexpr Index longest_line = Index{16} << 20;
 
+/// What a line longer than `longest_line` throws, once a message has named the file and the line. The
+/// dispatcher ends the command with it, as with a failed write.
+struct LongLineRefusal {};
+
 /// A text or binary file being read through a large buffer, which the memory account counts.
 ///
 /// Lines are text: a UTF-8 byte-order mark at the start of the file, as spreadsheet programs write it, is
@@ -160,8 +164,8 @@ class InputFile {
   const std::string& name() const { return name_; }
 
   /// The next line without its '\n' (a '\r' stays); nothing at the end of the file. The text is valid
-  /// until the next read. A line longer than `longest_line` is refused like storage that cannot be had: a
-  /// message names the file and the line, and `std::bad_alloc` ends the command.
+  /// until the next read. A line longer than `longest_line`, the '\r' of its line end not counted, is
+  /// refused: a message names the file and the line, and `LongLineRefusal` ends the command.
   std::optional<std::string_view> read_line();
 
   /// A line, or as much of it as was asked for.

@@ -107,10 +107,19 @@ void prn_time(Writer& out) {
   if (const std::string time = prn1_time(); !time.empty()) out.print("%s\n", time);
 }
 
+void show_progress(std::string_view label, Index count, bool final) {
+  if (!shows_progress()) return;
+  static const bool on_terminal = isatty(STDERR_FILENO) == 1;
+  if (on_terminal) {
+    printfe("%s: %7d     \r%s", label, count, final ? "\n" : "");
+  } else if (final) {
+    printfe("%s: %7d\n", label, count);
+  }
+}
+
 void prn_message(Index records, bool final, Progress direction) {
-  if (!shows_progress() || (!final && records % PrnDfCnt != 0)) return;
-  printfe("%s: %7d     \r%s", direction == Progress::reading ? "Read records" : "Records written", records,
-          final ? "\n" : "");
+  if (!final && records % PrnDfCnt != 0) return;
+  show_progress(direction == Progress::reading ? "Read records" : "Records written", records, final);
 }
 
 }  // namespace zub

@@ -84,6 +84,12 @@ void prn_time(Writer& out);
 /// Whether the level shows progress counters on standard error.
 bool shows_progress();
 
+/// Shows `count` after `label` on standard error, as a counter that grows while a command works: on a
+/// terminal each count overwrites the one before, on a line that the `final` count ends; elsewhere, as in a
+/// log or a pipe, only the final count is written, on a line of its own. Nothing unless the level shows
+/// progress.
+void show_progress(std::string_view label, Index count, bool final);
+
 enum class Progress { reading, writing };
 
 inline constexpr Index PrnDfCnt = 1000;  ///< records between two steps of the progress counter

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 namespace zub {
@@ -96,6 +97,28 @@ std::optional<double> Scanner::unbounded_real() {
   }
   rest_ = text.substr(end - text.data());
   return value;
+}
+
+std::optional<double> Scanner::written_real() {
+  if (const std::optional<double> value = real()) return value;
+  Scanner ahead = *this;
+  ahead.skip_b();
+  const bool negative = !ahead.accept('+') && ahead.accept('-');
+  const auto is_word = [&](std::string_view word) {
+    const std::string_view text = ahead.rest().substr(0, word.size());
+    return std::ranges::equal(text, word, [](char c, char w) { return (c | 0x20) == w; });
+  };
+  double value = 0;
+  if (is_word("inf")) {
+    value = std::numeric_limits<double>::infinity();
+  } else if (is_word("nan")) {
+    value = std::numeric_limits<double>::quiet_NaN();
+  } else {
+    return std::nullopt;
+  }
+  ahead.take(3);
+  *this = ahead;
+  return negative ? -value : value;
 }
 
 std::string_view Scanner::skip_cb() {

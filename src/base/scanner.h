@@ -86,6 +86,10 @@ class Scanner {
   /// The same, but one that overflows is read as an infinity of its sign.
   std::optional<double> unbounded_real();
 
+  /// Reads a number as the program writes it into files: what `real` reads, or an infinity or an undefined
+  /// value as "inf", "-inf", "nan" or "-nan" (in either case, and with '+' as a sign too), after any blanks.
+  std::optional<double> written_real();
+
   /// Blanks and tabs.
   std::string_view skip_b() { return take_while(is_blank); }
 

@@ -150,14 +150,16 @@ TEST(InputFile, CountsItsBufferAndRefusesAnEndlessLine) {
   const std::int64_t before = memory_account().MemReq;
   {
     const Scratch scratch;
-    scratch.write("long",
-                  "short\n" + std::string(longest_line, 'x') + "\n" + std::string(longest_line + 1, 'y'));
+    // The '\r' of a line end does not count.
+    scratch.write("long", "short\n" + std::string(longest_line, 'x') + "\n" + std::string(longest_line, 'w') +
+                              "\r\n" + std::string(longest_line + 1, 'y'));
     const auto file = InputFile::open(scratch.path("long"));
     EXPECT_EQ(file->read_line(), "short");
     EXPECT_GT(memory_account().MemReq, before + 65535);
     EXPECT_EQ(std::ssize(*file->read_line()), longest_line);
-    EXPECT_THROW((void)file->read_line(), std::bad_alloc);
-    EXPECT_THROW((void)InputFile::open("/dev/zero")->read_line(), std::bad_alloc);
+    EXPECT_EQ(std::ssize(*file->read_line()), longest_line + 1);
+    EXPECT_THROW((void)file->read_line(), LongLineRefusal);
+    EXPECT_THROW((void)InputFile::open("/dev/zero")->read_line(), LongLineRefusal);
   }
   EXPECT_EQ(memory_account().MemReq, before);
 }
@@ -168,7 +170,6 @@ TEST(InputFile, EveryReaderOfLinesRefusesAnEndlessOne) {
       "nvar(dfile=/dev/zero,A=c1);",
       "nvar(dfile=/dev/zero,nmrec=2,A=c1);",
       "mdef(A,1,1)=/dev/zero;",
-      "lcnt=/dev/zero;",
       "esort(sk=1,1,df=out)=/dev/zero;",
       "eskip(sk=1,1,df=out)=/dev/zero;",
       "rsys=/dev/zero;",
@@ -179,8 +180,9 @@ TEST(InputFile, EveryReaderOfLinesRefusesAnEndlessOne) {
   for (const char* const command : commands) {
     const Scratch folder;
     folder.write("in", "a\n");
-    EXPECT_TRUE(folder.run(command).failed_with("Error: line 1 of /dev/zero is longer than 16777216 bytes."))
-        << command;
+    const Outcome run = folder.run(command);
+    EXPECT_TRUE(run.failed_with("Error: line 1 of /dev/zero is longer than 16777216 bytes.")) << command;
+    EXPECT_TRUE(run.out.lacks("Insufficient memory")) << command;  // it was not memory that failed
   }
   const Scratch folder;
   folder.write("in", "1\n" + std::string(longest_line + 1, '2'));

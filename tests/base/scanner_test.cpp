@@ -41,5 +41,20 @@ TEST(Scanner, ReadsOnlyNumbersThatFit) {
   EXPECT_EQ(overflowing.rest(), ",2");
 }
 
+TEST(Scanner, ReadsNumbersAsTheyAreWritten) {
+  constexpr double inf = HUGE_VAL;
+  const std::pair<std::string_view, double> cases[] = {
+      {" inf", inf}, {"-inf,", -inf}, {"INF", inf}, {"-12.5e1 ", -125}, {"+Inf", inf},
+  };
+  for (const auto& [text, value] : cases) EXPECT_EQ(Scanner(text).written_real(), value) << text;
+  Scanner undefined("-nan 1");
+  const std::optional<double> nan = undefined.written_real();
+  ASSERT_TRUE(nan && std::isnan(*nan) && std::signbit(*nan));
+  EXPECT_EQ(undefined.rest(), " 1");
+  for (const char* text : {"1e999", "+-inf", "na", "in", "-", "x"}) {
+    EXPECT_FALSE(Scanner(text).written_real()) << text;
+  }
+}
+
 }  // namespace
 }  // namespace zub

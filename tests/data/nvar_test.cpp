@@ -222,6 +222,31 @@ TEST_F(Nvar, ComputesAndSelectsWithinBlocks) {
   EXPECT_TRUE(folder.run(start + ", bsize=2, df=out.dat);").failed_with("exceeded max block size"));
 }
 
+TEST_F(Nvar, ReadsBackTheInfinitiesAndUndefinedValuesThatPdataWrites) {
+  // The second case holds a float that overflowed, minus infinity and an undefined value, each written as
+  // printf writes them, in every layout of pdata; read back, each writes as the first file does.
+  const Outcome written = folder.run(
+      "nvar(noc=2, X<4>=(case-1)*4e38+1.5, Y=2.25-(case-1)*1e308*10, N=(case-1)*(Y-Y),\n"
+      "     F[8.2]=X, G[8.2]=Y, M[8.2]=N, E[-11.2]=X, D[-11.2]=Y, U[-11.2]=N);\n"
+      "pdata(keep=X,Y,N)=plain.dat;\n"
+      "pdata(keep=X,Y,N,sepc=\",\")=commas.dat;\n"
+      "pdata(keep=F,G,M,l0=1)=zeros.dat;\n"
+      "pdata(keep=E,D,U)=exponents.dat;");
+  ASSERT_TRUE(written.succeeded());
+  ASSERT_TRUE(folder.file("plain.dat").str().starts_with("1.5 2.25 0 \ninf -inf "));
+  const std::pair<std::string, std::string> readings[] = {
+      {"plain.dat", ""},     {"commas.dat", "isc=,,"},
+      {"zeros.dat", ""},     {"zeros.dat", "ffmt=c1(1-8),c2(10-17),c3(19-26),"},
+      {"exponents.dat", ""},
+  };
+  for (const auto& [file, options] : readings) {
+    const Outcome run =
+        folder.run("nvar(dfile=" + file + "," + options + "A=c1,B=c2,C=c3);\npdata=back.dat;");
+    EXPECT_TRUE(run.succeeded()) << file << options;
+    EXPECT_EQ(folder.file("back.dat").str(), folder.file("plain.dat").str()) << file << options;
+  }
+}
+
 TEST_F(Nvar, WarnsAtTheEndOfACommandOfValuesThatTheStorageCannotHold) {
   // Each variable once, with its count; 3e9 is beyond 32 bits and 200 beyond 8 bits, and 1e39 beyond the
   // largest float (about 3.4e38). The values kept follow the storage codes, as without the warning.

@@ -74,6 +74,29 @@ TEST(Description, ReadsBackWhatWasWritten) {
   }
 }
 
+TEST(Description, PutsTheNumbersBeforeItsStringsInColumnsOfTheirWidestValue) {
+  // Numbers of general notation, and one too wide for its format, have a different width in each record.
+  for (const std::string options : {"", "sepc=|,nc=2,", "l0=1,"}) {
+    const Scratch folder;
+    folder.write("v.dat", "xy   1 123.25\nabcd 22 7\nz    333 -0.5\nq    4 1e30\n");
+    const Outcome run = folder.run(
+        "nvar(dfile=v.dat, I<2>=c1, X<8>=c2, F[3.1]=c2, S<-4>=str(1,4), T<-2>=str(1,2));\n"
+        "pdata=before.dat;\npdata(" +
+        options + "dzub=d.cf)=w.dat;\nclear;\ncf=d.cf;\npdata=after.dat;");
+    EXPECT_TRUE(run.out.lacks("Warning")) << options;
+    EXPECT_EQ(folder.file("after.dat").str(), folder.file("before.dat").str()) << options;
+  }
+  // nvar writes each record as it reads it: its numbers take the widest columns that their storage allows.
+  const Scratch folder;
+  folder.write("v.dat", "xy   1 123.25\nabcd 22 7\nz    333 -0.5\nq    4 1e30\n");
+  const std::string definitions = "I<2>=c1, B<0>=c1, K<1>=c1, L<5>=c1, X<8>=c2, F<4>=c2, S<-4>=str(1,4)";
+  const Outcome run =
+      folder.run("nvar(dfile=v.dat, " + definitions + ");\npdata=before.dat;\nclear;\n" +
+                 "nvar(dfile=v.dat, " + definitions + ", df=w.dat, dzub=d.cf);\ncf=d.cf;\npdata=after.dat;");
+  EXPECT_TRUE(run.out.lacks("Warning: the description"));
+  EXPECT_EQ(folder.file("after.dat").str(), folder.file("before.dat").str());
+}
+
 TEST(Description, NumbersTheCasesOfARecord) {
   const Scratch folder;
   folder.run("nvar(noc=4, A<1>(age)=case);\npdata(nq=2,dzub=d.cf,dspss=d.sps)=out.dat;");
@@ -134,7 +157,7 @@ TEST(Description, OnAFullDeviceIsNotSaidToBeWritten) {
 }
 
 TEST(Description, WarnsWhenItCannotReadTheFile) {
-  for (const std::string options : {"sepc=none", "nq=3", "keep=Id,Id", "keep=Ten,Name"}) {
+  for (const std::string options : {"sepc=none", "nq=3", "keep=Id,Id"}) {
     const Scratch folder;
     folder.write("in.dat", mixed_records);
     EXPECT_TRUE(folder.run(mixed_variables + "nvar(Ten=Id*4);\npdata(" + options + ",dzub=d.cf)=out.dat;")

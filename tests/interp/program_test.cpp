@@ -226,7 +226,6 @@ TEST(Program, AFileInAClosedFolderIsNeverLeftCut) {
 TEST(Program, StopsACommandAtItsFirstFailedWrite) {
   const Outcome run = Scratch().shell("zub 'nvar(noc=100000,A=case)' 'pdata=/dev/full'");
   EXPECT_TRUE(run.failed_with("Error: can't write: /dev/full"));
-  EXPECT_TRUE(run.err.shows({"Records written:"}));
   EXPECT_TRUE(run.err.lacks("100000"));  // the counter of records stops at the failure
 }
 

@@ -21,6 +21,15 @@ TEST(Mdef, ReadsLinesOfAnyLength) {
   EXPECT_TRUE(near(run.out.rows(), {{6000, 2}}));
 }
 
+TEST(Mdef, ReadsBackTheInfinitiesAndUndefinedValuesThatMprWrites) {
+  const Scratch scratch;
+  scratch.run(
+      "mdef(A,1,2)=1,2;\n mexpr(A*1e308*10,B);\n mexpr(B-B,C);\n mcath(B,C,D);\n mpr(D)=d;\n"
+      "mdeff(E)=d;\n mpr(E)=e;");
+  EXPECT_TRUE(scratch.file("d").contains("inf"));
+  EXPECT_EQ(scratch.file("e").str(), scratch.file("d").str());
+}
+
 TEST(Mdef, NamesTheEntryThatAFileLacks) {
   const Scratch scratch;
   scratch.write("ragged", "1 2 3\n4 5\n6 7 8\n");

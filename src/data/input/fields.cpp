@@ -51,7 +51,7 @@ void MissingValueCounts::count(FieldKind kind) {
 std::optional<double> whole_field_as_number(std::string_view field) {
   Scanner scan(field);
   if (is_blank(scan.peek())) return std::nullopt;
-  const std::optional<double> number = scan.real();
+  const std::optional<double> number = scan.written_real();
   if (!number || !scan.at_end()) return std::nullopt;
   return *number == 0 ? 0.0 : *number;  // "-0" is plain zero
 }

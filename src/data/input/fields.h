@@ -74,7 +74,8 @@ struct FieldValue {
   FieldKind kind;
 };
 
-/// The value of a text that is one decimal number and nothing else, correctly rounded.
+/// The value of a text that is one number and nothing else: a decimal one, correctly rounded, or an infinity
+/// or an undefined value as the program writes them.
 std::optional<double> whole_field_as_number(std::string_view field);
 
 /// Whether a text is one decimal number and nothing else, but one too large for a double.

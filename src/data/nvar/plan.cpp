@@ -81,7 +81,13 @@ Status prepare_direct_writing(NvarPlan& plan, CommandFiles& files) {
     std::erase_if(written, [&](VariableId id) { return is_listed(id, direct.DropPtr->variables); });
     if (written.empty()) return fail("Error: all variables dropped.\n");
   }
-  plan.writer.emplace(*plan.GDFd, RecordLayout{std::move(written), direct.NVSEPC, direct.NVL0});
+  RecordLayout layout{std::move(written), direct.NVSEPC, direct.NVL0};
+  // The description reads strings by their columns; the records are written before their widest number is
+  // known.
+  if (direct.description && contains_type(layout.variables, VariableType::string)) {
+    layout.column_widths = widest_possible_numbers(layout);
+  }
+  plan.writer.emplace(*plan.GDFd, std::move(layout));
   return Status::ok;
 }
 

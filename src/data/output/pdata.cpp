@@ -70,14 +70,20 @@ Status report(OutputFile& out, Index records, Index variables) {
   return Status::ok;
 }
 
-Status write_records(const ParameterStore& pm, const RecordLayout& layout, std::span<const int> cases) {
-  RecordWriter writer(*pm.PMFd, layout);
+Status write_records(const ParameterStore& pm, RecordLayout layout, std::span<const int> cases) {
+  // The description reads strings by their columns, which numbers of varying width would move.
+  if (pm.PMZUBFd && contains_type(layout.variables, VariableType::string)) {
+    layout.column_widths = widest_numbers(layout, cases);
+  }
+  RecordWriter writer(*pm.PMFd, std::move(layout));
+  const int cases_per_record = writer.layout().cases_per_record;
   for (Index i = 0; i < std::ssize(cases); ++i) {
     writer.write_case(cases[i]);
-    if ((i + 1) % layout.cases_per_record == 0) count_progress(writer.written().count, Progress::writing);
+    if ((i + 1) % cases_per_record == 0) count_progress(writer.written().count, Progress::writing);
   }
   writer.finish();
-  if (failed(report(*pm.PMFd, writer.written().count, std::ssize(layout.variables)))) return Status::failed;
+  const Index variables = std::ssize(writer.layout().variables);
+  if (failed(report(*pm.PMFd, writer.written().count, variables))) return Status::failed;
   if (pm.PMZUBFd) dzub(*pm.PMZUBFd, pm.PMFd->name(), writer);
   if (pm.PMSPSSFd) dspss(*pm.PMSPSSFd, pm.PMFd->name(), writer);
   return Status::ok;

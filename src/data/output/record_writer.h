@@ -17,6 +17,9 @@ struct RecordLayout {
   bool zero_padded = false;  ///< numbers get leading zeros
   int cases_per_record = 1;
   int values_per_line = 0;  ///< after so many values of one case a new line begins; 0 for never
+  /// For each variable, the width to which its numbers are padded with blanks on their left, so that they
+  /// stand in the same columns of every record; empty for no padding.
+  std::vector<Index> column_widths;
 
   /// The format in which a numeric variable is written.
   NumberFormat format_of(VariableId id) const;
@@ -24,6 +27,15 @@ struct RecordLayout {
   /// Whether a new line begins within a case, behind the variable at this position of the list.
   bool breaks_line_after(Index position) const;
 };
+
+/// For each variable of `layout`, the length of the longest text of its numbers among `cases`; 0 for a
+/// string.
+std::vector<Index> widest_numbers(const RecordLayout& layout, std::span<const int> cases);
+
+/// For each variable of `layout`, the length of the longest text that its numbers can have, where its storage
+/// code bounds it; 0 for a string and for a real in fixed or exponent notation, which has the width of its
+/// format unless it outgrows it.
+std::vector<Index> widest_possible_numbers(const RecordLayout& layout);
 
 /// Where a field stands in every record.
 struct FieldPlace {
@@ -63,6 +75,7 @@ class RecordWriter {
     bool is_string;
     bool ends_line;
     NumberFormat format;
+    Index width;  ///< of the number's column; 0 for none
   };
 
   void append_string(std::string_view text);

@@ -1,11 +1,13 @@
 // ccnt and lcnt: how often each byte value and each record length occurs in a file.
 
 #include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
 
 #include "base/messages.h"
 #include "files/commands.h"
-#include "files/text/records.h"
-#include "numeric/pattern_counter.h"
 
 namespace zub {
 namespace {
@@ -37,20 +39,48 @@ void print_byte_counts(const ByteCounts& counts) {
   printf1("Sum                     %10d\n", sum);
 }
 
+/// For each length of a record, without its line end, how many records have it. The storage grows with the
+/// number of distinct lengths, not of records.
+using LengthCounts = std::map<std::int64_t, std::int64_t, std::less<>,
+                              CountingAllocator<std::pair<const std::int64_t, std::int64_t>>>;
+
 struct RecordLengths {
-  Array<double> lengths;  ///< of each record read, without its line end
-  bool more = false;      ///< the file has further records
+  LengthCounts counts;
+  std::int64_t records = 0;  ///< read
+  bool more = false;         ///< the file has further records
 };
+
+/// The length of the next record without its line end; nothing at the end of the file. The record is read
+/// in portions, so that a line of any length is measured, however far beyond the bound on lines that others
+/// read: this is how a user finds such lines.
+std::optional<std::int64_t> next_record_length(InputFile& file) {
+  constexpr Index portion = Index{1} << 16;
+  std::int64_t length = 0;
+  std::int64_t returns = 0;  // the '\r' at the end of what has been read, which belong to the line end
+  bool begun = false;
+  while (const auto part = file.read_line_part(portion)) {
+    begun = true;
+    const std::size_t last_kept = part->text.find_last_not_of('\r');
+    returns = last_kept == std::string_view::npos
+                  ? returns + std::ssize(part->text)
+                  : std::ssize(part->text) - static_cast<Index>(last_kept) - 1;
+    length += std::ssize(part->text);
+    if (part->ends_line) break;
+  }
+  if (!begun) return std::nullopt;
+  return length - returns;
+}
 
 /// The lengths of the first `most` records.
 RecordLengths read_lengths(InputFile& file, Index most) {
   RecordLengths result;
-  for (auto line = file.read_line(); line; line = file.read_line()) {
-    if (std::ssize(result.lengths) == most) {
+  for (auto length = next_record_length(file); length; length = next_record_length(file)) {
+    if (result.records == most) {
       result.more = true;
       break;
     }
-    result.lengths.push_back(static_cast<double>(text_files::record_text(*line).size()));
+    ++result.counts[*length];
+    ++result.records;
   }
   return result;
 }
@@ -74,13 +104,12 @@ Status dm_lcnt(Command& command) {
   printf1("Max number of records: %d\n", pm->PMNOC);
 
   const RecordLengths read = read_lengths(*pm->PMFdInput, pm->PMNOC);
-  printf1("Read %d records\n", read.lengths.size());
-  if (read.more) printf1("Warning: file has more than %d records\n", read.lengths.size());
-  if (read.lengths.empty()) return Status::ok;
-  const CategoryTable table = count_values(read.lengths);
+  printf1("Read %d records\n", read.records);
+  if (read.more) printf1("Warning: file has more than %d records\n", read.records);
+  if (read.records == 0) return Status::ok;
   printf1("Index  Length  Frequency\n");
-  for (Index i = 0; i < table.size(); ++i)
-    printf1("%5d %7d %10d\n", i + 1, table.cats(i, 0), table.counts[i]);
+  Index index = 0;
+  for (const auto& [length, count] : read.counts) printf1("%5d %7d %10d\n", ++index, length, count);
   return Status::ok;
 }
 

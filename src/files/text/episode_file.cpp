@@ -45,7 +45,7 @@ bool EpisodeFile::read_record() {
 void EpisodeFile::parse_pending() {
   numbers_.clear();
   Scanner scan(*pending_);
-  while (const auto value = scan.real()) {
+  while (const auto value = scan.written_real()) {
     numbers_.push_back(*value);
     if (!scan.at_end() && !is_blank(scan.peek())) break;
   }

@@ -43,7 +43,7 @@ void h_cls_den(OutputFile& out, std::span<const Merge> merges) {
 
 /// nncl passes over the nodes at once, so its counter has only the total to show.
 void show_nodes_done(Index nodes) {
-  const ProgressLine progress("Node", nodes >= 1000);
+  ProgressLine progress("Node", nodes >= 1000);
   progress.show(nodes);
   progress.end();
 }

@@ -33,7 +33,7 @@ Status gcon(Command& command) {
   const Graph graph = task->graph();
   const Components components = find_components(graph);
 
-  const ProgressLine progress("Component", graph.size() > many_nodes_for_components);
+  ProgressLine progress("Component", graph.size() > many_nodes_for_components);
   for (Index number = 1; number <= components.size(); ++number) {
     progress.show(number);
     const NodeSpan members = components.members[number - 1];
@@ -75,7 +75,7 @@ Status gst(Command& command) {
   if (!task) return Status::failed;
   const Components components = find_components(task->graph());
 
-  const ProgressLine progress("Tree", task->data.GD_NP > many_nodes_for_trees);
+  ProgressLine progress("Tree", task->data.GD_NP > many_nodes_for_trees);
   for (Index number = 1; number <= components.size(); ++number) {
     progress.show(number);
     for (const Node node : components.visited[number - 1].subspan(1)) {
@@ -99,7 +99,7 @@ Status gmst(Command& command) {
   const Lists<Edge> trees =
       spanning_forest(graph, components, method, pm.PMMax == 1 ? Goal::maximum : Goal::minimum);
 
-  const ProgressLine progress("Tree", graph.size() > many_nodes_for_trees);
+  ProgressLine progress("Tree", graph.size() > many_nodes_for_trees);
   for (Index tree = 0; tree < trees.size(); ++tree) {
     progress.show(tree + 1);
     Array<Edge> edges(trees[tree].begin(), trees[tree].end());
@@ -121,7 +121,7 @@ Status gcut(Command& command) {
   const Flags is_cut = find_cut_nodes(graph, components);
 
   Index blocks = 0;
-  const ProgressLine progress("Component", graph.size() > many_nodes_for_components);
+  ProgressLine progress("Component", graph.size() > many_nodes_for_components);
   for (Index number = 1; number <= components.size(); ++number) {
     progress.show(number);
     const NodeSpan members = components.members[number - 1];

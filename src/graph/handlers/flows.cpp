@@ -9,7 +9,7 @@ namespace {
 
 /// Shows `visit` each source with its maximal flow to every node, which is 0 to itself.
 void for_each_source(const Graph& graph, const std::function<void(Node, const Array<double>&)>& visit) {
-  const ProgressLine progress("Node", graph.size() >= 500);
+  ProgressLine progress("Node", graph.size() >= 500);
   FlowNetwork network(graph);
   Array<double> flows(graph.size());
   for (Node source = 0; source < graph.size(); ++source) {

@@ -54,7 +54,7 @@ void write_complete_graph(Records& out, int nodes, Kind kind) {
 Index write_random_graph(Records& out, std::span<const int> degrees, Index edges) {
   constexpr int progress_step = 100;
   const int nodes = static_cast<int>(degrees.size());
-  const ProgressLine progress("Node", nodes > progress_step && edges > 0);
+  ProgressLine progress("Node", nodes > progress_step && edges > 0);
   Flags touched(nodes);
   for (Node from = 0; from < nodes; ++from) {
     if (degrees[from] == 0) out.integers(from + 1, from + 1, -1).end();

@@ -48,7 +48,7 @@ struct CliqueCounts {
 CliqueCounts write_cliques(Task& task, const Graph& graph, const Components& components, Index min_size,
                            decltype(g_cliq) search) {
   CliqueCounts counts;
-  const ProgressLine progress("Component", graph.size() >= 500);
+  ProgressLine progress("Component", graph.size() >= 500);
   for (Index component = 0; component < components.size(); ++component) {
     progress.show(component + 1);
     const NodeSpan nodes = components.visited[component];
@@ -81,7 +81,7 @@ Status gcni(Command& command) {
   printf1("Depth of neighborhood: %d\n\n", depth);
 
   std::optional<Records> protocol = task->records(pm.PMProtFd);
-  const ProgressLine progress("Node", task->data.GD_NP >= 50);
+  ProgressLine progress("Node", task->data.GD_NP >= 50);
   const Array<NodeClass> classes =
       classify_nodes(task->graph(), depth, likeness, [&](const Neighbourhood& around) {
         const Node start = around.nodes.front();
@@ -110,7 +110,7 @@ Status gcset(Command& command) {
   const Components components = find_components(graph);
   const Lists<CompactSet> sets = g_cset(graph, spanning_forest(graph, components, method, Goal::minimum));
 
-  const ProgressLine progress("Component", graph.size() > 500);
+  ProgressLine progress("Component", graph.size() > 500);
   for (Index component = 0; component < sets.size(); ++component) {
     progress.show(component + 1);
     Index number = 0;
@@ -163,7 +163,7 @@ Status ggcliq(Command& command) {
   printf1("Algorithm: %s\n", pm.PMALG == 2 ? "enumerative." : "agglomerative.");
 
   const Graph graph = task->graph();
-  const ProgressLine progress("Node", graph.size() >= 50);
+  ProgressLine progress("Node", graph.size() >= 50);
   auto sets = g_gclfind(graph, closeness, max_sets, [&](Node node) { progress.show(node + 1); });
   progress.end();
   if (!sets) return fail("Error: insufficient storage with max = %d.\n", max_sets);

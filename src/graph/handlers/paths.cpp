@@ -89,7 +89,7 @@ Status gdcyc(Command& command) {
   };
   CycleSearch search(graph,
                      {.length = positive_or(pm.PMMax, INTMAX), .branches = positive_or(pm.PMNS, INTMAX)});
-  const ProgressLine progress("Node", graph.size() >= 1000);
+  ProgressLine progress("Node", graph.size() >= 1000);
   for (Node start = 0; start < graph.size(); ++start) {
     if (!search.cycles_from(start, write_cycle)) return fail("Error: insufficient storage length.\n");
     progress.show(start + 1);

@@ -20,7 +20,7 @@ struct Part {
 Status report_components(Task& task, bool with_progress, const std::function<Status(const Part&)>& report) {
   const Graph graph = task.graph();
   const Lists<Node> members = find_components(graph).members;
-  const ProgressLine progress("Component", with_progress);
+  ProgressLine progress("Component", with_progress);
   for (Index i = 0; i < members.size(); ++i) {
     progress.show(i + 1);
     if (failed(report({i + 1, members[i], induced(graph, members[i])}))) return Status::failed;

@@ -44,8 +44,8 @@ void seq_pps(Writer& out, char letter, Index current_case, Sequence sequence, st
   out.newline();
 }
 
-void count_done(Index done) {
-  if (done % 100 == 0 && shows_progress()) printfe("Done: %7d     %c", done, '\r');
+void count_done(Index done, bool final) {
+  if (final || done % 100 == 0) show_progress("Done", done, final);
 }
 
 }  // namespace zub::sequence

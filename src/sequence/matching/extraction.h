@@ -49,7 +49,7 @@ class SequenceSet {
 /// Writes a sequence to the test file under the heading of its letter, A or B.
 void seq_pps(Writer& out, char letter, Index current_case, Sequence sequence, std::span<const int> states);
 
-/// Shows on standard error how many sequences or pairs are done, at every hundredth.
-void count_done(Index done);
+/// Shows on standard error how many sequences or pairs are done, at every hundredth and at the `final` count.
+void count_done(Index done, bool final = false);
 
 }  // namespace zub::sequence

@@ -238,6 +238,7 @@ class Matching {
   }
 
   void print_summary(Index rejected) const {
+    count_done(results_.SeqNMD(), true);
     printf1("Number of sequences (cases): %d\n", sequences_.cases());
     printf1("Sequences with zero length or internal gaps: %d\n", rejected);
     printf1("Sequences used for alignment: %d\n", sequences_.cases() - rejected);

@@ -111,6 +111,7 @@ Status seq_search(const ParameterStore& pm, const SequenceStructure& structure) 
     write_counts(pm, structure, i, sequence);
     count_done(++records);
   }
+  count_done(records, true);
   printf1("\nNumber of sequences (cases): %d\n", data_matrix.NOC);
   printf1("Sequences with zero length or internal gaps: %d\n", data_matrix.NOC - records);
   if (failed(report_output_records(pm, records))) return Status::failed;

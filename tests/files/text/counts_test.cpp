@@ -33,6 +33,27 @@ TEST(Lcnt, CountsLengthsWithoutLineEnds) {
   run = folder.run("lcnt(noc=2)=in.txt;");
   EXPECT_TRUE(
       run.out.shows({"Read 2 records", "Warning: file has more than 2 records", "1 3 1", "2 30000 1"}));
+
+  // Lines longer than other commands read are what a user counts them to find; the line ends of these
+  // fall across the portions in which they are read.
+  const std::string beyond(std::size_t{40} << 20, 'x');
+  folder.write("long.txt", beyond + "\r\n" + beyond + "y\r\r\r\n\r\n" + beyond);
+  run = folder.run("lcnt=long.txt;");
+  EXPECT_TRUE(run.out.shows({"Read 4 records", "1 0 1", "2 41943040 2", "3 41943041 1"}));
+}
+
+TEST(Lcnt, KeepsACountForEachLengthRatherThanForEachRecord) {
+  const Scratch folder;
+  std::string lines;
+  for (int i = 0; i < 1000000; ++i) lines += i % 3 == 0 ? "ab\n" : "a\n";
+  folder.write("in.txt", lines);
+  const auto peak = [&](const std::string& command) {
+    return folder.run(command).out.number_after("Max memory used:");
+  };
+  const Outcome run = folder.run("lcnt(noc=2000000)=in.txt;");
+  EXPECT_TRUE(run.out.shows({"Read 1000000 records", "1 1 666666", "2 2 333334"}));
+  // A length for each record would take 8 MB; the buffer of the file may grow as it is read.
+  EXPECT_LT(peak("lcnt(noc=2000000)=in.txt;") - peak("lcnt(noc=1)=in.txt;"), 1000000);
 }
 
 TEST(Dump, ShowsSixteenBytesToALine) {

@@ -61,6 +61,13 @@ TEST(Ejoin, CutsBothFilesAtEachOthersBoundaries) {
             "  7   4   3   0   4  10   3   1.2   2.00 \n");
 }
 
+TEST(Ejoin, ReadsBackTheInfinitiesAndUndefinedValuesThatItWrites) {
+  const Scratch folder;
+  const std::string records = "1 2 1 0 0 10 3 inf -nan \n1 2 2 0 10 12 4 -inf 2.5 \n";
+  join(folder, "", "1 0 0 0 10 3 inf -nan\n1 0 0 10 12 4 -inf 2.5\n");
+  EXPECT_EQ(folder.file("out.dat").str(), records);
+}
+
 TEST(Ejoin, AcceptsFullBlocksNestedEpisodesAndTheLargestIdentifier) {
   const Scratch folder;
   EXPECT_TRUE(join(folder, ",max=2", "1 0 0 0 1 1\n1 0 0 1 2 1\n2 0 0 0 1 1\n").succeeded());
