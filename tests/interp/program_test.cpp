@@ -204,15 +204,19 @@ TEST(Program, AFileInAClosedFolderIsNeverLeftCut) {
     scratch.write("closed/data", "old\n");
     ASSERT_EQ(chown(scratch.path("closed/data").c_str(), other_user, other_user), 0);
   };
+  ASSERT_EQ(mkdir(scratch.path("elsewhere").c_str(), 0700), 0);
+  ASSERT_EQ(chown(scratch.path("elsewhere").c_str(), other_user, other_user), 0);
   const std::string big = "zub 'nvar(noc=2000000,A=case)' 'pdata=closed/data'";
   restore();
   const ino_t inode = status_of(scratch, "closed/data").st_ino;
-  // A signal while the records are written, a write that fails and one that succeeds.
-  EXPECT_EQ(as_user(scratch, other_user, "",
-                    big + " >log 2>&1 & until grep -q \"Records written\" log; do sleep 0.01; done; "
-                          "kill -TERM $!; wait $!; echo $?")
-                .out.str(),
-            "143\n");
+  // A signal while the records are written elsewhere, a write that fails and one that succeeds.
+  EXPECT_EQ(
+      as_user(scratch, other_user, "",
+              "export TMPDIR=$PWD/elsewhere; " + big +
+                  " >log 2>&1 & until ls -l /proc/$!/fd 2>/dev/null | grep -q \"$TMPDIR/\" || ! kill -0 $!; "
+                  "do sleep 0.01; done; kill -TERM $!; wait $!; echo $?")
+          .out.str(),
+      "143\n");
   EXPECT_EQ(scratch.file("closed/data").str().substr(0, 40), "old\n");
   EXPECT_TRUE(as_user(scratch, other_user, "", "ulimit -f 1000; " + big).failed_with("Error: can't write"));
   EXPECT_EQ(scratch.file("closed/data").str().substr(0, 40), "old\n");
