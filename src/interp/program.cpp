@@ -65,7 +65,7 @@ void run_interactively() {
   const CommandFileReading reading(standard_input());  // it may be a file of commands
   while (const auto text = read_from_prompt()) {
     if (text->starts_with("quit") || text->starts_with("exit")) break;
-    z_exec(*text);
+    execute_typed(*text);
   }
 }
 

@@ -3,19 +3,32 @@
 namespace zub::test {
 namespace {
 
-/// Runs commands that are separated by '|'.
-Outcome run_commands(std::string_view commands) {
+/// Commands that are separated by '|', one to a line.
+std::string lines_of(std::string_view commands) {
   std::string script;
   for (const char c : commands) script += c == '|' ? std::string(";\n") : std::string(1, c);
-  const Scratch scratch;
-  scratch.write("inner.cf", "print(f);\n");
-  return scratch.run(script + ";\n");
+  return script + ";\n";
 }
 
-/// The lines of one character, joined.
+/// Runs commands that are separated by '|'.
+Outcome run_commands(std::string_view commands) {
+  const Scratch scratch;
+  scratch.write("inner.cf", "print(f);\n");
+  return scratch.run(lines_of(commands));
+}
+
+/// Types commands that are separated by '|' at the prompt, through a pipe.
+Outcome type_commands(const std::string& options, std::string_view commands) {
+  return Scratch().shell("cat | zub " + options, lines_of(commands));
+}
+
+/// The lines of one character, joined; at the prompt, the prompts before them are left out.
 std::string letters_printed(const Outcome& run) {
   std::string letters;
-  for (const std::string& line : run.out.lines()) letters += line.size() == 1 ? line : "";
+  for (std::string_view line : run.out.lines()) {
+    while (line.starts_with(": ")) line.remove_prefix(2);
+    if (line.size() == 1) letters += line;
+  }
   return letters;
 }
 
@@ -108,6 +121,39 @@ TEST(ControlFlow, ARefusedLoopRunsNothingUpToItsEndWord) {
   }
   const Outcome overflow = run_commands("ierr|repeat(n=2)|" + repeated("print(a)", 1001) + "endrepeat");
   EXPECT_TRUE(overflow.out.contains("Error: exceeded max number of commands in loop.\n"));
+}
+
+// The prompt goes on after a failure, and the lines that follow a refused loop are its body: with ierr or
+// without, nothing of it runs up to its end word. A loop refused in a command file ends with the file.
+TEST(ControlFlow, ARefusedLoopAtThePromptRunsNothingUpToItsEndWord) {
+  struct Case {
+    std::string commands;
+    std::string letters;
+    std::string under_ierr;
+  };
+  const Case cases[] = {
+      {"repeat(n=0)|print(a)|endrepeat|print(b)", "b", "b"},
+      {"while(<1,2>)|print(a)|endwhile|print(b)", "b", "b"},
+      {"macrodef(Open)={repeat(n=0)}|Open|print(a)|endrepeat|print(b)", "b", "b"},
+      {"repeat(n=2)|" + repeated("print(a)", 1000) + "print(c)|endrepeat|print(b)",
+       std::string(1000, 'a') + "b", std::string(1000, 'a') + "b"},
+      // In a replay the failure ends the loops, unless ierr passes over it.
+      {"repeat(n=2,I)|repeat(n=1,I)|print(a)|endrepeat|print(b)|endrepeat|print(c)", "bc", "bbc"},
+  };
+  for (const auto& [commands, letters, under_ierr] : cases) {
+    for (const std::string options : {"i", "ierr i"}) {
+      const Outcome run = type_commands(options, commands);
+      EXPECT_TRUE(run.succeeded()) << commands;
+      EXPECT_TRUE(run.out.lacks("unbalanced")) << options << ": " << commands;
+      EXPECT_TRUE(run.out.lacks("Warning")) << options << ": " << commands;
+      EXPECT_EQ(letters_printed(run), options == "i" ? letters : under_ierr) << options << ": " << commands;
+    }
+  }
+  const Scratch scratch;
+  scratch.write("refused.cf", "repeat(n=0);\n");
+  const Outcome run = scratch.shell("cat | zub i", lines_of("cf=refused.cf|print(a)|endrepeat|print(b)"));
+  EXPECT_TRUE(run.out.contains("unbalanced end"));
+  EXPECT_EQ(letters_printed(run), "ab");
 }
 
 TEST(ControlFlow, ReportsFaults) {
