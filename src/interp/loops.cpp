@@ -223,6 +223,9 @@ Status open_repeat(Command& command) {
   if (scan.accept(',')) {
     const auto name = require_mname(scan);
     if (!name) return Status::failed;
+    // The name is all there is up to the closing ')', which ends the command.
+    const bool is_whole = get_vnlen(*name) == name->size() && scan.accept(')') && scan.at_end();
+    if (!is_whole) return p_serr(command.text());
     if (mat_getidx(*name)) return fail("Error: %s\nMatrix already exists.\n", command.text());
     const auto counter = mat_newmat(*name, Matrix(1, 1, 1.0), command.text());
     if (!counter) return Status::failed;

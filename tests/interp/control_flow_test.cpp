@@ -95,6 +95,11 @@ TEST(ControlFlow, ARefusedLoopRunsNothingUpToItsEndWord) {
       {"while(P!=2)|print(a)|endwhile|print(b)", "b"},
       {"while(nosuch(P))|print(a)|repeat(n=2)|print(c)|endrepeat|endwhile|print(b)", "b"},
       {"repeat(n=1,I)|repeat(n=1,I)|print(a)|endrepeat|print(b)|endrepeat|print(c)", "bc"},
+      // A counter is named by the whole text behind the comma, which must be a name.
+      {"repeat(n=2,ABCDEFGHIJKLMNOPQ)|print(a)|endrepeat|print(b)", "b"},
+      {"repeat(n=2,I)junk|print(a)|endrepeat|print(b)", "b"},
+      {"repeat(n=2,I(3))|print(a)|endrepeat|print(b)", "b"},
+      {"repeat(n=2,I+J)|print(a)|endrepeat|print(b)", "b"},
       // Each replay opens the inner loop anew.
       {"repeat(n=3,I)|repeat(n=2-I)|print(a)|endrepeat|print(b)|endrepeat", "abbb"},
       {repeated("repeat(n=1)", 100) + "while(1)|print(a)|endwhile|print(b)" + repeated("|endrepeat", 100) +
@@ -160,6 +165,7 @@ TEST(ControlFlow, ReportsFaults) {
   const std::pair<const char*, const char*> cases[] = {
       {"repeat(n=0)", "Error: repeat(n=0)\n"},
       {"repeat(n=2,I)|repeat(n=2,I)", "Matrix already exists."},
+      {"repeat(n=2,ABCDEFGHIJKLMNOPQ)", "Error: repeat(n=2,ABCDEFGHIJKLMNOPQ)\n"},
       {"while(<1,2>)", "Error: while() needs a scalar expression."},
       {"while(1)|endrepeat", "Error: unbalanced end\n"},
       {"repeat(n=2,I)|if(eq(I,2))|endrepeat|endif|endrepeat", "Error: unbalanced end\n"},
