@@ -94,10 +94,11 @@ Execution z_execute(std::string_view text) {
   const Status status = command.p_clean(run_handler(row->handler, command));
   if (command.declined()) return Execution::unknown;
   const Execution result = failed(status) ? execution_of(status, text) : replay();
-  if (result != Execution::ok) rep_free_after_failure();
+  const bool has_failed = result != Execution::ok && result != Execution::pass_ended;
+  if (has_failed) rep_free_after_failure();
 
   const bool rule_is_due = row->rule == Rule::always || (row->rule == Rule::when_tracing && shows_trace());
-  if (rule_is_due || result != Execution::ok) print_rule();
+  if (rule_is_due || has_failed) print_rule();
   return result;
 }
 
@@ -146,7 +147,7 @@ Execution run_command(std::string_view text) {
   Execution result = reached.value_or(Execution::failed);
   if (result == Execution::unknown) report_unknown(text);
   if (result == Execution::failed) report_silent_failure(text);
-  if (result == Execution::ok || result == Execution::fatal) return result;
+  if (result != Execution::failed && result != Execution::unknown) return result;
   return interpreter.IERRFlg ? Execution::ok : Execution::failed;
 }
 
@@ -160,7 +161,7 @@ Execution z_exec(std::string_view text) {
   // typed next are the body of a loop that the command refused: it stays open, as under ierr.
   if (result == Execution::failed && typed && CFN == 0) {
     rep_free_after_failure();
-  } else if (result != Execution::ok) {
+  } else if (result != Execution::ok && result != Execution::pass_ended) {
     rep_free();
   }
   return result;

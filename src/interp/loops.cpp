@@ -22,6 +22,7 @@ enum class Phase {
   skipped,    ///< a while that was false at its start, or a loop that was refused, on the way to its end word
   recorded,   ///< the end word has come
   replaying,
+  pass_ended,  ///< while replaying, a macro that the pass calls has met the end word
 };
 
 struct Loop {
@@ -33,6 +34,7 @@ struct Loop {
   std::string counter;                 ///< repeat: the name of the counter matrix, if any
   int counter_level = 0;               ///< the macro level to which that matrix is local
   int macro_level = MacroExLevel();    ///< commands of macros called from here on are not recorded
+  int replay_level = 0;                ///< the macro level at which the replay runs
   int conditions = open_conditions();  ///< the if levels that were open before the loop
 };
 
@@ -160,13 +162,16 @@ std::optional<std::int64_t> read_pass_count(Scanner& scan) {
   return saturated_int<std::int64_t>((*count)[0].MX(0, 0));
 }
 
+/// The end word of a loop. It completes the recording; in a replay, where the loop has recorded the call
+/// of a macro that holds it, it ends the pass.
 Status complete_recording(LoopKind kind) {
-  if (state.loops.empty() || state.loops.back().REPTyp != kind ||
-      state.loops.back().REPSFlg == Phase::replaying) {
+  Loop* const loop = state.loops.empty() ? nullptr : &state.loops.back();
+  const bool ends_pass = loop && loop->REPSFlg == Phase::replaying && MacroExLevel() > loop->replay_level;
+  if (!loop || loop->REPTyp != kind || (loop->REPSFlg == Phase::replaying && !ends_pass)) {
     return fail("Error: unbalanced end%s\n", shows_trace() ? rep_ptyp(kind) : "");
   }
   state.BREAKFlg = state.BREAKFlg || in_skipped_loop();
-  state.loops.back().REPSFlg = Phase::recorded;
+  loop->REPSFlg = ends_pass ? Phase::pass_ended : Phase::recorded;
   return Status::ok;
 }
 
@@ -194,7 +199,9 @@ Execution run_pass(std::span<const std::string> commands, Executor execute) {
     const Execution result = execute(text);
     if (result == Execution::ok && state.aborts == aborts) continue;
     close_conditions(conditions);
-    return result;
+    if (result != Execution::pass_ended) return result;
+    state.loops.back().REPSFlg = Phase::replaying;
+    return Execution::ok;
   }
   if (REPLev() == level) return Execution::ok;
   printf1("Error: unbalanced end\n");
@@ -286,8 +293,11 @@ Status z_endrepeat(Command&) { return complete_recording(LoopKind::repeat); }
 Status z_endwhile(Command&) { return complete_recording(LoopKind::while_true); }
 
 Execution replay_if_due(Executor execute) {
-  if (state.loops.empty() || state.loops.back().REPSFlg != Phase::recorded) return Execution::ok;
+  if (state.loops.empty()) return Execution::ok;
+  if (state.loops.back().REPSFlg == Phase::pass_ended) return Execution::pass_ended;
+  if (state.loops.back().REPSFlg != Phase::recorded) return Execution::ok;
   state.loops.back().REPSFlg = Phase::replaying;
+  state.loops.back().replay_level = MacroExLevel();
   const std::vector<std::string> commands = std::move(state.loops.back().REPCmd);
   const int aborts = state.aborts;
   for (Index pass = 1;; ++pass) {

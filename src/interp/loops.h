@@ -29,7 +29,8 @@ Status z_while(Command& command);
 Status z_endrepeat(Command& command);
 Status z_endwhile(Command& command);
 
-/// Right after an end word, makes the remaining passes and closes the loop; otherwise does nothing.
+/// Right after an end word, makes the remaining passes and closes the loop, or, when the word has ended a
+/// pass of a replay, says so; otherwise does nothing.
 Execution replay_if_due(Executor execute);
 
 /// Ends all loops.

@@ -14,6 +14,7 @@ std::string lines_of(std::string_view commands) {
 Outcome run_commands(std::string_view commands) {
   const Scratch scratch;
   scratch.write("inner.cf", "print(f);\n");
+  scratch.write("close.cf", "endrepeat;\nprint(x);\n");
   return scratch.run(lines_of(commands));
 }
 
@@ -55,6 +56,15 @@ TEST(ControlFlow, RunsTheRightCommands) {
       {"macrodef(M)={repeat(n=$1);print(a);endrepeat}|repeat(n=2,I)|M(I)|print(b)|endrepeat", "abaab"},
       {"macrodef(M)={macroclear;print(a)}|M", "a"},
       {"macrodef(M)={local(I);repeat(n=2,I);print(a);endrepeat}|repeat(n=2,I)|M|endrepeat", "aaaa"},
+      // A loop closed by a macro: in a replay, the macro's end word ends the pass, and what follows it in
+      // the macro runs once, after the loop.
+      {"macrodef(Close)={print(c);endrepeat;print(d)}|repeat(n=3)|print(a)|Close|print(e)", "acacacde"},
+      {"macrodef(C)={endrepeat}|macrodef(D)={C}|repeat(n=2)|repeat(n=2)|print(a)|D|print(b)|endrepeat",
+       "aabaab"},
+      {"macrodef(Open)={repeat(n=3)}|macrodef(Close)={endrepeat}|Open|print(a)|Close", "aaa"},
+      {"macrodef(Close)={endwhile}|mexpr(0,I)|while(lt(I,3))|mexpr(I+1,I)|print(a)|Close", "aaa"},
+      {"macrodef(Close)={cf=close.cf}|repeat(n=3)|print(a)|Close", "aaax"},
+      {"repeat(n=3)|print(a)|cf=close.cf", "aaax"},
       // Under ierr a failure ends all loops, and the conditions that their replay had opened.
       {"ierr|repeat(n=3,I)|print(a)|if(eq(I,2))|nlist|else|endif|endrepeat|else|print(b)", "aab"},
       {"ierr|if(Nothing)|print(a)|else|print(b)|endif|print(c)", "c"},
@@ -159,6 +169,13 @@ TEST(ControlFlow, ARefusedLoopAtThePromptRunsNothingUpToItsEndWord) {
   const Outcome run = scratch.shell("cat | zub i", lines_of("cf=refused.cf|print(a)|endrepeat|print(b)"));
   EXPECT_TRUE(run.out.contains("unbalanced end"));
   EXPECT_EQ(letters_printed(run), "ab");
+}
+
+TEST(ControlFlow, AtThePromptALoopMayBeClosedByAMacro) {
+  const Outcome run =
+      type_commands("i", "macrodef(Close)={endrepeat}|mexpr(0,C)|repeat(n=3)|mexpr(C+1,C)|Close|mpr(C)");
+  EXPECT_TRUE(run.out.contains(":       3.0000 \n"));
+  EXPECT_TRUE(run.out.lacks("unbalanced"));
 }
 
 TEST(ControlFlow, ReportsFaults) {
