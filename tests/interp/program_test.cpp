@@ -264,6 +264,28 @@ TEST(Prompt, JoinsLinesAndGoesOnAfterFailures) {
   EXPECT_TRUE(endless.out.contains(": Error: exceeded max length of command buffer.\n: b\n: Current memory"));
 }
 
+// A quote reaches no further than its line: one left open would take the next command into its own.
+TEST(CommandSources, RefuseACommandWhoseLineEndsInsideQuotes) {
+  const std::string commands = "nvar(noc=2, A=case);\npdata(str=\"abc)=one.out;\npdata=two.out;\n";
+  const std::string refusal = "Error: quote not closed at the end of the line: pdata(str=abc)=one.out";
+  for (const char* command_line : {"zub cf=commands", "zub ierr cf=commands", "cat commands | zub i"}) {
+    const Scratch scratch;
+    scratch.write("commands", commands + "print(`x y`);\nprint(\"last);");
+    const Outcome run = scratch.shell(command_line);
+    EXPECT_TRUE(run.out.contains(refusal)) << command_line;
+    EXPECT_FALSE(scratch.exists("one.out") || scratch.exists("one.out;pdata=two.out")) << command_line;
+    const bool goes_on = command_line != std::string("zub cf=commands");
+    EXPECT_EQ(run.status, goes_on ? 0 : 1) << command_line;
+    EXPECT_EQ(scratch.exists("two.out"), goes_on) << command_line;
+    EXPECT_EQ(run.out.contains("x y\n"), goes_on) << command_line;
+    // The last line, which has no end of line.
+    EXPECT_EQ(run.out.contains("line: print(last"), goes_on) << command_line;
+  }
+  // At the prompt a ';' between quotes ends the command, and leaves them open.
+  const Outcome typed = Scratch().shell("zub i", "print(\"a;b\");\nprint(c);\n");
+  EXPECT_TRUE(typed.out.contains(": Error: quote not closed at the end of the line: print(a\n: c\n"));
+}
+
 TEST(GeneralCommands, ShellMachineAndNamelists) {
   const Scratch scratch;
   const Outcome run = scratch.run(R"(
