@@ -15,6 +15,11 @@ namespace {
 constexpr Index max_loop_levels = 100;
 constexpr Index max_recorded_commands = 1000;
 
+/// The bytes that the memory account books for a level's list of commands, and for a recorded text: four
+/// to an entry of the list, and four to a character with one more for the end.
+constexpr std::int64_t list_bytes = 4 * max_recorded_commands;
+std::int64_t text_bytes(std::string_view text) { return 4 * (std::ssize(text) + 1); }
+
 enum class LoopKind { repeat, while_true };
 
 enum class Phase {
@@ -28,14 +33,16 @@ enum class Phase {
 struct Loop {
   LoopKind REPTyp;
   Phase REPSFlg = Phase::recording;
-  std::vector<std::string> REPCmd;     ///< the recorded commands
-  std::string REPExpr;                 ///< while: the condition
-  std::int64_t REPICNT = 0;            ///< repeat: passes still to be made, counting the current one
-  std::string counter;                 ///< repeat: the name of the counter matrix, if any
-  int counter_level = 0;               ///< the macro level to which that matrix is local
-  int macro_level = MacroExLevel();    ///< commands of macros called from here on are not recorded
-  int replay_level = 0;                ///< the macro level at which the replay runs
-  int conditions = open_conditions();  ///< the if levels that were open before the loop
+  std::vector<std::string> REPCmd;        ///< the recorded commands
+  std::string REPExpr;                    ///< while: the condition
+  std::int64_t REPICNT = 0;               ///< repeat: passes still to be made, counting the current one
+  std::string counter;                    ///< repeat: the name of the counter matrix, if any
+  int counter_level = 0;                  ///< the macro level to which that matrix is local
+  int macro_level = MacroExLevel();       ///< commands of macros called from here on are not recorded
+  int replay_level = 0;                   ///< the macro level at which the replay runs
+  int conditions = open_conditions();     ///< the if levels that were open before the loop
+  MemoryCharge level_charge{list_bytes};  ///< the level, with its condition
+  MemoryCharge recorded_charge;           ///< the recorded commands
 };
 
 struct LoopState {
@@ -79,6 +86,7 @@ void close_innermost() {
 Status refuse_innermost() {
   state.loops.back().REPSFlg = Phase::skipped;
   state.loops.back().REPCmd.clear();
+  state.loops.back().recorded_charge = {};
   close_conditions(state.loops.back().conditions);  // their endif is among the commands passed over
   state.refused = true;
   return Status::failed;
@@ -112,6 +120,7 @@ Status rep_scmd(std::string_view text, Index innermost) {
       return refuse_overflowing(level, text, innermost < REPLev());
     }
     loop.REPCmd.emplace_back(text);
+    loop.recorded_charge.add(text_bytes(text));
   }
   return Status::ok;
 }
@@ -257,6 +266,7 @@ Status open_while(Command& command) {
   state.loops.push_back({.REPTyp = LoopKind::while_true,
                          .REPSFlg = condition->holds() ? Phase::recording : Phase::skipped,
                          .REPExpr = std::string(*expression)});
+  state.loops.back().level_charge.add(text_bytes(*expression));
   return Status::ok;
 }
 

@@ -286,6 +286,44 @@ TEST(CommandSources, RefuseACommandWhoseLineEndsInsideQuotes) {
   EXPECT_TRUE(typed.out.contains(": Error: quote not closed at the end of the line: print(a\n: c\n"));
 }
 
+// The account books a matrix with one element more than it holds, a loop's list as 1000 entries of 4 bytes,
+// and each recorded command and condition as 4 bytes to a character with one more; and the command buffer.
+TEST(MemoryAccount, BooksMatricesLoopsAndTheCommandBuffer) {
+  const Outcome run = run_script(R"(
+      mem;
+      mdef(A,2,3) = 1,2,3,4,5,6;
+      mem;
+      repeat(n=1);
+        mem;
+      endrepeat;
+      mem;
+      mexpr(1,W);
+      while(W);
+        mexpr(0,W);
+        mem;
+      endwhile;
+      mfree(A);
+      mem;
+)");
+  Numbers in_use;
+  for (const std::string& line : run.out.lines()) {
+    if (line.starts_with("Currently requested memory:")) {
+      in_use.push_back(Text(line).number_after("Currently requested memory:"));
+    }
+  }
+  ASSERT_EQ(in_use.size(), 6U) << run.out.str();
+  EXPECT_EQ(in_use[1] - in_use[0], (6 + 1) * 8);
+  EXPECT_EQ(in_use[2] - in_use[1], 4000 + 4 * (3 + 1));
+  EXPECT_EQ(in_use[3], in_use[1]);
+  EXPECT_EQ(in_use[4] - in_use[3], 2 * 8 + 4000 + 4 * (1 + 1) + 4 * (10 + 1) + 4 * (3 + 1));
+  EXPECT_EQ(in_use[5] - in_use[3], 2 * 8 - 7 * 8);
+
+  const double usual = Scratch().shell("zub mem").out.number_after("Currently requested memory:");
+  const double larger =
+      Scratch().shell("zub cblen=100000 mem").out.number_after("Currently requested memory:");
+  EXPECT_EQ(larger - usual, 100000 - 20000);
+}
+
 TEST(GeneralCommands, ShellMachineAndNamelists) {
   const Scratch scratch;
   const Outcome run = scratch.run(R"(
