@@ -86,7 +86,10 @@ Execution replay() {
 
 /// Hands a command to the handler of its word.
 Execution z_execute(std::string_view text) {
-  if (const auto filtered = filter_command(text)) return execution_of(*filtered, text);
+  if (const auto filtered = filter_command(text)) {
+    if (is_passed_over() && !find_command(text)) return pass_over_macro(text, z_exec);
+    return execution_of(*filtered, text);
+  }
   const CommandWord* row = find_command(text);
   if (!row) return Execution::unknown;
 

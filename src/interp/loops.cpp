@@ -46,11 +46,12 @@ struct Loop {
 };
 
 struct LoopState {
-  std::vector<Loop> loops;  ///< outermost first
-  bool BREAKFlg = false;    ///< a break is on the way to the end word of its loop
-  int skipped_loops = 0;    ///< loops opened, and not yet closed, among the skipped commands
-  int aborts = 0;           ///< how often all loops were ended, by which a replay sees that its own is gone
-  bool refused = false;     ///< the command that failed has refused a loop, which stays open to its end word
+  std::vector<Loop> loops;   ///< outermost first
+  bool BREAKFlg = false;     ///< a break is on the way to the end word of its loop
+  int skipped_loops = 0;     ///< loops opened, and not yet closed, among the skipped commands
+  int aborts = 0;            ///< how often all loops were ended, by which a replay sees that its own is gone
+  bool refused = false;      ///< the command that failed has refused a loop, which stays open to its end word
+  bool passed_over = false;  ///< the command has been passed over on the way to an end word
 };
 
 LoopState state;
@@ -127,6 +128,7 @@ Status rep_scmd(std::string_view text, Index innermost) {
 
 /// Passes over a command on the way to the end word of the innermost loop.
 Status prn_nex(std::string_view text) {
+  state.passed_over = true;
   state.skipped_loops += opens_loop(text) - ends_loop(text);
   printf2("Not executed: %.60s\n", text);
   return Status::ok;
@@ -274,6 +276,7 @@ Status open_while(Command& command) {
 
 std::optional<Status> filter_command(std::string_view text) {
   state.refused = false;
+  state.passed_over = false;
   const bool closes_innermost =
       ends_loop(text) && state.skipped_loops == 0 && (in_skipped_loop() || !in_skipped_branch());
   if (closes_innermost) {
@@ -287,6 +290,8 @@ std::optional<Status> filter_command(std::string_view text) {
   if (in_skipped_branch()) return Status::ok;
   return check_break(text);
 }
+
+bool is_passed_over() { return state.passed_over; }
 
 bool is_skipping() { return in_skipped_loop() || state.BREAKFlg || in_skipped_branch(); }
 

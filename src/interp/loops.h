@@ -18,6 +18,10 @@ namespace zub {
 /// says how it went. Otherwise the answer is empty.
 std::optional<Status> filter_command(std::string_view text);
 
+/// Whether `filter_command` has passed the command over on the way to the end word of a loop, which is
+/// refused, false at its start or left by a break.
+bool is_passed_over();
+
 /// Whether commands are being skipped, because of a branch, a break or a while that is false at its start.
 bool is_skipping();
 

@@ -65,6 +65,12 @@ TEST(ControlFlow, RunsTheRightCommands) {
       {"macrodef(Close)={endwhile}|mexpr(0,I)|while(lt(I,3))|mexpr(I+1,I)|print(a)|Close", "aaa"},
       {"macrodef(Close)={cf=close.cf}|repeat(n=3)|print(a)|Close", "aaax"},
       {"repeat(n=3)|print(a)|cf=close.cf", "aaax"},
+      // On the way to the end word, a macro is expanded to find it there.
+      {"macrodef(Close)={endwhile}|while(0)|print(a)|Close|print(b)", "b"},
+      {"macrodef(Close)={endrepeat}|while(0)|repeat(n=2)|print(a)|Close|endwhile|print(b)", "b"},
+      {"macrodef(Close)={print(c);endrepeat;print(d)}|repeat(n=3)|print(a)|break|Close|print(e)", "ade"},
+      {"macrodef(Close)={endrepeat}|repeat(n=2)|break|if(1)|Close|endif|endrepeat|print(b)", "b"},
+      {"macrodef(R)={if($1);R(0);endif}|while(0)|R(1)|endwhile|print(b)", "b"},
       // Under ierr a failure ends all loops, and the conditions that their replay had opened.
       {"ierr|repeat(n=3,I)|print(a)|if(eq(I,2))|nlist|else|endif|endrepeat|else|print(b)", "aab"},
       {"ierr|if(Nothing)|print(a)|else|print(b)|endif|print(c)", "c"},
@@ -105,6 +111,7 @@ TEST(ControlFlow, ARefusedLoopRunsNothingUpToItsEndWord) {
       {"while(P!=2)|print(a)|endwhile|print(b)", "b"},
       {"while(nosuch(P))|print(a)|repeat(n=2)|print(c)|endrepeat|endwhile|print(b)", "b"},
       {"repeat(n=1,I)|repeat(n=1,I)|print(a)|endrepeat|print(b)|endrepeat|print(c)", "bc"},
+      {"macrodef(Close)={endrepeat}|repeat(n=0)|print(a)|Close|print(b)", "b"},
       // A counter is named by the whole text behind the comma, which must be a name.
       {"repeat(n=2,ABCDEFGHIJKLMNOPQ)|print(a)|endrepeat|print(b)", "b"},
       {"repeat(n=2,I)junk|print(a)|endrepeat|print(b)", "b"},
@@ -150,6 +157,7 @@ TEST(ControlFlow, ARefusedLoopAtThePromptRunsNothingUpToItsEndWord) {
       {"repeat(n=0)|print(a)|endrepeat|print(b)", "b", "b"},
       {"while(<1,2>)|print(a)|endwhile|print(b)", "b", "b"},
       {"macrodef(Open)={repeat(n=0)}|Open|print(a)|endrepeat|print(b)", "b", "b"},
+      {"macrodef(Close)={endwhile}|while(P)|print(a)|Close|print(b)", "b", "b"},
       {"repeat(n=2)|" + repeated("print(a)", 1000) + "print(c)|endrepeat|print(b)",
        std::string(1000, 'a') + "b", std::string(1000, 'a') + "b"},
       // In a replay the failure ends the loops, unless ierr passes over it.
