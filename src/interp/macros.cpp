@@ -7,6 +7,7 @@
 
 #include "expr/compiler.h"
 #include "interp/conditions.h"
+#include "interp/loops.h"
 #include "store/matrices.h"
 
 namespace zub {
@@ -125,7 +126,13 @@ Execution run_body(std::string_view body, const MacroArgs& arguments, Executor e
     if (command.empty()) continue;
     const auto expanded = expand(command, arguments);
     const Execution result = expanded ? execute(*expanded) : Execution::failed;
-    if (result != Execution::ok) return result;
+    if (result == Execution::ok) continue;
+    // A failure cuts off the rest of the body, and with it the end word of a loop that it had refused.
+    // Such a loop cannot stay open for the commands typed next.
+    if (result == Execution::failed && scan.rest().find_first_not_of(';') != std::string_view::npos) {
+      rep_free();
+    }
+    return result;
   }
   return Execution::ok;
 }

@@ -158,6 +158,8 @@ TEST(ControlFlow, ARefusedLoopAtThePromptRunsNothingUpToItsEndWord) {
       {"while(<1,2>)|print(a)|endwhile|print(b)", "b", "b"},
       {"macrodef(Open)={repeat(n=0)}|Open|print(a)|endrepeat|print(b)", "b", "b"},
       {"macrodef(Close)={endwhile}|while(P)|print(a)|Close|print(b)", "b", "b"},
+      // A failure cuts a macro short, and the end word of the loop with it.
+      {"macrodef(Open)={repeat(n=0);print(x);endrepeat;print(y)}|Open|print(a)|print(b)", "ab", "yab"},
       {"repeat(n=2)|" + repeated("print(a)", 1000) + "print(c)|endrepeat|print(b)",
        std::string(1000, 'a') + "b", std::string(1000, 'a') + "b"},
       // In a replay the failure ends the loops, unless ierr passes over it.
