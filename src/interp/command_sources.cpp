@@ -43,6 +43,14 @@ class Braces {
   Index depth_ = 0;
 };
 
+/// Refuses a command with a quote that is open at the end of a line. Quotes do not reach over lines, and
+/// such a quote would take the commands that follow into the command.
+void refuse_open_quote(std::string_view text) {
+  constexpr Index shown = 60;
+  static_cast<void>(fail("Error: quote not closed at the end of the line: %.*s%s\n", shown, text,
+                         std::ssize(text) > shown ? " ..." : ""));
+}
+
 /// The bytes that may still be read for a command: the free space of the buffer, so that no line, however
 /// long, fills more memory than the buffer has.
 Index free_space(const std::string& text) {
@@ -119,6 +127,8 @@ class FileLine {
     return false;
   }
 
+  bool in_quotes() const { return quotes_.inside(); }
+
  private:
   Quotes quotes_;
   bool keep_blanks_ = false;
@@ -144,6 +154,8 @@ class TypedLine {
     return false;
   }
 
+  bool in_quotes() const { return quotes_.inside(); }
+
  private:
   Quotes quotes_;
   std::string kept_;   ///< the first characters kept of the line
@@ -163,6 +175,10 @@ SourceState get_ncmd(InputFile& file, std::string& text) {
     }
     if (!part) break;
     const bool ended = line.append(part->text, text, braces);
+    if (!ended && part->ends_line && line.in_quotes()) {
+      refuse_open_quote(text);
+      return SourceState::refused;
+    }
     if (!ended && !part->ends_line && fits(text)) continue;
     if (ended ? !fits(text) : !has_room_for_a_line(text)) {
       p_err(Message::command_too_long, 2);
@@ -171,6 +187,10 @@ SourceState get_ncmd(InputFile& file, std::string& text) {
     if (ended) skip_rest_of_line(file, *part);
     if (ended && !text.empty()) return SourceState::command;
     line = {};
+  }
+  if (line.in_quotes()) {  // on the last line, which has no end of line
+    refuse_open_quote(text);
+    return SourceState::refused;
   }
   return text.empty() && !file.failed() ? SourceState::exhausted : SourceState::incomplete;
 }
@@ -191,7 +211,10 @@ std::optional<std::string> read_from_prompt() {
       if (!part) return std::nullopt;
       ended = line.append(part->text, text, braces);
     } while (!ended && !part->ends_line && fits(text));
-    const bool too_long = !starved && (ended ? !fits(text) : !has_room_for_a_line(text));
+    // At the prompt a ';' ends the command even between quotes, which then stay open.
+    const bool quote_is_open = !starved && (ended || part->ends_line) && line.in_quotes();
+    if (quote_is_open) refuse_open_quote(text);
+    const bool too_long = !starved && !quote_is_open && (ended ? !fits(text) : !has_room_for_a_line(text));
     if (too_long) p_err(Message::command_too_long);
     if (ended) skip_rest_of_line(standard_input(), *part);
     if (starved || (too_long && !ended)) {
@@ -200,7 +223,7 @@ std::optional<std::string> read_from_prompt() {
         return std::nullopt;
       }
     }
-    if (starved || too_long) {
+    if (starved || too_long || quote_is_open) {
       text.clear();
       braces = {};
     } else if (ended && !text.empty()) {

@@ -14,7 +14,7 @@ enum class SourceState {
   command,     ///< a command has been read
   exhausted,   ///< the file holds no more
   incomplete,  ///< the file ends inside a command, or the command is too long
-  refused,     ///< a command was passed over, after a message, for want of memory
+  refused,     ///< a command was passed over, after a message: for want of memory, or for an open quote
 };
 
 /// Reads the next command of a command file into `text`.

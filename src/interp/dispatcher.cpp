@@ -3,6 +3,7 @@
 #include <new>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include "expr/compiler.h"
 #include "interp/command_sources.h"
@@ -15,7 +16,8 @@ namespace zub {
 namespace {
 
 constexpr int max_command_files = 10;
-int CFN = 0;  ///< number of open command files
+int CFN = 0;         ///< number of open command files
+bool typed = false;  ///< the command on its way comes from the prompt
 
 /// While one lives, results are shown whatever the output level.
 class Aloud {
@@ -75,20 +77,32 @@ Status run_handler(Handler handler, Command& command) {
   return Status::failed;
 }
 
+/// Plays what a loop has recorded, if it is due. These commands do not come from the prompt.
+Execution replay() {
+  const bool was_typed = std::exchange(typed, false);
+  const Execution result = replay_if_due(z_exec);
+  typed = was_typed;
+  return result;
+}
+
 /// Hands a command to the handler of its word.
 Execution z_execute(std::string_view text) {
-  if (const auto filtered = filter_command(text)) return execution_of(*filtered, text);
+  if (const auto filtered = filter_command(text)) {
+    if (is_passed_over() && !find_command(text)) return pass_over_macro(text, z_exec);
+    return execution_of(*filtered, text);
+  }
   const CommandWord* row = find_command(text);
   if (!row) return Execution::unknown;
 
   Command command(std::string(text), row->length());
   const Status status = command.p_clean(run_handler(row->handler, command));
   if (command.declined()) return Execution::unknown;
-  const Execution result = failed(status) ? execution_of(status, text) : replay_if_due(z_exec);
-  if (result != Execution::ok) rep_free_after_failure();
+  const Execution result = failed(status) ? execution_of(status, text) : replay();
+  const bool has_failed = result != Execution::ok && result != Execution::pass_ended;
+  if (has_failed) rep_free_after_failure();
 
   const bool rule_is_due = row->rule == Rule::always || (row->rule == Rule::when_tracing && shows_trace());
-  if (rule_is_due || result != Execution::ok) print_rule();
+  if (rule_is_due || has_failed) print_rule();
   return result;
 }
 
@@ -137,7 +151,7 @@ Execution run_command(std::string_view text) {
   Execution result = reached.value_or(Execution::failed);
   if (result == Execution::unknown) report_unknown(text);
   if (result == Execution::failed) report_silent_failure(text);
-  if (result == Execution::ok || result == Execution::fatal) return result;
+  if (result != Execution::failed && result != Execution::unknown) return result;
   return interpreter.IERRFlg ? Execution::ok : Execution::failed;
 }
 
@@ -147,7 +161,20 @@ Execution z_exec(std::string_view text) {
   if (text.empty()) return Execution::ok;
   const bool opens_file = text.starts_with("cf=") && !is_skipping();
   const Execution result = opens_file ? run_command_file(text.substr(3)) : run_command(text);
-  if (result != Execution::ok) rep_free();
+  // A failure ends the command sources, and the loops with them. The prompt goes on, though, and the lines
+  // typed next are the body of a loop that the command refused: it stays open, as under ierr.
+  if (result == Execution::failed && typed && CFN == 0) {
+    rep_free_after_failure();
+  } else if (result != Execution::ok && result != Execution::pass_ended) {
+    rep_free();
+  }
+  return result;
+}
+
+Execution execute_typed(std::string_view text) {
+  typed = true;
+  const Execution result = z_exec(text);
+  typed = false;
   return result;
 }
 

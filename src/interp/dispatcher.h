@@ -10,4 +10,7 @@ namespace zub {
 /// the command sources; a failure that ierr passes over counts as `ok`.
 Execution z_exec(std::string_view text);
 
+/// Executes a command typed at the prompt, which goes on after a failure.
+Execution execute_typed(std::string_view text);
+
 }  // namespace zub

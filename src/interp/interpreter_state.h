@@ -19,6 +19,9 @@ enum class Execution {
   failed,
   unknown,  ///< neither a command word nor a macro
   fatal,    ///< a failure that ends the command sources even under ierr
+  /// The end word of the loop being replayed, met in a macro that the pass calls: the pass is over. It
+  /// ends what runs on the way, as a failure would, but ends nothing else.
+  pass_ended,
 };
 
 /// Executes one command text. Loops and macros get the interpreter's own to run their commands with.

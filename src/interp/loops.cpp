@@ -15,6 +15,11 @@ namespace {
 constexpr Index max_loop_levels = 100;
 constexpr Index max_recorded_commands = 1000;
 
+/// The bytes that the memory account books for a level's list of commands, and for a recorded text: four
+/// to an entry of the list, and four to a character with one more for the end.
+constexpr std::int64_t list_bytes = 4 * max_recorded_commands;
+std::int64_t text_bytes(std::string_view text) { return 4 * (std::ssize(text) + 1); }
+
 enum class LoopKind { repeat, while_true };
 
 enum class Phase {
@@ -22,26 +27,31 @@ enum class Phase {
   skipped,    ///< a while that was false at its start, or a loop that was refused, on the way to its end word
   recorded,   ///< the end word has come
   replaying,
+  pass_ended,  ///< while replaying, a macro that the pass calls has met the end word
 };
 
 struct Loop {
   LoopKind REPTyp;
   Phase REPSFlg = Phase::recording;
-  std::vector<std::string> REPCmd;     ///< the recorded commands
-  std::string REPExpr;                 ///< while: the condition
-  std::int64_t REPICNT = 0;            ///< repeat: passes still to be made, counting the current one
-  std::string counter;                 ///< repeat: the name of the counter matrix, if any
-  int counter_level = 0;               ///< the macro level to which that matrix is local
-  int macro_level = MacroExLevel();    ///< commands of macros called from here on are not recorded
-  int conditions = open_conditions();  ///< the if levels that were open before the loop
+  std::vector<std::string> REPCmd;        ///< the recorded commands
+  std::string REPExpr;                    ///< while: the condition
+  std::int64_t REPICNT = 0;               ///< repeat: passes still to be made, counting the current one
+  std::string counter;                    ///< repeat: the name of the counter matrix, if any
+  int counter_level = 0;                  ///< the macro level to which that matrix is local
+  int macro_level = MacroExLevel();       ///< commands of macros called from here on are not recorded
+  int replay_level = 0;                   ///< the macro level at which the replay runs
+  int conditions = open_conditions();     ///< the if levels that were open before the loop
+  MemoryCharge level_charge{list_bytes};  ///< the level, with its condition
+  MemoryCharge recorded_charge;           ///< the recorded commands
 };
 
 struct LoopState {
-  std::vector<Loop> loops;  ///< outermost first
-  bool BREAKFlg = false;    ///< a break is on the way to the end word of its loop
-  int skipped_loops = 0;    ///< loops opened, and not yet closed, among the skipped commands
-  int aborts = 0;           ///< how often all loops were ended, by which a replay sees that its own is gone
-  bool refused = false;     ///< the command that failed has refused a loop, which stays open to its end word
+  std::vector<Loop> loops;   ///< outermost first
+  bool BREAKFlg = false;     ///< a break is on the way to the end word of its loop
+  int skipped_loops = 0;     ///< loops opened, and not yet closed, among the skipped commands
+  int aborts = 0;            ///< how often all loops were ended, by which a replay sees that its own is gone
+  bool refused = false;      ///< the command that failed has refused a loop, which stays open to its end word
+  bool passed_over = false;  ///< the command has been passed over on the way to an end word
 };
 
 LoopState state;
@@ -77,6 +87,7 @@ void close_innermost() {
 Status refuse_innermost() {
   state.loops.back().REPSFlg = Phase::skipped;
   state.loops.back().REPCmd.clear();
+  state.loops.back().recorded_charge = {};
   close_conditions(state.loops.back().conditions);  // their endif is among the commands passed over
   state.refused = true;
   return Status::failed;
@@ -110,12 +121,14 @@ Status rep_scmd(std::string_view text, Index innermost) {
       return refuse_overflowing(level, text, innermost < REPLev());
     }
     loop.REPCmd.emplace_back(text);
+    loop.recorded_charge.add(text_bytes(text));
   }
   return Status::ok;
 }
 
 /// Passes over a command on the way to the end word of the innermost loop.
 Status prn_nex(std::string_view text) {
+  state.passed_over = true;
   state.skipped_loops += opens_loop(text) - ends_loop(text);
   printf2("Not executed: %.60s\n", text);
   return Status::ok;
@@ -160,13 +173,16 @@ std::optional<std::int64_t> read_pass_count(Scanner& scan) {
   return saturated_int<std::int64_t>((*count)[0].MX(0, 0));
 }
 
+/// The end word of a loop. It completes the recording; in a replay, where the loop has recorded the call
+/// of a macro that holds it, it ends the pass.
 Status complete_recording(LoopKind kind) {
-  if (state.loops.empty() || state.loops.back().REPTyp != kind ||
-      state.loops.back().REPSFlg == Phase::replaying) {
+  Loop* const loop = state.loops.empty() ? nullptr : &state.loops.back();
+  const bool ends_pass = loop && loop->REPSFlg == Phase::replaying && MacroExLevel() > loop->replay_level;
+  if (!loop || loop->REPTyp != kind || (loop->REPSFlg == Phase::replaying && !ends_pass)) {
     return fail("Error: unbalanced end%s\n", shows_trace() ? rep_ptyp(kind) : "");
   }
   state.BREAKFlg = state.BREAKFlg || in_skipped_loop();
-  state.loops.back().REPSFlg = Phase::recorded;
+  loop->REPSFlg = ends_pass ? Phase::pass_ended : Phase::recorded;
   return Status::ok;
 }
 
@@ -194,7 +210,9 @@ Execution run_pass(std::span<const std::string> commands, Executor execute) {
     const Execution result = execute(text);
     if (result == Execution::ok && state.aborts == aborts) continue;
     close_conditions(conditions);
-    return result;
+    if (result != Execution::pass_ended) return result;
+    state.loops.back().REPSFlg = Phase::replaying;
+    return Execution::ok;
   }
   if (REPLev() == level) return Execution::ok;
   printf1("Error: unbalanced end\n");
@@ -223,6 +241,9 @@ Status open_repeat(Command& command) {
   if (scan.accept(',')) {
     const auto name = require_mname(scan);
     if (!name) return Status::failed;
+    // The name is all there is up to the closing ')', which ends the command.
+    const bool is_whole = get_vnlen(*name) == name->size() && scan.accept(')') && scan.at_end();
+    if (!is_whole) return p_serr(command.text());
     if (mat_getidx(*name)) return fail("Error: %s\nMatrix already exists.\n", command.text());
     const auto counter = mat_newmat(*name, Matrix(1, 1, 1.0), command.text());
     if (!counter) return Status::failed;
@@ -247,6 +268,7 @@ Status open_while(Command& command) {
   state.loops.push_back({.REPTyp = LoopKind::while_true,
                          .REPSFlg = condition->holds() ? Phase::recording : Phase::skipped,
                          .REPExpr = std::string(*expression)});
+  state.loops.back().level_charge.add(text_bytes(*expression));
   return Status::ok;
 }
 
@@ -254,6 +276,7 @@ Status open_while(Command& command) {
 
 std::optional<Status> filter_command(std::string_view text) {
   state.refused = false;
+  state.passed_over = false;
   const bool closes_innermost =
       ends_loop(text) && state.skipped_loops == 0 && (in_skipped_loop() || !in_skipped_branch());
   if (closes_innermost) {
@@ -267,6 +290,8 @@ std::optional<Status> filter_command(std::string_view text) {
   if (in_skipped_branch()) return Status::ok;
   return check_break(text);
 }
+
+bool is_passed_over() { return state.passed_over; }
 
 bool is_skipping() { return in_skipped_loop() || state.BREAKFlg || in_skipped_branch(); }
 
@@ -283,8 +308,11 @@ Status z_endrepeat(Command&) { return complete_recording(LoopKind::repeat); }
 Status z_endwhile(Command&) { return complete_recording(LoopKind::while_true); }
 
 Execution replay_if_due(Executor execute) {
-  if (state.loops.empty() || state.loops.back().REPSFlg != Phase::recorded) return Execution::ok;
+  if (state.loops.empty()) return Execution::ok;
+  if (state.loops.back().REPSFlg == Phase::pass_ended) return Execution::pass_ended;
+  if (state.loops.back().REPSFlg != Phase::recorded) return Execution::ok;
   state.loops.back().REPSFlg = Phase::replaying;
+  state.loops.back().replay_level = MacroExLevel();
   const std::vector<std::string> commands = std::move(state.loops.back().REPCmd);
   const int aborts = state.aborts;
   for (Index pass = 1;; ++pass) {

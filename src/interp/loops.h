@@ -18,6 +18,10 @@ namespace zub {
 /// says how it went. Otherwise the answer is empty.
 std::optional<Status> filter_command(std::string_view text);
 
+/// Whether `filter_command` has passed the command over on the way to the end word of a loop, which is
+/// refused, false at its start or left by a break.
+bool is_passed_over();
+
 /// Whether commands are being skipped, because of a branch, a break or a while that is false at its start.
 bool is_skipping();
 
@@ -29,7 +33,8 @@ Status z_while(Command& command);
 Status z_endrepeat(Command& command);
 Status z_endwhile(Command& command);
 
-/// Right after an end word, makes the remaining passes and closes the loop; otherwise does nothing.
+/// Right after an end word, makes the remaining passes and closes the loop, or, when the word has ended a
+/// pass of a replay, says so; otherwise does nothing.
 Execution replay_if_due(Executor execute);
 
 /// Ends all loops.

@@ -7,6 +7,7 @@
 
 #include "expr/compiler.h"
 #include "interp/conditions.h"
+#include "interp/loops.h"
 #include "store/matrices.h"
 
 namespace zub {
@@ -27,6 +28,18 @@ struct Macro {
 using MacroArgs = std::vector<std::string_view>;  ///< the arguments of one call
 
 std::vector<Macro> macros;
+
+/// The macros whose calls are being expanded while they are passed over, outermost first.
+std::vector<std::string> passed_over;
+
+/// Keeps a macro in `passed_over` while it lives.
+class PassingOver {
+ public:
+  explicit PassingOver(std::string_view name) { passed_over.emplace_back(name); }
+  PassingOver(const PassingOver&) = delete;
+  PassingOver& operator=(const PassingOver&) = delete;
+  ~PassingOver() { passed_over.pop_back(); }
+};
 
 const Macro* check_macro(std::string_view name) {
   const auto found =
@@ -113,7 +126,13 @@ Execution run_body(std::string_view body, const MacroArgs& arguments, Executor e
     if (command.empty()) continue;
     const auto expanded = expand(command, arguments);
     const Execution result = expanded ? execute(*expanded) : Execution::failed;
-    if (result != Execution::ok) return result;
+    if (result == Execution::ok) continue;
+    // A failure cuts off the rest of the body, and with it the end word of a loop that it had refused.
+    // Such a loop cannot stay open for the commands typed next.
+    if (result == Execution::failed && scan.rest().find_first_not_of(';') != std::string_view::npos) {
+      rep_free();
+    }
+    return result;
   }
   return Execution::ok;
 }
@@ -212,6 +231,17 @@ Execution exec_macro(std::string_view text, Executor execute) {
   const Execution result = run_body(macro.MacroDef, *arguments, show);
   if (result == Execution::ok) print_rule();
   return result;
+}
+
+Execution pass_over_macro(std::string_view text, Executor execute) {
+  if (text.starts_with("expand:") || text.starts_with("expand=")) return Execution::ok;
+  // A macro that calls itself would be expanded without end, as the conditions that end its calls are
+  // passed over too. Its body is being looked through already.
+  const std::string_view name = Scanner(text).take_until("(=");
+  if (std::find(passed_over.begin(), passed_over.end(), name) != passed_over.end()) return Execution::ok;
+  const PassingOver passing(name);
+  const Execution result = exec_macro(text, execute);
+  return result == Execution::unknown ? Execution::ok : result;
 }
 
 void clear_macros() {

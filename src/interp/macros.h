@@ -24,6 +24,11 @@ Status alloc_local(Command& command);
 /// Tries `text` as the call of a macro and runs its expansion; behind "expand:", only shows it.
 Execution exec_macro(std::string_view text, Executor execute);
 
+/// Expands a macro call that is passed over on the way to the end word of a loop, so that an end word in
+/// it is seen: the commands before it are passed over too, and those behind it run after the loop. Nothing
+/// happens for a call that only shows its expansion, or a word that no macro has.
+Execution pass_over_macro(std::string_view text, Executor execute);
+
 /// Deletes all macros without a word.
 void clear_macros();
 

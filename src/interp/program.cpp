@@ -5,6 +5,7 @@
 #include <new>
 
 #include "base/constants.h"
+#include "base/memory.h"
 #include "base/messages.h"
 #include "data/commands.h"
 #include "expr/derivatives.h"
@@ -39,6 +40,13 @@ void prn_end() {
 
 Status start_up(const RunOptions& options) {
   interpreter = {.CmdBufL = options.CmdBufL, .IERRFlg = options.IERRFlg};
+  // The command buffer is booked whole for the run, as room that a command may fill.
+  try {
+    require_memory(options.CmdBufL, 1);
+  } catch (const std::bad_alloc&) {
+    return fail(Message::insufficient_memory);
+  }
+  memrq(options.CmdBufL, 1);
   const char* table = "variables";
   try {
     alloc_vmax(options.MaxNV);
@@ -65,7 +73,7 @@ void run_interactively() {
   const CommandFileReading reading(standard_input());  // it may be a file of commands
   while (const auto text = read_from_prompt()) {
     if (text->starts_with("quit") || text->starts_with("exit")) break;
-    z_exec(*text);
+    execute_typed(*text);
   }
 }
 

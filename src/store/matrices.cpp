@@ -69,7 +69,8 @@ std::optional<MatrixId> mat_newmat(std::string_view name, Matrix values, std::st
   if (!local && nl_check(name)) return mat_err("Error: name conflict with namelist: %s\n", name);
 
   MatrixSlot created{std::string(name), std::move(values),
-                     std::string(definition.substr(0, max_matrix_definition)), local ? MacroExLevel() : 0};
+                     std::string(definition.substr(0, max_matrix_definition)), local ? MacroExLevel() : 0,
+                     MemoryCharge(sizeof(double))};
   if (const auto old = mat_getidx(name)) delete_matrix(*old);
   const auto id = first_free_slot();
   if (!id) return mat_err("Error: already allocated max number (%d) of matrices.\n", table.MaxMat);

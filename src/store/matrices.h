@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "base/matrix.h"
+#include "base/memory.h"
 #include "base/scanner.h"
 
 namespace zub {
@@ -19,6 +20,9 @@ struct MatrixSlot {
   Matrix MatVal;        ///< values, at least one
   std::string MatDef;   ///< the beginning of the command that made it
   int MatLoc = 0;       ///< the macro level of a local matrix; 0 for a global one
+  /// The account books (rows x cols + 1) x 8 bytes for a matrix of the table: its values, which book
+  /// themselves, and one element more.
+  MemoryCharge spare_element;
 
   bool in_use() const { return !MatName.empty(); }
 };

@@ -3,19 +3,33 @@
 namespace zub::test {
 namespace {
 
-/// Runs commands that are separated by '|'.
-Outcome run_commands(std::string_view commands) {
+/// Commands that are separated by '|', one to a line.
+std::string lines_of(std::string_view commands) {
   std::string script;
   for (const char c : commands) script += c == '|' ? std::string(";\n") : std::string(1, c);
-  const Scratch scratch;
-  scratch.write("inner.cf", "print(f);\n");
-  return scratch.run(script + ";\n");
+  return script + ";\n";
 }
 
-/// The lines of one character, joined.
+/// Runs commands that are separated by '|'.
+Outcome run_commands(std::string_view commands) {
+  const Scratch scratch;
+  scratch.write("inner.cf", "print(f);\n");
+  scratch.write("close.cf", "endrepeat;\nprint(x);\n");
+  return scratch.run(lines_of(commands));
+}
+
+/// Types commands that are separated by '|' at the prompt, through a pipe.
+Outcome type_commands(const std::string& options, std::string_view commands) {
+  return Scratch().shell("cat | zub " + options, lines_of(commands));
+}
+
+/// The lines of one character, joined; at the prompt, the prompts before them are left out.
 std::string letters_printed(const Outcome& run) {
   std::string letters;
-  for (const std::string& line : run.out.lines()) letters += line.size() == 1 ? line : "";
+  for (std::string_view line : run.out.lines()) {
+    while (line.starts_with(": ")) line.remove_prefix(2);
+    if (line.size() == 1) letters += line;
+  }
   return letters;
 }
 
@@ -42,6 +56,21 @@ TEST(ControlFlow, RunsTheRightCommands) {
       {"macrodef(M)={repeat(n=$1);print(a);endrepeat}|repeat(n=2,I)|M(I)|print(b)|endrepeat", "abaab"},
       {"macrodef(M)={macroclear;print(a)}|M", "a"},
       {"macrodef(M)={local(I);repeat(n=2,I);print(a);endrepeat}|repeat(n=2,I)|M|endrepeat", "aaaa"},
+      // A loop closed by a macro: in a replay, the macro's end word ends the pass, and what follows it in
+      // the macro runs once, after the loop.
+      {"macrodef(Close)={print(c);endrepeat;print(d)}|repeat(n=3)|print(a)|Close|print(e)", "acacacde"},
+      {"macrodef(C)={endrepeat}|macrodef(D)={C}|repeat(n=2)|repeat(n=2)|print(a)|D|print(b)|endrepeat",
+       "aabaab"},
+      {"macrodef(Open)={repeat(n=3)}|macrodef(Close)={endrepeat}|Open|print(a)|Close", "aaa"},
+      {"macrodef(Close)={endwhile}|mexpr(0,I)|while(lt(I,3))|mexpr(I+1,I)|print(a)|Close", "aaa"},
+      {"macrodef(Close)={cf=close.cf}|repeat(n=3)|print(a)|Close", "aaax"},
+      {"repeat(n=3)|print(a)|cf=close.cf", "aaax"},
+      // On the way to the end word, a macro is expanded to find it there.
+      {"macrodef(Close)={endwhile}|while(0)|print(a)|Close|print(b)", "b"},
+      {"macrodef(Close)={endrepeat}|while(0)|repeat(n=2)|print(a)|Close|endwhile|print(b)", "b"},
+      {"macrodef(Close)={print(c);endrepeat;print(d)}|repeat(n=3)|print(a)|break|Close|print(e)", "ade"},
+      {"macrodef(Close)={endrepeat}|repeat(n=2)|break|if(1)|Close|endif|endrepeat|print(b)", "b"},
+      {"macrodef(R)={if($1);R(0);endif}|while(0)|R(1)|endwhile|print(b)", "b"},
       // Under ierr a failure ends all loops, and the conditions that their replay had opened.
       {"ierr|repeat(n=3,I)|print(a)|if(eq(I,2))|nlist|else|endif|endrepeat|else|print(b)", "aab"},
       {"ierr|if(Nothing)|print(a)|else|print(b)|endif|print(c)", "c"},
@@ -82,6 +111,12 @@ TEST(ControlFlow, ARefusedLoopRunsNothingUpToItsEndWord) {
       {"while(P!=2)|print(a)|endwhile|print(b)", "b"},
       {"while(nosuch(P))|print(a)|repeat(n=2)|print(c)|endrepeat|endwhile|print(b)", "b"},
       {"repeat(n=1,I)|repeat(n=1,I)|print(a)|endrepeat|print(b)|endrepeat|print(c)", "bc"},
+      {"macrodef(Close)={endrepeat}|repeat(n=0)|print(a)|Close|print(b)", "b"},
+      // A counter is named by the whole text behind the comma, which must be a name.
+      {"repeat(n=2,ABCDEFGHIJKLMNOPQ)|print(a)|endrepeat|print(b)", "b"},
+      {"repeat(n=2,I)junk|print(a)|endrepeat|print(b)", "b"},
+      {"repeat(n=2,I(3))|print(a)|endrepeat|print(b)", "b"},
+      {"repeat(n=2,I+J)|print(a)|endrepeat|print(b)", "b"},
       // Each replay opens the inner loop anew.
       {"repeat(n=3,I)|repeat(n=2-I)|print(a)|endrepeat|print(b)|endrepeat", "abbb"},
       {repeated("repeat(n=1)", 100) + "while(1)|print(a)|endwhile|print(b)" + repeated("|endrepeat", 100) +
@@ -110,10 +145,54 @@ TEST(ControlFlow, ARefusedLoopRunsNothingUpToItsEndWord) {
   EXPECT_TRUE(overflow.out.contains("Error: exceeded max number of commands in loop.\n"));
 }
 
+// The prompt goes on after a failure, and the lines that follow a refused loop are its body: with ierr or
+// without, nothing of it runs up to its end word. A loop refused in a command file ends with the file.
+TEST(ControlFlow, ARefusedLoopAtThePromptRunsNothingUpToItsEndWord) {
+  struct Case {
+    std::string commands;
+    std::string letters;
+    std::string under_ierr;
+  };
+  const Case cases[] = {
+      {"repeat(n=0)|print(a)|endrepeat|print(b)", "b", "b"},
+      {"while(<1,2>)|print(a)|endwhile|print(b)", "b", "b"},
+      {"macrodef(Open)={repeat(n=0)}|Open|print(a)|endrepeat|print(b)", "b", "b"},
+      {"macrodef(Close)={endwhile}|while(P)|print(a)|Close|print(b)", "b", "b"},
+      // A failure cuts a macro short, and the end word of the loop with it.
+      {"macrodef(Open)={repeat(n=0);print(x);endrepeat;print(y)}|Open|print(a)|print(b)", "ab", "yab"},
+      {"repeat(n=2)|" + repeated("print(a)", 1000) + "print(c)|endrepeat|print(b)",
+       std::string(1000, 'a') + "b", std::string(1000, 'a') + "b"},
+      // In a replay the failure ends the loops, unless ierr passes over it.
+      {"repeat(n=2,I)|repeat(n=1,I)|print(a)|endrepeat|print(b)|endrepeat|print(c)", "bc", "bbc"},
+  };
+  for (const auto& [commands, letters, under_ierr] : cases) {
+    for (const std::string options : {"i", "ierr i"}) {
+      const Outcome run = type_commands(options, commands);
+      EXPECT_TRUE(run.succeeded()) << commands;
+      EXPECT_TRUE(run.out.lacks("unbalanced")) << options << ": " << commands;
+      EXPECT_TRUE(run.out.lacks("Warning")) << options << ": " << commands;
+      EXPECT_EQ(letters_printed(run), options == "i" ? letters : under_ierr) << options << ": " << commands;
+    }
+  }
+  const Scratch scratch;
+  scratch.write("refused.cf", "repeat(n=0);\n");
+  const Outcome run = scratch.shell("cat | zub i", lines_of("cf=refused.cf|print(a)|endrepeat|print(b)"));
+  EXPECT_TRUE(run.out.contains("unbalanced end"));
+  EXPECT_EQ(letters_printed(run), "ab");
+}
+
+TEST(ControlFlow, AtThePromptALoopMayBeClosedByAMacro) {
+  const Outcome run =
+      type_commands("i", "macrodef(Close)={endrepeat}|mexpr(0,C)|repeat(n=3)|mexpr(C+1,C)|Close|mpr(C)");
+  EXPECT_TRUE(run.out.contains(":       3.0000 \n"));
+  EXPECT_TRUE(run.out.lacks("unbalanced"));
+}
+
 TEST(ControlFlow, ReportsFaults) {
   const std::pair<const char*, const char*> cases[] = {
       {"repeat(n=0)", "Error: repeat(n=0)\n"},
       {"repeat(n=2,I)|repeat(n=2,I)", "Matrix already exists."},
+      {"repeat(n=2,ABCDEFGHIJKLMNOPQ)", "Error: repeat(n=2,ABCDEFGHIJKLMNOPQ)\n"},
       {"while(<1,2>)", "Error: while() needs a scalar expression."},
       {"while(1)|endrepeat", "Error: unbalanced end\n"},
       {"repeat(n=2,I)|if(eq(I,2))|endrepeat|endif|endrepeat", "Error: unbalanced end\n"},

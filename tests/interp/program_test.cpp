@@ -358,6 +358,66 @@ TEST(Prompt, JoinsLinesAndGoesOnAfterFailures) {
   EXPECT_TRUE(endless.out.contains(": Error: exceeded max length of command buffer.\n: b\n: Current memory"));
 }
 
+// A quote reaches no further than its line: one left open would take the next command into its own.
+TEST(CommandSources, RefuseACommandWhoseLineEndsInsideQuotes) {
+  const std::string commands = "nvar(noc=2, A=case);\npdata(str=\"abc)=one.out;\npdata=two.out;\n";
+  const std::string refusal = "Error: quote not closed at the end of the line: pdata(str=abc)=one.out";
+  for (const char* command_line : {"zub cf=commands", "zub ierr cf=commands", "cat commands | zub i"}) {
+    const Scratch scratch;
+    scratch.write("commands", commands + "print(`x y`);\nprint(\"last);");
+    const Outcome run = scratch.shell(command_line);
+    EXPECT_TRUE(run.out.contains(refusal)) << command_line;
+    EXPECT_FALSE(scratch.exists("one.out") || scratch.exists("one.out;pdata=two.out")) << command_line;
+    const bool goes_on = command_line != std::string("zub cf=commands");
+    EXPECT_EQ(run.status, goes_on ? 0 : 1) << command_line;
+    EXPECT_EQ(scratch.exists("two.out"), goes_on) << command_line;
+    EXPECT_EQ(run.out.contains("x y\n"), goes_on) << command_line;
+    // The last line, which has no end of line.
+    EXPECT_EQ(run.out.contains("line: print(last"), goes_on) << command_line;
+  }
+  // At the prompt a ';' between quotes ends the command, and leaves them open.
+  const Outcome typed = Scratch().shell("zub i", "print(\"a;b\");\nprint(c);\n");
+  EXPECT_TRUE(typed.out.contains(": Error: quote not closed at the end of the line: print(a\n: c\n"));
+}
+
+// The account books a matrix with one element more than it holds, a loop's list as 1000 entries of 4 bytes,
+// and each recorded command and condition as 4 bytes to a character with one more; and the command buffer.
+TEST(MemoryAccount, BooksMatricesLoopsAndTheCommandBuffer) {
+  const Outcome run = run_script(R"(
+      mem;
+      mdef(A,2,3) = 1,2,3,4,5,6;
+      mem;
+      repeat(n=1);
+        mem;
+      endrepeat;
+      mem;
+      mexpr(1,W);
+      while(W);
+        mexpr(0,W);
+        mem;
+      endwhile;
+      mfree(A);
+      mem;
+)");
+  Numbers in_use;
+  for (const std::string& line : run.out.lines()) {
+    if (line.starts_with("Currently requested memory:")) {
+      in_use.push_back(Text(line).number_after("Currently requested memory:"));
+    }
+  }
+  ASSERT_EQ(in_use.size(), 6U) << run.out.str();
+  EXPECT_EQ(in_use[1] - in_use[0], (6 + 1) * 8);
+  EXPECT_EQ(in_use[2] - in_use[1], 4000 + 4 * (3 + 1));
+  EXPECT_EQ(in_use[3], in_use[1]);
+  EXPECT_EQ(in_use[4] - in_use[3], 2 * 8 + 4000 + 4 * (1 + 1) + 4 * (10 + 1) + 4 * (3 + 1));
+  EXPECT_EQ(in_use[5] - in_use[3], 2 * 8 - 7 * 8);
+
+  const double usual = Scratch().shell("zub mem").out.number_after("Currently requested memory:");
+  const double larger =
+      Scratch().shell("zub cblen=100000 mem").out.number_after("Currently requested memory:");
+  EXPECT_EQ(larger - usual, 100000 - 20000);
+}
+
 TEST(GeneralCommands, ShellMachineAndNamelists) {
   const Scratch scratch;
   const Outcome run = scratch.run(R"(
