@@ -65,10 +65,17 @@ template <int Width>
 void add_run(double* sums, const RowTerms& terms) {
   Run<Width> run(sums);
   const double* v = terms.values;
+  const Index stride = terms.stride;
   if (terms.squares) {
-    for (Index p = 0; p < terms.count; ++p, v += terms.stride) run.add_square(terms.factors[p], v);
+    for (Index p = 0; p < terms.count; ++p, v += stride) run.add_square(terms.factors[p], v);
   } else {
-    for (Index p = 0; p < terms.count; ++p, v += terms.stride) run.add(terms.factors[p], v);
+    // Two terms a round, in their order, for fewer steps of the loop.
+    Index p = 0;
+    for (; p + 1 < terms.count; p += 2, v += 2 * stride) {
+      run.add(terms.factors[p], v);
+      run.add(terms.factors[p + 1], v + stride);
+    }
+    if (p < terms.count) run.add(terms.factors[p], v);
   }
   run.store(sums);
 }
