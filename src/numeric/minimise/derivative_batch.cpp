@@ -51,31 +51,46 @@ class Run {
   DoublePair pairs_[pair_count];
 };
 
-/// What the terms add to a row of sums: sum k gains factor_p v_p[k], or factor_p v_p[k]^2, for each term p
-/// in turn, where v_p begins at values + p stride.
+/// What the terms add to a row of sums: sum k gains f_p v_p[k], or f_p v_p[k]^2, for each term p in turn,
+/// where v_p begins at values + p stride. The factor f_p is factors[p factor_stride], times
+/// scales[p stride] where there are scales.
 struct RowTerms {
   const double* factors;
+  Index factor_stride;
+  const double* scales;
   const double* values;
   Index stride;
   Index count;
   bool squares = false;
 };
 
-template <int Width>
-void add_run(double* sums, const RowTerms& terms) {
-  Run<Width> run(sums);
+template <int Width, class Factor>
+void add_terms(Run<Width>& run, const RowTerms& terms, Factor factor) {
   const double* v = terms.values;
   const Index stride = terms.stride;
   if (terms.squares) {
-    for (Index p = 0; p < terms.count; ++p, v += stride) run.add_square(terms.factors[p], v);
+    for (Index p = 0; p < terms.count; ++p, v += stride) run.add_square(factor(p), v);
+    return;
+  }
+  // Two terms a round, in their order, for fewer steps of the loop.
+  Index p = 0;
+  for (; p + 1 < terms.count; p += 2, v += 2 * stride) {
+    run.add(factor(p), v);
+    run.add(factor(p + 1), v + stride);
+  }
+  if (p < terms.count) run.add(factor(p), v);
+}
+
+template <int Width>
+void add_run(double* sums, const RowTerms& terms) {
+  Run<Width> run(sums);
+  const double* const factors = terms.factors;
+  const Index factor_stride = terms.factor_stride;
+  if (const double* const scales = terms.scales) {
+    const Index stride = terms.stride;
+    add_terms(run, terms, [&](Index p) { return factors[p * factor_stride] * scales[p * stride]; });
   } else {
-    // Two terms a round, in their order, for fewer steps of the loop.
-    Index p = 0;
-    for (; p + 1 < terms.count; p += 2, v += 2 * stride) {
-      run.add(terms.factors[p], v);
-      run.add(terms.factors[p + 1], v + stride);
-    }
-    if (p < terms.count) run.add(terms.factors[p], v);
+    add_terms(run, terms, [&](Index p) { return factors[p * factor_stride]; });
   }
   run.store(sums);
 }
@@ -110,20 +125,14 @@ DerivativeBatch::DerivativeBatch(std::span<const Segment> predictors, std::span<
   values_.resize(cell_count(capacity, width_) + 1);
   slopes_.resize(cell_count(capacity, std::ssize(predictors)));
   if (hessian) curvatures_.resize(cell_count(capacity, pairs_));
-  scaled_.resize(capacity);
 }
 
 void DerivativeBatch::flush() {
   if (count_ == 0) return;
   const Index n = std::ssize(predictors_);
-  const auto factors_of = [&](const Array<double>& all, Index stride, Index k) {
-    for (Index p = 0; p < count_; ++p) scaled_[p] = all[p * stride + k];
-    return scaled_.data();
-  };
-
   for (Index i = 0, offset = 0; i < n; offset += predictors_[i].count, ++i) {
     add_row(gradient_.data() + predictors_[i].first, predictors_[i].count,
-            {factors_of(slopes_, n, i), values_.data() + offset, width_, count_});
+            {slopes_.data() + i, n, nullptr, values_.data() + offset, width_, count_});
   }
   if (!hessian_) {
     count_ = 0;
@@ -134,18 +143,17 @@ void DerivativeBatch::flush() {
     const Segment rows = predictors_[i];
     for (Index j = 0, col_offset = 0; j <= i; col_offset += predictors_[j].count, ++j) {
       const Segment cols = predictors_[j];
-      const Index pair = packed_index(i, j);
+      const double* const curvatures = curvatures_.data() + packed_index(i, j);
       for (Index r = 0; r < rows.count; ++r) {
         // Term by term: f x_r first, then that times each x_c.
-        for (Index p = 0; p < count_; ++p) {
-          scaled_[p] = curvatures_[p * pairs_ + pair] * values_[p * width_ + row_offset + r];
-        }
         double* const row = hessian_->Hess.data() + packed_size(rows.first + r - 1) + cols.first;
-        add_row(row, i == j ? r : cols.count, {scaled_.data(), values_.data() + col_offset, width_, count_});
+        add_row(row, i == j ? r : cols.count,
+                {curvatures, pairs_, values_.data() + row_offset + r, values_.data() + col_offset, width_,
+                 count_});
       }
       if (i == j) {
         add_row(hessian_->Diag.data() + rows.first, rows.count,
-                {factors_of(curvatures_, pairs_, pair), values_.data() + row_offset, width_, count_, true});
+                {curvatures, pairs_, nullptr, values_.data() + row_offset, width_, count_, true});
       }
     }
   }

@@ -62,7 +62,6 @@ class DerivativeBatch {
   Array<double> values_;      ///< x of each term, the predictors' parameters one after the other
   Array<double> slopes_;      ///< of each term, by each predictor
   Array<double> curvatures_;  ///< of each term, by each pair of predictors
-  Array<double> scaled_;      ///< a factor of each term for one row of the sums at a time
 };
 
 }  // namespace zub
