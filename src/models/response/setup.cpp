@@ -74,8 +74,10 @@ AvailableData pdmc_init(const ModelVariableList& list, int pmin) {
 
 Status refuse_nonfinite_observations(const ModelVariableList& list, const AvailableData& available) {
   const Index NOC = data_matrix.NOC;
+  Order cases;
+  cases.reserve(NOC);
   for (int wave = 0; wave < list.PMNW; ++wave) {
-    Order cases;
+    cases.clear();
     for (Index c = 0; c < NOC; ++c) {
       if (available.used(c, wave)) cases.push_back(static_cast<int>(c));
     }
