@@ -17,7 +17,12 @@ RateSample::RateSample(const RateSetup& setup) : setup_(setup), x_(setup.layout.
       if (!covariate) continue;
       const Index column = std::find(columns_.begin(), columns_.end(), *covariate) - columns_.begin();
       if (column == std::ssize(columns_)) columns_.push_back(*covariate);
-      sources.push_back({static_cast<int>(k), static_cast<int>(column)});
+      if (!sources.empty() && sources.back().parameter + sources.back().count == k &&
+          sources.back().column + sources.back().count == column) {
+        ++sources.back().count;
+      } else {
+        sources.push_back({static_cast<int>(k), static_cast<int>(column)});
+      }
     }
   }
   has_state_ = EpisodeVariables(columns_).has_state();

@@ -58,17 +58,20 @@ class RateSample {
   void restore_episode_variables(const SamplePiece& piece);
 
  private:
-  /// Where the covariate of a parameter is.
+  /// Where the covariates of parameters that follow each other are: in columns that follow each other.
   struct Source {
     int parameter;
     int column;
+    int count = 1;
   };
 
   void gather();
 
   template <class Value>
   void take_covariates(const Value* row, int transition) {
-    for (const auto [parameter, column] : sources_[transition]) x_[parameter] = row[column];
+    for (const auto [parameter, column, count] : sources_[transition]) {
+      for (int k = 0; k < count; ++k) x_[parameter + k] = row[column + k];
+    }
   }
 
   const RateSetup& setup_;

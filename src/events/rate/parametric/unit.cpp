@@ -2,10 +2,13 @@
 
 namespace zub::events {
 
-DerivativeBatch* UnitSums::batch_for(std::span<const ParameterRange> predictors) {
+DerivativeBatch* UnitSums::find_batch(std::span<const ParameterRange> predictors) {
   if (!batched_) return nullptr;
-  for (PredictorBatch& known : batches_) {
-    if (known.predictors == predictors.data()) return &known.batch;
+  for (Index i = 0; i < std::ssize(batches_); ++i) {
+    if (batches_[i].predictors == predictors.data()) {
+      last_batch_ = i;
+      return &batches_[i].batch;
+    }
   }
 
   // The predictors of a batch must follow each other without sharing a parameter, also with the batches
@@ -31,12 +34,14 @@ DerivativeBatch* UnitSums::batch_for(std::span<const ParameterRange> predictors)
   }
   batches_.push_back({predictors.data(),
                       DerivativeBatch(segments, sums_.Grad, wants_curvatures() ? &sums_.hessian : nullptr)});
+  last_batch_ = std::ssize(batches_) - 1;
   return &batches_.back().batch;
 }
 
 void UnitSums::end_batches_now() {
   for (PredictorBatch& known : batches_) known.batch.flush();
   batches_.clear();
+  last_batch_ = -1;
   batched_ = false;
 }
 

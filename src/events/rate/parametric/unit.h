@@ -111,7 +111,13 @@ class UnitSums {
  private:
   /// The batch of the units whose predictors these are; none when their derivatives are added one unit
   /// at a time.
-  DerivativeBatch* batch_for(std::span<const ParameterRange> predictors);
+  DerivativeBatch* batch_for(std::span<const ParameterRange> predictors) {
+    if (last_batch_ >= 0 && batches_[last_batch_].predictors == predictors.data()) {
+      return &batches_[last_batch_].batch;
+    }
+    return find_batch(predictors);
+  }
+  DerivativeBatch* find_batch(std::span<const ParameterRange> predictors);
 
   /// Adds what the batches hold to the sums, and all units from now on one at a time. A batch keeps the
   /// order of the units only among its own: it must not meet another one or units added one at a time.
@@ -132,7 +138,8 @@ class UnitSums {
   long double value_ = 0;        ///< the last steps of a search compare sums that differ in their last digits
   Array<double> unit_gradient_;  ///< empty unless the engine asks for each unit's gradient
   std::vector<PredictorBatch> batches_;
-  bool batched_;  ///< whether derivatives may still go to batches
+  Index last_batch_ = -1;  ///< the one that `batch_for` found last
+  bool batched_;           ///< whether derivatives may still go to batches
 };
 
 }  // namespace zub::events
