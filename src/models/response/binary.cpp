@@ -87,9 +87,13 @@ Index certain_predictions(const ResponseData& data, std::span<const double> par)
   // index beyond about 4.8.
   constexpr double certainty = 1e-6;
   Index count = 0;
+  // An index that points toward the response by at most 4 gives a probability of at most Φ(4) < 1 - 3e-5
+  // under either link (the logistic one stays below 0.98), so the terms need not be computed there.
+  constexpr double surely_uncertain = 4;
   for (Index obs = 0; obs < data.observations(); ++obs) {
     const double eta = ddot(data.x.row(obs), par);
     const bool positive = data.k[obs] == 1;
+    if ((positive ? eta : -eta) <= surely_uncertain) continue;
     const IndexTerms terms =
         data.model == QuantalModel::binary_logit ? logit_terms(eta, positive) : probit_terms(eta, positive);
     if (terms.value > -certainty) ++count;
