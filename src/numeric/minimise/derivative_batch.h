@@ -2,7 +2,9 @@
 
 // The derivatives of many terms of a sum, carried on to the parameters a batch at a time.
 
+#include <algorithm>
 #include <span>
+#include <vector>
 
 #include "numeric/minimise/split_packed_symmetric.h"
 
