@@ -9,11 +9,19 @@
 #include "store/data_access.h"
 
 namespace zub {
-Status refuse_nonfinite(std::string_view holder, std::span<const double> values) {
-  const Index count = count_nonfinite(values);
+namespace {
+
+/// Refuses what holds `count` values that are not finite, if there are any.
+Status refuse_count(std::string_view holder, Index count) {
   if (count == 0) return Status::ok;
   if (count == 1) return fail("Error: %s holds 1 value that is not finite.\n", holder);
   return fail("Error: %s holds %d values that are not finite.\n", holder, count);
+}
+
+}  // namespace
+
+Status refuse_nonfinite(std::string_view holder, std::span<const double> values) {
+  return refuse_count(holder, count_nonfinite(values));
 }
 
 Status refuse_nonfinite(VariableId id, std::span<const double> values) {
@@ -21,8 +29,16 @@ Status refuse_nonfinite(VariableId id, std::span<const double> values) {
 }
 
 Status refuse_nonfinite(std::span<const VariableId> variables, std::span<const int> cases) {
+  // A block of cases at a time: a whole column for each variable would take fresh memory again and again.
+  constexpr Index block = 4096;
   for (const VariableId id : variables) {
-    if (failed(refuse_nonfinite(id, get_column(id, cases)))) return Status::failed;
+    Index count = 0;
+    for (Index first = 0; first < std::ssize(cases); first += block) {
+      const Array<double> values =
+          get_column(id, cases.subspan(first, std::min(block, std::ssize(cases) - first)));
+      if (!all_finite(values)) count += count_nonfinite(values);
+    }
+    if (failed(refuse_count("variable " + variable(id).VName, count))) return Status::failed;
   }
   return Status::ok;
 }

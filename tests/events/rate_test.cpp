@@ -64,6 +64,16 @@ TEST(Rate, EstimatesAgreeWithR) {
   }
 }
 
+// The pieces keep their covariates as floats until a value needs a double. One that needs it only from the
+// hundredth case on, by a shift far below the printed digits, gives the estimates of the first case above.
+TEST(Rate, KeepsCovariatesThatTurnIntoDoublesHalfway) {
+  const Outcome run = run_script(
+      "nvar(dfile=lung.dat, Days=c1, Dead=c2, Female=c4, Shifted<8>=c5+if(gt(case,100),1e-9,0));\n"
+      "edef(org=0, des=Dead, ts=0, tf=Days/100);\n"
+      "rate(tolg=1e-10, mxit=100, rrisk, xa(0,1)=Female,Shifted)=7;");
+  EXPECT_TRUE(run.out.shows({"Female -0.4014 0.1237", "-377.813"}));
+}
+
 // Three events in ten units of time: the rate is 0.3 and its logarithm has the variance 1/3.
 TEST(Rate, PrintsTheTableOfEstimates) {
   const Outcome run = run_script("nvar(noc=4, T=case);\n edef(org=0, des=gt(T,1), ts=0, tf=T);\n rate=2;");

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace zub::models {
 namespace {
@@ -242,6 +245,23 @@ TEST(MultivariateProbit, AnErrorDifferenceWithoutVarianceFailsTheEvaluation) {
   const auto likelihood = make_likelihood(data);
   ModelSums sums;
   EXPECT_TRUE(failed(likelihood->evaluate(par, sums)));
+}
+
+// A probability counts as 1 when its logarithm exceeds -1e-6: for the logit from an index of 13.8155 on,
+// for the probit from 4.7534 on (R: -log(expm1(1e-6)) and qnorm(exp(-1e-6))).
+TEST(CertainPredictions, CountTheIndicesBeyondTheLinksThresholds) {
+  const std::vector<double> indices{3.9, 4, 4.1, 4.7, 4.8, 13.8, 13.9, 20};
+  for (const auto& [model, expected] :
+       {std::pair{QuantalModel::binary_logit, 2}, {QuantalModel::binary_probit, 4}}) {
+    for (const bool positive : {true, false}) {
+      ResponseData data{.model = model, .K = 1};
+      data.x = Matrix(std::ssize(indices), 1);
+      for (Index i = 0; i < std::ssize(indices); ++i) data.x(i, 0) = positive ? indices[i] : -indices[i];
+      data.k.assign(indices.size(), positive ? 1 : 0);
+      const std::array<double, 1> slope{1};
+      EXPECT_EQ(certain_predictions(data, slope), expected) << static_cast<int>(model) << positive;
+    }
+  }
 }
 
 }  // namespace

@@ -58,5 +58,13 @@ TEST(NonfiniteData, CasesLeftOutOfTheFitAreNotLookedAt) {
   EXPECT_TRUE(missing.out.contains("Number of cases with valid data: 11"));
 }
 
+TEST(NonfiniteData, CountsThemThroughoutManyCases) {
+  // Far apart, so that the values are not looked at all in one piece.
+  const Outcome run = run_script(
+      "nvar(noc=10000, B=if(gt(case,5000),1,0), X<8>=if(eq(case,3)+eq(case,9000),1e308*10,case));\n"
+      "qreg=B,X;\n");
+  EXPECT_TRUE(run.failed_with("Error: variable X holds 2 values that are not finite."));
+}
+
 }  // namespace
 }  // namespace zub::test

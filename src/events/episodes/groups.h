@@ -3,6 +3,7 @@
 // The groups of grp=: one for each listed variable, made of the cases in which that variable is not 0.
 
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -23,7 +24,10 @@ struct Group {
 
   /// Those of `cases` that it contains.
   SortedCases among(const SortedCases& cases) const {
-    return cases.only([this](int current_case) { return contains(current_case); });
+    // Looked up in the order of the cases: the sorted orders would look all over the column.
+    Array<std::uint8_t> member(data_matrix.NOC);
+    for (Index i = 0; i < std::ssize(member); ++i) member[i] = contains(i);
+    return cases.only([&](int current_case) { return member[current_case] != 0; });
   }
 
   std::string_view name() const { return variable(*indicator).VName; }

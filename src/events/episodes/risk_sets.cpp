@@ -37,7 +37,13 @@ Cohort::Cohort(std::span<const Episode> episodes, const SortedCases& members)
       late_entries_.push_back({episodes[member].ts, weight});
     }
   }
-  for (const int member : members.TFIdx) {
+  // In the order of their ending times the episodes come from all over the array: asking for those a few
+  // places ahead lets the processor wait for several at once.
+  constexpr Index lookahead = 16;
+  const std::span<const int> by_end = members.TFIdx;
+  for (Index i = 0; i < std::ssize(by_end); ++i) {
+    if (i + lookahead < std::ssize(by_end)) __builtin_prefetch(&episodes[by_end[i + lookahead]]);
+    const int member = by_end[i];
     const double weight = case_weight(member);
     if (weight == 0) continue;
     const Episode& episode = episodes[member];

@@ -1,10 +1,13 @@
 // Binary logit and probit: P(y = 1) = F(x b).
 
+#include <array>
 #include <cmath>
+#include <optional>
 
 #include "models/response/links.h"
 #include "models/response/model_kinds.h"
 #include "numeric/linalg/vectors.h"
+#include "numeric/minimise/derivative_batch.h"
 
 namespace zub::models {
 namespace {
@@ -43,6 +46,11 @@ class BinaryLikelihood final : public ResponseLikelihood {
   Status evaluate(std::span<const double> TPar, ModelSums& sums) override {
     const Index K = data_.K;
     Array<double> gradient(K);
+    // The observations' derivatives by their index, carried on to the coefficients a batch at a time. Not
+    // where each observation's gradient is wanted, or where a slope of 0 would be added.
+    const Segment index[] = {{0, K}};
+    std::optional<DerivativeBatch> batch;
+    if (sums.LGrad && !sums.report_unit) batch.emplace(index, sums.Grad, sums.LSec ? &sums.hessian : nullptr);
     for (Index obs = 0; obs < data_.observations(); ++obs) {
       const std::span<const double> x = data_.x.row(obs);
       const double eta = ddot(x, TPar);
@@ -51,14 +59,20 @@ class BinaryLikelihood final : public ResponseLikelihood {
           link_ == Link::logistic ? logit_terms(eta, positive) : probit_terms(eta, positive);
       const double w = data_.w[obs];
       sums.FTmp += w * terms.value;
-      if (sums.LGrad) daxpy(w * terms.slope, x, sums.Grad);
-      if (sums.LSec) sums.hessian.add_outer_product(w * terms.curvature, x);
+      if (batch && w * terms.slope != 0) {
+        batch->add(x, std::array{w * terms.slope}, std::array{w * terms.curvature});
+      } else {
+        if (batch) batch->flush();
+        if (sums.LGrad) daxpy(w * terms.slope, x, sums.Grad);
+        if (sums.LSec) sums.hessian.add_outer_product(w * terms.curvature, x);
+      }
       if (sums.report_unit) {
         for (Index j = 0; j < K; ++j) gradient[j] = terms.slope * x[j];
         report_gradient(sums, data_.data_case[obs], w, gradient);
       }
       ++sums.NOCUsed;
     }
+    if (batch) batch->flush();
     return Status::ok;
   }
 
@@ -73,9 +87,13 @@ Index certain_predictions(const ResponseData& data, std::span<const double> par)
   // index beyond about 4.8.
   constexpr double certainty = 1e-6;
   Index count = 0;
+  // An index that points toward the response by at most 4 gives a probability of at most Φ(4) < 1 - 3e-5
+  // under either link (the logistic one stays below 0.98), so the terms need not be computed there.
+  constexpr double surely_uncertain = 4;
   for (Index obs = 0; obs < data.observations(); ++obs) {
     const double eta = ddot(data.x.row(obs), par);
     const bool positive = data.k[obs] == 1;
+    if ((positive ? eta : -eta) <= surely_uncertain) continue;
     const IndexTerms terms =
         data.model == QuantalModel::binary_logit ? logit_terms(eta, positive) : probit_terms(eta, positive);
     if (terms.value > -certainty) ++count;

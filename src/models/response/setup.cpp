@@ -32,19 +32,31 @@ void print_category_table(const ResponseCategories& categories, const Grid<doubl
   printf1("\n\n");
 }
 
+/// Calls `visit(c, value)` with the value of the variable in each current case c, in their order. A block
+/// of cases at a time: a whole column would take fresh memory for what is read once.
+template <class Visit>
+void for_each_value(VariableId id, Visit visit) {
+  constexpr Index block = 4096;
+  const Index NOC = data_matrix.NOC;
+  Array<double> values(std::min(block, NOC));
+  for (Index first = 0; first < NOC; first += block) {
+    const std::span<double> part = std::span(values).first(std::min(block, NOC - first));
+    read_column(id, first, part);
+    for (Index i = 0; i < std::ssize(part); ++i) visit(first + i, part[i]);
+  }
+}
+
 }  // namespace
 
 AvailableData pdmc_init(const ModelVariableList& list, int pmin) {
   printf1("Checking available data (pmin=%d)\n", pmin);
   const Index NOC = data_matrix.NOC;
   AvailableData available{Grid<char>(NOC, list.PMNW), Array<int>(NOC)};
-  Array<double> column(NOC);
   for (int wave = 0; wave < list.PMNW; ++wave) {
-    read_column(list.y(wave), 0, column);
-    for (Index c = 0; c < NOC; ++c) {
-      available.PDMCIdx(c, wave) = column[c] >= 0;
-      available.PDMCTi[c] += column[c] >= 0;
-    }
+    for_each_value(list.y(wave), [&](Index c, double y) {
+      available.PDMCIdx(c, wave) = y >= 0;
+      available.PDMCTi[c] += y >= 0;
+    });
   }
   for (Index c = 0; c < NOC; ++c) {
     if (available.PDMCTi[c] < pmin) {
@@ -62,8 +74,10 @@ AvailableData pdmc_init(const ModelVariableList& list, int pmin) {
 
 Status refuse_nonfinite_observations(const ModelVariableList& list, const AvailableData& available) {
   const Index NOC = data_matrix.NOC;
+  Order cases;
+  cases.reserve(NOC);
   for (int wave = 0; wave < list.PMNW; ++wave) {
-    Order cases;
+    cases.clear();
     for (Index c = 0; c < NOC; ++c) {
       if (available.used(c, wave)) cases.push_back(static_cast<int>(c));
     }
@@ -87,20 +101,19 @@ std::optional<ResponseCategories> qr_depcat(const ModelVariableList& list, const
                                             int maxcat) {
   printf1("Categories of dependent variable.\n");
   printf1("Maximum number of categories: %d\n\n", maxcat);
-  const Index NOC = data_matrix.NOC;
-  Array<double> values, weights, column(NOC);
+  Array<double> values, weights;
   Array<int> wave_of;
   values.reserve(available.observations);
-  const Array<double> case_weight = get_weights();
+  weights.reserve(available.observations);
+  wave_of.reserve(available.observations);
   for (int wave = 0; wave < list.PMNW; ++wave) {
-    read_column(list.y(wave), 0, column);
     const auto first = std::ssize(values);
-    for (Index c = 0; c < NOC; ++c) {
-      if (!available.used(c, wave)) continue;
-      values.push_back(std::trunc(column[c]));
-      weights.push_back(case_weight[c]);
+    for_each_value(list.y(wave), [&](Index c, double y) {
+      if (!available.used(c, wave)) return;
+      values.push_back(std::trunc(y));
+      weights.push_back(case_weight(c));
       wave_of.push_back(wave);
-    }
+    });
     if (failed(refuse_noncategorical(list.y(wave), std::span(values).subspan(first)))) return std::nullopt;
   }
   const Array<double> columns[] = {std::move(values)};
@@ -154,19 +167,18 @@ ResponseData gather_observations(QuantalModel model, const ModelVariableList& li
   data.w.resize(n);
   data.data_case.resize(n);
   data.wave.resize(n);
-  const Array<double> case_weight = get_weights();
-  Array<double> column(NOC), base(NOC);
+  // The z-variables' differences need whole columns.
+  Array<double> column(list.NPZ > 0 ? NOC : 0), base(list.NPZ > 0 ? NOC : 0);
   for (int wave = 0; wave < W; ++wave) {
-    read_column(list.y(wave), 0, column);
-    for (Index c = 0; c < NOC; ++c) {
+    for_each_value(list.y(wave), [&](Index c, double y) {
       const Index obs = position(c, wave);
-      if (obs < 0) continue;
-      if (available.PDMCIdx(c, wave)) data.k[obs] = categories.index_of(column[c]);
-      data.w[obs] = case_weight[c];
+      if (obs < 0) return;
+      if (available.PDMCIdx(c, wave)) data.k[obs] = categories.index_of(y);
+      data.w[obs] = case_weight(c);
       data.data_case[obs] = c;
       data.wave[obs] = wave;
       if (intercept) data.x(obs, 0) = 1;
-    }
+    });
     // The regressors go in blocks of cases, so that the rows of x are written while they are in the cache.
     constexpr Index block = 4096;
     Matrix regressors(list.NPX, block);

@@ -24,6 +24,7 @@ Status ContinuousTimeLikelihood::add_terms(std::span<const double> TPar, ModelSu
     if (sums.report_unit) sample_.restore_episode_variables(piece);
     units.end_unit(piece.current_case);
   });
+  units.end_pass();
   sums.FTmp = units.value();
   return Status::ok;
 }

@@ -60,6 +60,7 @@ Status DiscreteTimeLikelihood::add_terms(std::span<const double> TPar, ModelSums
     if (sums.report_unit) sample_.restore_episode_variables(piece);
     units.end_unit(piece.current_case);
   }
+  units.end_pass();
   sums.FTmp = units.value();
   return Status::ok;
 }

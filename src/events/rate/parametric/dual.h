@@ -25,23 +25,30 @@ struct Dual {
     return x;
   }
 
-  friend Dual operator+(Dual x, const Dual& y) {
-    x.value += y.value;
-    for (int i = 0; i < N; ++i) x.slope[i] += y.slope[i];
-    for (int k = 0; k < packed_size(N); ++k) x.curvature[k] += y.curvature[k];
-    return x;
+  // Each operation makes its result afresh rather than change a copy of an operand: copies of these
+  // structures take a slow way through memory.
+  friend Dual operator+(const Dual& x, const Dual& y) {
+    Dual sum;
+    sum.value = x.value + y.value;
+    for (int i = 0; i < N; ++i) sum.slope[i] = x.slope[i] + y.slope[i];
+    for (int k = 0; k < packed_size(N); ++k) sum.curvature[k] = x.curvature[k] + y.curvature[k];
+    return sum;
   }
 
-  friend Dual operator+(Dual x, double c) {
-    x.value += c;
-    return x;
+  friend Dual operator+(const Dual& x, double c) {
+    Dual sum;
+    sum.value = x.value + c;
+    sum.slope = x.slope;
+    sum.curvature = x.curvature;
+    return sum;
   }
 
-  friend Dual operator*(Dual x, double c) {
-    x.value *= c;
-    for (double& slope : x.slope) slope *= c;
-    for (double& curvature : x.curvature) curvature *= c;
-    return x;
+  friend Dual operator*(const Dual& x, double c) {
+    Dual product;
+    product.value = x.value * c;
+    for (int i = 0; i < N; ++i) product.slope[i] = x.slope[i] * c;
+    for (int k = 0; k < packed_size(N); ++k) product.curvature[k] = x.curvature[k] * c;
+    return product;
   }
 
   friend Dual operator*(const Dual& x, const Dual& y) {

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <tuple>
+#include <utility>
 
 #include "base/constants.h"
 #include "events/rate/parametric/laws.h"
@@ -50,9 +51,12 @@ Real term_value(const Unit& unit, int i) {
 
 template <class Law, class Real>
 Terms<Law, Real> term_values(const Unit& unit) {
-  Terms<Law, Real> terms;
-  for (int i = 0; i < Law::terms; ++i) terms[i] = term_value<Real>(unit, i);
-  return terms;
+  // Made in place: an array that is filled afterwards would be cleared first, and its dual numbers would
+  // take a detour through memory.
+  return [&]<int... i>(std::integer_sequence<int, i...>) {
+    return Terms<Law, Real>{term_value<Real>(unit, i)...};
+  }
+  (std::make_integer_sequence<int, Law::terms>());
 }
 
 /// The rate is that of the law.

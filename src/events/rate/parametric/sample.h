@@ -37,8 +37,12 @@ class RateSample {
   /// Piece number `i` at risk of a transition of its origin. Sets the elements of `x` that belong to this
   /// transition, and leaves those of the others alone.
   Unit unit(Index i, int transition, std::span<const double> TPar) {
-    const double* row = covariates_.data() + i * std::ssize(columns_);
-    for (const auto [parameter, column] : sources_[transition]) x_[parameter] = row[column];
+    const Index row = i * std::ssize(columns_);
+    if (!narrow_) {
+      take_covariates(covariates_.data() + row, transition);
+    } else {
+      take_covariates(narrow_covariates_.data() + row, transition);
+    }
 
     const SamplePiece& piece = pieces_[i];
     return {.layout = setup_.layout.transitions[transition],
@@ -54,13 +58,21 @@ class RateSample {
   void restore_episode_variables(const SamplePiece& piece);
 
  private:
-  /// Where the covariate of a parameter is.
+  /// Where the covariates of parameters that follow each other are: in columns that follow each other.
   struct Source {
     int parameter;
     int column;
+    int count = 1;
   };
 
   void gather();
+
+  template <class Value>
+  void take_covariates(const Value* row, int transition) {
+    for (const auto [parameter, column, count] : sources_[transition]) {
+      for (int k = 0; k < count; ++k) x_[parameter + k] = row[column + k];
+    }
+  }
 
   const RateSetup& setup_;
   VariableList columns_;                      ///< the covariates of the model, each once
@@ -68,7 +80,11 @@ class RateSample {
   bool has_state_;                            ///< gathering again can give other values
   EpisodeVariables episode_variables_{all_episode_variables()};
   Array<SamplePiece> pieces_;
-  Array<double> covariates_;  ///< a row for each piece
+  Array<double> covariates_;  ///< a row for each piece; empty when they are in `narrow_covariates_`
+  /// The same, where every value is a float, as the covariates that the data matrix stores as floats or
+  /// small integers are: they take half the memory and read back as the same doubles.
+  Array<float> narrow_covariates_;
+  bool narrow_ = true;  ///< whether the covariates are in `narrow_covariates_`
   Index errors_ = 0;
   Array<double> x_;
 };

@@ -1,0 +1,163 @@
+#include "numeric/minimise/derivative_batch.h"
+
+#include <cstring>
+
+namespace zub {
+namespace {
+
+/// Two doubles that the processor multiplies and adds at once, each exactly as alone.
+using DoublePair = double __attribute__((vector_size(2 * sizeof(double))));
+
+DoublePair load_pair(const double* from) {
+  DoublePair pair;
+  std::memcpy(&pair, from, sizeof pair);
+  return pair;
+}
+
+/// The widest run of sums that is added to at once.
+constexpr int widest = 8;
+
+/// `Width` sums, held in registers while terms are added to them.
+template <int Width>
+class Run {
+ public:
+  explicit Run(const double* sums) {
+    for (int k = 0; k < Width / 2; ++k) pairs_[k] = load_pair(sums + 2 * k);
+    if constexpr (Width % 2 != 0) pairs_[Width / 2] = DoublePair{sums[Width - 1], 0};
+  }
+
+  /// Adds factor v[k] to sum k. Reads v[Width] when Width is odd, without using it.
+  void add(double factor, const double* v) {
+    const DoublePair factors{factor, factor};
+    for (int k = 0; k < pair_count; ++k) pairs_[k] += factors * load_pair(v + 2 * k);
+  }
+
+  /// Adds factor v[k] v[k] to sum k: f x_k first, then that times x_k, as for one term alone.
+  void add_square(double factor, const double* v) {
+    const DoublePair factors{factor, factor};
+    for (int k = 0; k < pair_count; ++k) {
+      const DoublePair pair = load_pair(v + 2 * k);
+      pairs_[k] += factors * pair * pair;
+    }
+  }
+
+  void store(double* sums) const {
+    for (int k = 0; k < Width / 2; ++k) std::memcpy(sums + 2 * k, &pairs_[k], sizeof(DoublePair));
+    if constexpr (Width % 2 != 0) sums[Width - 1] = pairs_[Width / 2][0];
+  }
+
+ private:
+  static constexpr int pair_count = (Width + 1) / 2;
+  DoublePair pairs_[pair_count];
+};
+
+/// What the terms add to a row of sums: sum k gains f_p v_p[k], or f_p v_p[k]^2, for each term p in turn,
+/// where v_p begins at values + p stride. The factor f_p is factors[p factor_stride], times
+/// scales[p stride] where there are scales.
+struct RowTerms {
+  const double* factors;
+  Index factor_stride;
+  const double* scales;
+  const double* values;
+  Index stride;
+  Index count;
+  bool squares = false;
+};
+
+template <int Width, class Factor>
+void add_terms(Run<Width>& run, const RowTerms& terms, Factor factor) {
+  const double* v = terms.values;
+  const Index stride = terms.stride;
+  if (terms.squares) {
+    for (Index p = 0; p < terms.count; ++p, v += stride) run.add_square(factor(p), v);
+    return;
+  }
+  // Two terms a round, in their order, for fewer steps of the loop.
+  Index p = 0;
+  for (; p + 1 < terms.count; p += 2, v += 2 * stride) {
+    run.add(factor(p), v);
+    run.add(factor(p + 1), v + stride);
+  }
+  if (p < terms.count) run.add(factor(p), v);
+}
+
+template <int Width>
+void add_run(double* sums, const RowTerms& terms) {
+  Run<Width> run(sums);
+  const double* const factors = terms.factors;
+  const Index factor_stride = terms.factor_stride;
+  if (const double* const scales = terms.scales) {
+    const Index stride = terms.stride;
+    add_terms(run, terms, [&](Index p) { return factors[p * factor_stride] * scales[p * stride]; });
+  } else {
+    add_terms(run, terms, [&](Index p) { return factors[p * factor_stride]; });
+  }
+  run.store(sums);
+}
+
+/// Adds the terms to `length` sums, the widest runs first and then one of the width that is left.
+void add_row(double* sums, Index length, RowTerms terms) {
+  for (; length >= widest; length -= widest, sums += widest, terms.values += widest) {
+    add_run<widest>(sums, terms);
+  }
+  switch (length) {
+    case 1: return add_run<1>(sums, terms);
+    case 2: return add_run<2>(sums, terms);
+    case 3: return add_run<3>(sums, terms);
+    case 4: return add_run<4>(sums, terms);
+    case 5: return add_run<5>(sums, terms);
+    case 6: return add_run<6>(sums, terms);
+    case 7: return add_run<7>(sums, terms);
+    default: return;
+  }
+}
+
+}  // namespace
+
+DerivativeBatch::DerivativeBatch(std::span<const Segment> predictors, std::span<double> gradient,
+                                 SplitPackedSymmetric* hessian)
+    : predictors_(predictors.begin(), predictors.end()),
+      gradient_(gradient),
+      hessian_(hessian),
+      pairs_(packed_size(std::ssize(predictors))) {
+  for (const Segment& segment : predictors) width_ += segment.count;
+  // One more value than the terms have: a run of odd width reads one beyond its last.
+  values_.resize(cell_count(capacity, width_) + 1);
+  slopes_.resize(cell_count(capacity, std::ssize(predictors)));
+  if (hessian) curvatures_.resize(cell_count(capacity, pairs_));
+}
+
+void DerivativeBatch::flush() {
+  if (count_ == 0) return;
+  const Index n = std::ssize(predictors_);
+  for (Index i = 0, offset = 0; i < n; offset += predictors_[i].count, ++i) {
+    add_row(gradient_.data() + predictors_[i].first, predictors_[i].count,
+            {slopes_.data() + i, n, nullptr, values_.data() + offset, width_, count_});
+  }
+  if (!hessian_) {
+    count_ = 0;
+    return;
+  }
+
+  for (Index i = 0, row_offset = 0; i < n; row_offset += predictors_[i].count, ++i) {
+    const Segment rows = predictors_[i];
+    for (Index j = 0, col_offset = 0; j <= i; col_offset += predictors_[j].count, ++j) {
+      const Segment cols = predictors_[j];
+      const double* const curvatures = curvatures_.data() + packed_index(i, j);
+      for (Index r = 0; r < rows.count; ++r) {
+        // Term by term: f x_r first, then that times each x_c.
+        double* const row = hessian_->Hess.data() + packed_size(rows.first + r - 1) + cols.first;
+        add_row(row, i == j ? r : cols.count,
+                {curvatures, pairs_, values_.data() + row_offset + r, values_.data() + col_offset, width_,
+                 count_});
+      }
+      if (i == j) {
+        add_row(hessian_->Diag.data() + rows.first, rows.count,
+                {curvatures, pairs_, nullptr, values_.data() + row_offset, width_, count_, true});
+      }
+    }
+  }
+  count_ = 0;
+}
+
+}  // namespace zub
