@@ -33,6 +33,7 @@ class DataFileSource final : public RecordSource {
   RecordStatus read(RecordValues& values) override;
   std::string_view text(VariableId id) const override;
   bool has_more() override { return reader_.has_more(); }
+  std::optional<Index> expected_records() const override { return reader_.expected_records(); }
   std::optional<Index> physical_records() const override;
   void prn_mval() const override;
 

@@ -33,6 +33,16 @@ RecordStatus RecordReader::next() {
   }
 }
 
+std::optional<Index> RecordReader::expected_records() const {
+  if (!RFd || DFILNI != files_.DFILFN.size() || NRec1 == 0) return std::nullopt;
+  const std::optional<std::int64_t> size = RFd->size();
+  const std::int64_t read = RFd->tell();
+  if (!size || read <= 0) return std::nullopt;
+  const double in_this_file =
+      static_cast<double>(NRec1) * static_cast<double>(*size) / static_cast<double>(read);
+  return static_cast<Index>((static_cast<double>(NRec - NRec1) + in_this_file) / files_.NMRec);
+}
+
 bool RecordReader::has_more() {
   quiet_ = true;
   return next() == RecordStatus::ready;

@@ -40,6 +40,10 @@ class RecordReader {
   Index records_in_file() const { return NRec1; }
   Index records_in_all() const { return NRec; }
 
+  /// About how many logical records the files hold, from the share of the last file that has been read;
+  /// nothing while further files are to come or where the size of the file is not known.
+  std::optional<Index> expected_records() const;
+
  private:
   RecordStatus open_next_file();
   RecordStatus read_bytes();

@@ -28,6 +28,9 @@ class RecordSource {
   /// The number of records, if it is known beforehand.
   virtual std::optional<int> record_count() const { return std::nullopt; }
 
+  /// About how many records there are in all, judged by what has been read, where the source can tell.
+  virtual std::optional<Index> expected_records() const { return std::nullopt; }
+
   /// Reads the next record and enters its numbers into `values`, which has room for them. Reports failures.
   virtual RecordStatus read(RecordValues& values) = 0;
 

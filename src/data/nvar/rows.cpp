@@ -15,11 +15,19 @@ bool is_full(const NvarPlan& plan, Index rows) {
   return rows == plan.options.VTNOC || (rows == plan.capacity && !plan.writer && !can_grow);
 }
 
+/// The most times its rows that a data matrix grows by at once, however short the first records were.
+constexpr Index most_growth = 16;
+
 /// Gives a growing data matrix room for `row`, once a record for it has come. A quarter more rows at a time
-/// keeps the peak of memory close to what the columns need in the end, when they shrink to the rows stored.
+/// keeps the peak of memory close to what the columns need in the end, when they shrink to the rows stored;
+/// where the part of the file read tells how many records there are, room for about so many is taken at once.
 Status make_room(NvarPlan& plan, NewColumns& columns, Index row) {
   if (!plan.grows || row < plan.capacity) return Status::ok;
-  plan.capacity = static_cast<int>(std::min<Index>(plan.row_limit, plan.capacity + plan.capacity / 4 + 1));
+  Index wanted = plan.capacity + plan.capacity / 4 + 1;
+  if (const std::optional<Index> expected = plan.source ? plan.source->expected_records() : std::nullopt) {
+    wanted = std::max(wanted, std::min(*expected + *expected / 64, most_growth * plan.capacity));
+  }
+  plan.capacity = static_cast<int>(std::min<Index>(plan.row_limit, wanted));
   try {
     columns.resize(plan.capacity);
   } catch (const std::bad_alloc&) {
