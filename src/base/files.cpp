@@ -515,7 +515,7 @@ void InputFile::refuse_long_line(Index number, std::int64_t start) const {
   } else {
     printf1("Error: the line at byte %d of %s is longer than %d bytes.\n", start, name_, longest_line);
   }
-  throw LongLineRefusal{};
+  throw RefusedInput{};
 }
 
 std::optional<std::string_view> InputFile::read_line() {

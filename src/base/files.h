@@ -142,9 +142,10 @@ bool name_fits(const std::string& path);
 /// that never ends, would otherwise fill the memory.
 inline constexpr Index longest_line = Index{16} << 20;
 
-/// What a line longer than `longest_line` throws, once a message has named the file and the line. The
-/// dispatcher ends the command with it, as with a failed write.
-struct LongLineRefusal {};
+/// What a reader throws at input that the command cannot take once it has begun, such as a line longer than
+/// `longest_line` or records out of order, after a message has said why. The dispatcher ends the command
+/// with it, as with a failed write: the outputs that it had not completed stay as they were.
+struct RefusedInput {};
 
 /// A text or binary file being read through a large buffer, which the memory account counts.
 ///
@@ -165,7 +166,7 @@ class InputFile {
 
   /// The next line without its '\n' (a '\r' stays); nothing at the end of the file. The text is valid
   /// until the next read. A line longer than `longest_line`, the '\r' of its line end not counted, is
-  /// refused: a message names the file and the line, and `LongLineRefusal` ends the command.
+  /// refused: a message names the file and the line, and `RefusedInput` ends the command.
   std::optional<std::string_view> read_line();
 
   /// A line, or as much of it as was asked for.

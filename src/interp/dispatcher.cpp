@@ -69,8 +69,8 @@ Status run_handler(Handler handler, Command& command) {
   std::optional<Status> status;
   try {
     status = unless_memory_fails([&] { return handler(command); });
-  } catch (const WriteFailure&) {     // it has been reported
-  } catch (const LongLineRefusal&) {  // so has this
+  } catch (const WriteFailure&) {  // it has been reported
+  } catch (const RefusedInput&) {  // so has this
   }
   if (status) return *status;
   command.files().abandon_outputs();

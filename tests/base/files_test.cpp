@@ -158,8 +158,8 @@ TEST(InputFile, CountsItsBufferAndRefusesAnEndlessLine) {
     EXPECT_GT(memory_account().MemReq, before + 65535);
     EXPECT_EQ(std::ssize(*file->read_line()), longest_line);
     EXPECT_EQ(std::ssize(*file->read_line()), longest_line + 1);
-    EXPECT_THROW((void)file->read_line(), LongLineRefusal);
-    EXPECT_THROW((void)InputFile::open("/dev/zero")->read_line(), LongLineRefusal);
+    EXPECT_THROW((void)file->read_line(), RefusedInput);
+    EXPECT_THROW((void)InputFile::open("/dev/zero")->read_line(), RefusedInput);
   }
   EXPECT_EQ(memory_account().MemReq, before);
 }

@@ -21,11 +21,6 @@ std::optional<int> whole(double x) {
   return static_cast<int>(truncated);
 }
 
-Failure not_sorted(const std::string& name, Index earlier, Index later) {
-  printf1("\nError: %s not sorted in ascending order.\n", name);
-  return fail("Check records %d and %d.\n", earlier, later);
-}
-
 }  // namespace
 
 bool EpisodeFile::read_record() {
@@ -70,24 +65,25 @@ Status EpisodeFile::next_block() {
   const Index needed = whole_numbers + extras_;
   do {
     if (std::ssize(numbers_) < needed) {
-      return fail("Error: found less than %d variables in file %s.\n", needed, name());
+      refuse_record(formatted("Error: found less than %d variables in file %s.\n", needed, name()));
     }
     std::array<int, whole_numbers> fields{};
     for (Index i = 0; i < whole_numbers; ++i) {
       const auto field = whole(numbers_[i]);
-      if (!field)
-        return fail("Error: record %d of file %s: %g is not an integer.\n", pending_line_, name(),
-                    numbers_[i]);
+      if (!field) {
+        refuse_record(formatted("Error: record %d of file %s: %g is not an integer.\n", pending_line_, name(),
+                                numbers_[i]));
+      }
       fields[i] = *field;
     }
     if (block.episodes.empty()) {
       block.id = fields[0];
-      if (previous && block.id < previous->id) return not_sorted(name(), last_line_, pending_line_);
+      if (previous && block.id < previous->id) refuse_unsorted(name(), last_line_, pending_line_);
     } else if (fields[3] < block.episodes.back().start) {
-      return not_sorted(name(), last_line_, pending_line_);
+      refuse_unsorted(name(), last_line_, pending_line_);
     }
     if (std::ssize(block.episodes) == max_records_) {
-      return fail("Error: exceeded max block size in file %s\n", name());
+      refuse_record(formatted("Error: exceeded max block size in file %s\n", name()));
     }
     block.episodes.push_back({.start = fields[3], .end = fields[4], .value = fields[5]});
     block.extras.insert(block.extras.end(), numbers_.begin() + whole_numbers, numbers_.begin() + needed);
@@ -95,7 +91,7 @@ Status EpisodeFile::next_block() {
   } while (read_record() && pending_id() == block.id);
 
   if (overlap_levels(block.episodes) > max_levels_) {
-    return fail("Error: exceeded max number of levels in file %s.\n", name());
+    refuse_record(formatted("Error: exceeded max number of levels in file %s.\n", name()));
   }
   ++blocks_;
   current_ = std::move(block);

@@ -23,11 +23,6 @@ struct MergeSource {
   Index matched = 0;
 };
 
-Failure not_sorted(const std::string& name, Index earlier, Index later) {
-  printf1("\nError: %s not sorted in ascending order.\n", name);
-  return fail("Check records %d and %d.\n", earlier, later);
-}
-
 /// Reads the next record of a merge file; false at its end.
 bool advance(MergeSource& source) {
   const auto line = source.file->read_line();
@@ -41,14 +36,14 @@ bool advance(MergeSource& source) {
 
 /// Moves `source` to its first record whose key is not smaller than `key`, and writes that record if its key
 /// is `key`, or else the fill characters.
-Status write_match(Writer& out, MergeSource& source, std::string_view key, char fill) {
-  if (source.width == 0) return Status::ok;
+void write_match(Writer& out, MergeSource& source, std::string_view key, char fill) {
+  if (source.width == 0) return;
   while (!source.exhausted && source.key < key) {
     const std::string previous = source.key;
     if (!advance(source)) {
       source.exhausted = true;
     } else if (source.key < previous) {
-      return not_sorted(source.file->name(), source.record_number - 1, source.record_number);
+      text_files::refuse_unsorted(source.file->name(), source.record_number - 1, source.record_number);
     }
   }
   if (!source.exhausted && source.key == key) {
@@ -57,7 +52,6 @@ Status write_match(Writer& out, MergeSource& source, std::string_view key, char 
   } else {
     out.repeat(fill, source.width);
   }
-  return Status::ok;
 }
 
 /// Prints the pairs of key columns and checks them: all of one length, and the same columns of the input
@@ -118,11 +112,11 @@ Status emerge(Command& command) {
       continue;
     }
     key.assign(record.substr(input_key.offset(), input_key.length()));
-    if (previous_record > 0 && key < previous_key) return not_sorted(input.name(), previous_record, records);
+    if (previous_record > 0 && key < previous_key) refuse_unsorted(input.name(), previous_record, records);
     out.write(record);
     if (separator != no_separator) out.put(separator);
     for (MergeSource& source : sources) {
-      if (failed(write_match(out, source, key, fill))) return Status::failed;
+      write_match(out, source, key, fill);
       if (separator != no_separator) out.put(separator);
     }
     out.newline();

@@ -2,9 +2,20 @@
 
 #include <algorithm>
 
+#include "base/files.h"
 #include "base/messages.h"
 
 namespace zub::text_files {
+
+void refuse_record(const std::string& message) {
+  printf1("%s", message);
+  throw RefusedInput{};
+}
+
+void refuse_unsorted(const std::string& name, Index earlier, Index later) {
+  refuse_record(formatted("\nError: %s not sorted in ascending order.\nCheck records %d and %d.\n", name,
+                          earlier, later));
+}
 
 std::string_view record_text(std::string_view line) {
   while (line.ends_with('\r')) line.remove_suffix(1);

@@ -26,6 +26,14 @@ struct KeyRange {
   Index length() const { return Index{to} - from + 1; }
 };
 
+/// Ends the command at a record that it cannot take, once `message` has said why (`RefusedInput`): what it
+/// has begun to write is thrown away, and the old files stay.
+[[noreturn]] void refuse_record(const std::string& message);
+
+/// Says that the file `name` is not sorted in ascending order at records `earlier` and `later`, and
+/// refuses the record.
+[[noreturn]] void refuse_unsorted(const std::string& name, Index earlier, Index later);
+
 /// A line as the file gives it, without the '\r' of a line end.
 std::string_view record_text(std::string_view line);
 

@@ -87,9 +87,12 @@ TEST(Ejoin, RefusesBadFiles) {
       {"1 0 0 0 1\n", "Error: need at least 6 variables."},
       {"1 0 0 0 1e10 1\n", "is not an integer"},
   };
+  // Blocks that were joined before the fault came to light are not put in the old file's place.
   for (const auto& [records, message] : cases) {
     const Scratch folder;
+    folder.write("out.dat", "old\n");
     EXPECT_TRUE(join(folder, "", records).failed_with(message)) << records;
+    EXPECT_EQ(folder.file("out.dat").str(), "old\n") << records;
   }
   const Scratch folder;
   EXPECT_TRUE(join(folder, ",max=1", "1 0 0 0 1 1\n1 0 0 1 2 1\n")

@@ -43,13 +43,18 @@ TEST(Emerge, RefusesKeysThatDoNotFitOrAreNotSorted) {
     folder.write("m1.txt", "a1\n");
     folder.write("m2.txt", "a2\na1\na3\n");
     folder.write("empty.txt", "");
+    folder.write("out.txt", "old\n");
     EXPECT_TRUE(folder.run("emerge(df=out.txt," + options + ")=in.txt;").failed_with(message)) << options;
+    EXPECT_EQ(folder.file("out.txt").str(), "old\n") << options;
   }
+  // Records that were merged before the fault came to light are not put in the old file's place.
   const Scratch folder;
   folder.write("in.txt", "a1\nb\na3\na2\n");
   folder.write("m1.txt", "a1\n");
+  folder.write("out.txt", "old\n");
   EXPECT_TRUE(folder.run("emerge(df=out.txt,mf=m1.txt[1,2,1,2])=in.txt;")
                   .failed_with("Error: in.txt not sorted in ascending order.\nCheck records 3 and 4."));
+  EXPECT_EQ(folder.file("out.txt").str(), "old\n");
 }
 
 }  // namespace
