@@ -45,22 +45,26 @@ class BinaryLikelihood final : public ResponseLikelihood {
 
   Status evaluate(std::span<const double> TPar, ModelSums& sums) override {
     const Index K = data_.K;
-    Array<double> gradient(K);
+    Array<double> gradient(K), row(K);
     // The observations' derivatives by their index, carried on to the coefficients a batch at a time. Not
     // where each observation's gradient is wanted, or where a slope of 0 would be added.
     const Segment index[] = {{0, K}};
     std::optional<DerivativeBatch> batch;
     if (sums.LGrad && !sums.report_unit) batch.emplace(index, sums.Grad, sums.LSec ? &sums.hessian : nullptr);
-    for (Index obs = 0; obs < data_.observations(); ++obs) {
-      const std::span<const double> x = data_.x.row(obs);
+    const std::span<const int> categories = data_.k;
+    double value = sums.FTmp;
+    for (Index obs = 0; obs < std::ssize(categories); ++obs) {
+      // The regressors are read into the place of the term in the batch, and from there into the index.
+      const std::span<double> x = batch ? batch->next_values() : std::span(row);
+      data_.x.copy_row(obs, x);
       const double eta = ddot(x, TPar);
-      const bool positive = data_.k[obs] == 1;
+      const bool positive = categories[obs] == 1;
       const IndexTerms terms =
           link_ == Link::logistic ? logit_terms(eta, positive) : probit_terms(eta, positive);
-      const double w = data_.w[obs];
-      sums.FTmp += w * terms.value;
+      const double w = data_.weight(obs);
+      value += w * terms.value;
       if (batch && w * terms.slope != 0) {
-        batch->add(x, std::array{w * terms.slope}, std::array{w * terms.curvature});
+        batch->keep(w * terms.slope, w * terms.curvature);
       } else {
         if (batch) batch->flush();
         if (sums.LGrad) daxpy(w * terms.slope, x, sums.Grad);
@@ -68,11 +72,12 @@ class BinaryLikelihood final : public ResponseLikelihood {
       }
       if (sums.report_unit) {
         for (Index j = 0; j < K; ++j) gradient[j] = terms.slope * x[j];
-        report_gradient(sums, data_.data_case[obs], w, gradient);
+        report_gradient(sums, data_.case_of(obs), w, gradient);
       }
       ++sums.NOCUsed;
     }
     if (batch) batch->flush();
+    sums.FTmp = value;
     return Status::ok;
   }
 
@@ -90,8 +95,9 @@ Index certain_predictions(const ResponseData& data, std::span<const double> par)
   // An index that points toward the response by at most 4 gives a probability of at most Φ(4) < 1 - 3e-5
   // under either link (the logistic one stays below 0.98), so the terms need not be computed there.
   constexpr double surely_uncertain = 4;
+  Array<double> row(data.K);
   for (Index obs = 0; obs < data.observations(); ++obs) {
-    const double eta = ddot(data.x.row(obs), par);
+    const double eta = ddot(data.x.row(obs, row), par);
     const bool positive = data.k[obs] == 1;
     if ((positive ? eta : -eta) <= surely_uncertain) continue;
     const IndexTerms terms =

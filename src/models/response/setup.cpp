@@ -139,66 +139,76 @@ ResponseData gather_observations(QuantalModel model, const ModelVariableList& li
   const int W = list.PMNW;
   ResponseData data{
       .model = model, .G = categories.G(), .K = list.NPX + (intercept ? 1 : 0), .NPZ = list.NPZ, .NWave = W};
-
-  // Where each observation stands in the gathered arrays.
-  Grid<Index> position(NOC, W, -1);
-  Index n = 0;
-  if (sums_over_cases(model)) {
-    const bool keep_missing_waves = model == QuantalModel::simultaneous_probit;
+  const bool by_case = sums_over_cases(model);
+  const bool keep_missing_waves = model == QuantalModel::simultaneous_probit;
+  Index n = available.observations;
+  if (by_case) {
+    n = 0;
     for (Index c = 0; c < NOC; ++c) {
       if (available.PDMCTi[c] == 0) continue;
       data.case_begin.push_back(n);
-      for (int wave = 0; wave < W; ++wave) {
-        if (keep_missing_waves || available.PDMCIdx(c, wave)) position(c, wave) = n++;
-      }
+      n += keep_missing_waves ? W : available.PDMCTi[c];
     }
     data.case_begin.push_back(n);
-  } else {
-    for (int wave = 0; wave < W; ++wave) {
-      for (Index c = 0; c < NOC; ++c) {
-        if (available.used(c, wave)) position(c, wave) = n++;
-      }
-    }
   }
 
-  data.x = Matrix(n, data.K);
+  data.x = Regressors(n, data.K);
   data.zd = Matrix(n, (data.G - 1) * data.NPZ);
-  data.k.assign(n, -1);
-  data.w.resize(n);
-  data.data_case.resize(n);
-  data.wave.resize(n);
-  // The z-variables' differences need whole columns.
-  Array<double> column(list.NPZ > 0 ? NOC : 0), base(list.NPZ > 0 ? NOC : 0);
+  data.k.resize(n);
+  // Weights of 1, cases that are the observations' own numbers and a single wave are not kept.
+  if (case_weights.WIVar) data.w.resize(n);
+  if (W > 1 || available.NCV < NOC) data.data_case.resize(n);
+  if (W > 1) data.wave.resize(n);
+
+  // A block of cases at a time: the response, the regressors and each z-variable in every category.
+  constexpr Index block = 4096;
+  const Index z_row = 1 + list.NPX;
+  Matrix values(z_row + list.NPZ * data.G, std::min(block, NOC));
+  Array<Index> positions(std::min(block, NOC));
+  Index next = 0;  // the place of the next observation, waves outer
   for (int wave = 0; wave < W; ++wave) {
-    for_each_value(list.y(wave), [&](Index c, double y) {
-      const Index obs = position(c, wave);
-      if (obs < 0) return;
-      if (available.PDMCIdx(c, wave)) data.k[obs] = categories.index_of(y);
-      data.w[obs] = case_weight(c);
-      data.data_case[obs] = c;
-      data.wave[obs] = wave;
-      if (intercept) data.x(obs, 0) = 1;
-    });
-    // The regressors go in blocks of cases, so that the rows of x are written while they are in the cache.
-    constexpr Index block = 4096;
-    Matrix regressors(list.NPX, block);
+    Index used_case = 0;
+    // The place of the observation of case c in this wave, -1 for none, asked for the cases in order.
+    const auto position = [&](Index c) -> Index {
+      if (!by_case) return available.used(c, wave) ? next++ : -1;
+      if (available.PDMCTi[c] == 0) return -1;
+      const Index begin = data.case_begin[used_case++];
+      if (keep_missing_waves) return begin + wave;
+      if (!available.PDMCIdx(c, wave)) return -1;
+      Index earlier = 0;
+      for (int other = 0; other < wave; ++other) earlier += available.PDMCIdx(c, other);
+      return begin + earlier;
+    };
     for (Index first = 0; first < NOC; first += block) {
       const Index count = std::min(block, NOC - first);
-      for (int h = 0; h < list.NPX; ++h) read_column(list.x(h, wave), first, regressors.row(h).first(count));
+      const std::span<Index> rows = std::span(positions).first(count);
+      for (Index i = 0; i < count; ++i) rows[i] = position(first + i);
+      read_column(list.y(wave), first, values.row(0).first(count));
       for (Index i = 0; i < count; ++i) {
-        const Index obs = position(first + i, wave);
+        const Index c = first + i, obs = rows[i];
         if (obs < 0) continue;
-        const std::span<double> row = data.x.row(obs).subspan(intercept);
-        for (int h = 0; h < list.NPX; ++h) row[h] = regressors(h, i);
+        data.k[obs] = available.PDMCIdx(c, wave) ? categories.index_of(values(0, i)) : -1;
+        if (!data.w.empty()) data.w[obs] = case_weight(c);
+        if (!data.data_case.empty()) data.data_case[obs] = c;
+        if (!data.wave.empty()) data.wave[obs] = wave;
+        if (intercept) data.x.set(obs, 0, 1);
       }
-    }
-    for (int z = 0; z < list.NPZ; ++z) {
-      read_column(list.z(z, wave, 0), 0, base);
-      for (Index q = 1; q < data.G; ++q) {
-        read_column(list.z(z, wave, static_cast<int>(q)), 0, column);
-        for (Index c = 0; c < NOC; ++c) {
-          if (position(c, wave) >= 0)
-            data.zd(position(c, wave), (q - 1) * data.NPZ + z) = column[c] - base[c];
+      for (int h = 0; h < list.NPX; ++h) {
+        const std::span<double> regressor = values.row(1 + h).first(count);
+        read_column(list.x(h, wave), first, regressor);
+        data.x.set_column(intercept + h, rows, regressor);
+      }
+      for (int z = 0; z < list.NPZ; ++z) {
+        for (Index q = 0; q < data.G; ++q) {
+          read_column(list.z(z, wave, static_cast<int>(q)), first,
+                      values.row(z_row + z * data.G + q).first(count));
+        }
+        for (Index i = 0; i < count; ++i) {
+          if (rows[i] < 0) continue;
+          const double base = values(z_row + z * data.G, i);
+          for (Index q = 1; q < data.G; ++q) {
+            data.zd(rows[i], (q - 1) * data.NPZ + z) = values(z_row + z * data.G + q, i) - base;
+          }
         }
       }
     }
