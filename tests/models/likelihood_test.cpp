@@ -184,6 +184,30 @@ TEST(BinaryLogit, AtZeroEachObservationHasHalfAChance) {
   for (Index j = 0; j < data.K; ++j) EXPECT_NEAR(sums.Grad[j], gradient[j], 1e-12);
 }
 
+// Observations whose slope is 0 go to the sums past the batch, which then begins anew; the sums must be
+// those of adding every observation directly, as when each observation's gradient is reported.
+TEST(BinaryModels, BatchesGiveTheSumsOfAddingEachObservationAlsoAroundSlopesOfZero) {
+  for (const QuantalModel model : {QuantalModel::binary_logit, QuantalModel::binary_probit}) {
+    SCOPED_TRACE(static_cast<int>(model));
+    ResponseData data = sample(model, 2, 300);
+    for (Index obs = 3; obs < data.observations(); obs += 7) data.x.set(obs, 1, 1000);
+    const auto likelihood = make_likelihood(data);
+    const Array<double> par = point(data);
+    const ModelSums batched = evaluate(*likelihood, par, true);
+    ModelSums direct{.LGrad = true,
+                     .LSec = true,
+                     .Grad = Array<double>(data.NParm()),
+                     .hessian = SplitPackedSymmetric(data.NParm())};
+    direct.report_unit = [](const UnitGradient&) {};
+    ASSERT_FALSE(failed(likelihood->evaluate(par, direct)));
+    EXPECT_EQ(batched.NOCUsed, data.observations());
+    EXPECT_EQ(batched.FTmp, direct.FTmp);
+    EXPECT_EQ(batched.Grad, direct.Grad);
+    EXPECT_EQ(batched.hessian.Hess, direct.hessian.Hess);
+    EXPECT_EQ(batched.hessian.Diag, direct.hessian.Diag);
+  }
+}
+
 TEST(BinaryProbit, KeepsItsSlopeFarOut) {
   // At η = ±8 a bounded normal distribution function would be flat and give no gradient.
   ResponseData data{.model = QuantalModel::binary_probit, .G = 2, .K = 1};

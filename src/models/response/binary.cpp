@@ -44,26 +44,28 @@ class BinaryLikelihood final : public ResponseLikelihood {
         link_(data.model == QuantalModel::binary_logit ? Link::logistic : Link::normal) {}
 
   Status evaluate(std::span<const double> TPar, ModelSums& sums) override {
-    const Index K = data_.K;
-    Array<double> gradient(K), row(K);
+    const Index K = data_.K, n = data_.observations();
     // The observations' derivatives by their index, carried on to the coefficients a batch at a time. Not
     // where each observation's gradient is wanted, or where a slope of 0 would be added.
     const Segment index[] = {{0, K}};
     std::optional<DerivativeBatch> batch;
     if (sums.LGrad && !sums.report_unit) batch.emplace(index, sums.Grad, sums.LSec ? &sums.hessian : nullptr);
-    const std::span<const int> categories = data_.k;
+    // A run of observations at a time: first their regressors as doubles, read into the places of the
+    // batch's next terms, and their indices; then their terms, whose exponentials and logarithms the
+    // processor can work on side by side.
+    constexpr Index run = 64;
+    Array<double> run_rows(batch ? 0 : cell_count(run, K)), indices(run), gradient(K);
     double value = sums.FTmp;
-    for (Index obs = 0; obs < std::ssize(categories); ++obs) {
-      // The regressors are read into the place of the term in the batch, and from there into the index.
-      const std::span<double> x = batch ? batch->next_values() : std::span(row);
-      data_.x.copy_row(obs, x);
-      const double eta = ddot(x, TPar);
-      const bool positive = categories[obs] == 1;
+    // Adds the terms of observation `obs` with regressors `x` and index `eta`; false when its derivatives
+    // went to the sums directly, past the batch.
+    const auto add = [&](Index obs, std::span<const double> x, double eta) {
+      const bool positive = data_.k[obs] == 1;
       const IndexTerms terms =
           link_ == Link::logistic ? logit_terms(eta, positive) : probit_terms(eta, positive);
       const double w = data_.weight(obs);
       value += w * terms.value;
-      if (batch && w * terms.slope != 0) {
+      const bool kept = batch && w * terms.slope != 0;
+      if (kept) {
         batch->keep(w * terms.slope, w * terms.curvature);
       } else {
         if (batch) batch->flush();
@@ -75,6 +77,19 @@ class BinaryLikelihood final : public ResponseLikelihood {
         report_gradient(sums, data_.case_of(obs), w, gradient);
       }
       ++sums.NOCUsed;
+      return kept;
+    };
+    for (Index obs = 0; obs < n;) {
+      const Index count = std::min(batch ? batch->room() : run, n - obs);
+      const std::span<double> rows = batch ? batch->next_values(count) : std::span(run_rows).first(count * K);
+      data_.x.copy_rows(obs, rows);
+      for (Index i = 0; i < count; ++i) indices[i] = ddot(rows.subspan(i * K, K), TPar);
+      for (Index i = 0; i < count;) {
+        const bool kept = add(obs, rows.subspan(i * K, K), indices[i]);
+        ++obs, ++i;
+        // The batch begins anew where the rows that follow stand: they are read again.
+        if (batch && !kept) break;
+      }
     }
     if (batch) batch->flush();
     sums.FTmp = value;

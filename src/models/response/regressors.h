@@ -2,6 +2,7 @@
 
 // The regressors of the observations of a quantal response model, a row each, gathered once.
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <span>
@@ -51,6 +52,16 @@ class Regressors {
     } else {
       const double* const from = doubles_.data() + first;
       for (Index j = 0; j < columns_; ++j) to[j] = from[j];
+    }
+  }
+
+  /// The rows from `first` on, as many as fill `to`, as doubles one after the other.
+  void copy_rows(Index first, std::span<double> to) const {
+    const Index begin = first * columns_;
+    if (narrow_) {
+      std::copy_n(floats_.begin() + begin, to.size(), to.begin());
+    } else {
+      std::copy_n(doubles_.begin() + begin, to.size(), to.begin());
     }
   }
 

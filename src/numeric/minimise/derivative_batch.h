@@ -46,12 +46,18 @@ class DerivativeBatch {
     keep(slopes, curvatures);
   }
 
-  /// Where the values of the next term go: the predictors' parameters one after the other. A caller that
-  /// has them elsewhere writes them here itself, which saves a copy, and then calls `keep`; a term that is
-  /// not kept leaves its place to the next.
-  std::span<double> next_values() { return std::span(values_).subspan(count_ * width_, width_); }
+  /// How many more terms the batch keeps before it adds them to the sums.
+  Index room() const { return capacity - count_; }
 
-  /// Keeps the term whose values are in `next_values()`, with its slopes and curvatures as for `add`.
+  /// Where the values of the next `count` terms go, at most `room()`: the predictors' parameters one after
+  /// the other, term after term. A caller that has them elsewhere writes them here itself, which saves a
+  /// copy, and then calls `keep` for each term in turn; a term that is not kept leaves its place to the
+  /// next.
+  std::span<double> next_values(Index count = 1) {
+    return std::span(values_).subspan(count_ * width_, count * width_);
+  }
+
+  /// Keeps the next term, whose values are in `next_values()`, with its slopes and curvatures as for `add`.
   void keep(std::span<const double> slopes, std::span<const double> curvatures) {
     std::copy(slopes.begin(), slopes.end(), slopes_.begin() + count_ * std::ssize(predictors_));
     if (hessian_) std::copy(curvatures.begin(), curvatures.end(), curvatures_.begin() + count_ * pairs_);
