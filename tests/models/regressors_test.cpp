@@ -11,18 +11,15 @@ namespace {
 
 TEST(Regressors, KeepFloatsUntilAValueIsNoneAndThenEveryValueAsDouble) {
   Regressors x(3, 2);
-  // Row 1 takes no value from the columns: its places stay 0 but for the one set alone.
-  const std::array<Index, 3> rows{2, -1, 0};
-  const std::array<double, 3> first{0.5, 0.1, -3};  // 0.1 is no float, but it is not taken
-  x.set_column(0, rows, first);
-  x.set(1, 1, 0x1p100);
-  const std::array<double, 3> second{0x1p-140, 7, 5};
-  x.set_column(1, rows, second);
+  const std::array<double, 2> first{0.5, 0x1p-140}, second{-3, 0x1p100};
+  x.set_row(2, first);
+  x.set_row(0, second);
   EXPECT_TRUE(x.narrow());
 
   x.set(1, 0, 0.1);
   EXPECT_FALSE(x.narrow());
-  const std::array<std::array<double, 2>, 3> expected{{{-3, 5}, {0.1, 0x1p100}, {0.5, 0x1p-140}}};
+  // Row 1 has only the value set alone.
+  const std::array<std::array<double, 2>, 3> expected{{{-3, 0x1p100}, {0.1, 0}, {0.5, 0x1p-140}}};
   std::array<double, 2> row{};
   for (Index i = 0; i < 3; ++i) {
     x.copy_row(i, row);
@@ -30,18 +27,19 @@ TEST(Regressors, KeepFloatsUntilAValueIsNoneAndThenEveryValueAsDouble) {
   }
 }
 
-TEST(Regressors, AValueBeyondTheFloatsOrBetweenThemTurnsAColumnIntoDoubles) {
+TEST(Regressors, AValueBeyondTheFloatsOrBetweenThemTurnsARowIntoDoubles) {
   const double values[] = {1e39, -1e39, std::numeric_limits<double>::quiet_NaN(), 1e-320, 1 + 0x1p-30};
   for (const double value : values) {
-    Regressors x(2, 1);
-    const std::array<Index, 2> rows{1, 0};
-    const std::array<double, 2> column{value, 2};
-    x.set_column(0, rows, column);
+    Regressors x(2, 2);
+    const std::array<double, 2> floats{2, 3}, row{4, value};
+    x.set_row(0, floats);
+    x.set_row(1, row);
     EXPECT_FALSE(x.narrow()) << value;
-    std::array<double, 1> scratch{};
-    const double read = x.row(1, scratch)[0];
+    std::array<double, 2> scratch{};
+    const double read = x.row(1, scratch)[1];
     EXPECT_TRUE(read == value || (std::isnan(value) && std::isnan(read))) << value;
-    EXPECT_EQ(x(0, 0), 2);
+    EXPECT_EQ(x(0, 1), 3);
+    EXPECT_EQ(x(1, 0), 4);
   }
 }
 

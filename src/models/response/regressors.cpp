@@ -1,29 +1,30 @@
 #include "models/response/regressors.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+
 namespace zub::models {
 
 Regressors::Regressors(Index rows, Index columns)
     : rows_(rows), columns_(columns), floats_(cell_count(rows, columns)) {}
 
-void Regressors::set_column(Index column, std::span<const Index> rows, std::span<const double> values) {
-  const Index n = std::ssize(rows);
+void Regressors::set_row(Index row, std::span<const double> values) {
+  const Index first = row * columns_;
   if (narrow_) {
-    float* const to = floats_.data() + column;
-    bool exact = true;
-    for (Index i = 0; i < n; ++i) {
-      if (rows[i] < 0) continue;
-      const float value = as_float(values[i]);
-      to[rows[i] * columns_] = value;
-      exact &= value == values[i];
+    float* const to = floats_.data() + first;
+    // The bits of the differences, all 0 where each value reads back unchanged; one that is not a number
+    // gives one that is not either.
+    std::uint64_t differences = 0;
+    for (Index j = 0; j < columns_; ++j) {
+      to[j] = as_float(values[j]);
+      differences |= std::bit_cast<std::uint64_t>(static_cast<double>(to[j]) - values[j]);
     }
-    if (exact) return;
-    // The doubles take the column's values anew.
+    if (differences == 0) return;
+    // The doubles take the row's values anew.
     widen();
   }
-  double* const to = doubles_.data() + column;
-  for (Index i = 0; i < n; ++i) {
-    if (rows[i] >= 0) to[rows[i] * columns_] = values[i];
-  }
+  std::copy_n(values.begin(), columns_, doubles_.begin() + first);
 }
 
 void Regressors::widen() {

@@ -40,8 +40,8 @@ class Regressors {
     doubles_[at] = value;
   }
 
-  /// Sets the value of `column` in row `rows[i]` to `values[i]` for each i, except where `rows[i]` is -1.
-  void set_column(Index column, std::span<const Index> rows, std::span<const double> values);
+  /// Sets the values of row `row`, one for each column.
+  void set_row(Index row, std::span<const double> values);
 
   /// Row `row` as doubles in `to`, which has a place for each column.
   void copy_row(Index row, std::span<double> to) const {
@@ -74,9 +74,10 @@ class Regressors {
 
  private:
   /// `value` as a float, which reads back as `value` where that is exactly a float, and else differs from
-  /// it: 0 stands for a value beyond the floats' range and for one that is not a number.
+  /// it: a value beyond the floats' range becomes the largest float of its sign.
   static float as_float(double value) {
-    return static_cast<float>(std::abs(value) <= std::numeric_limits<float>::max() ? value : 0);
+    constexpr double largest = std::numeric_limits<float>::max();
+    return static_cast<float>(std::clamp(value, -largest, largest));
   }
 
   /// Turns the floats into doubles, for good.

@@ -164,8 +164,8 @@ ResponseData gather_observations(QuantalModel model, const ModelVariableList& li
   constexpr Index block = 4096;
   const Index z_row = 1 + list.NPX;
   Matrix values(z_row + list.NPZ * data.G, std::min(block, NOC));
-  Array<Index> positions(std::min(block, NOC));
-  Index next = 0;  // the place of the next observation, waves outer
+  Array<double> x(data.K, 1.0);  // the intercept's 1, then the regressors
+  Index next = 0;                // the place of the next observation, waves outer
   for (int wave = 0; wave < W; ++wave) {
     Index used_case = 0;
     // The place of the observation of case c in this wave, -1 for none, asked for the cases in order.
@@ -181,33 +181,27 @@ ResponseData gather_observations(QuantalModel model, const ModelVariableList& li
     };
     for (Index first = 0; first < NOC; first += block) {
       const Index count = std::min(block, NOC - first);
-      const std::span<Index> rows = std::span(positions).first(count);
-      for (Index i = 0; i < count; ++i) rows[i] = position(first + i);
       read_column(list.y(wave), first, values.row(0).first(count));
-      for (Index i = 0; i < count; ++i) {
-        const Index c = first + i, obs = rows[i];
-        if (obs < 0) continue;
-        data.k[obs] = available.PDMCIdx(c, wave) ? categories.index_of(values(0, i)) : -1;
-        if (!data.w.empty()) data.w[obs] = case_weight(c);
-        if (!data.data_case.empty()) data.data_case[obs] = c;
-        if (!data.wave.empty()) data.wave[obs] = wave;
-        if (intercept) data.x.set(obs, 0, 1);
-      }
-      for (int h = 0; h < list.NPX; ++h) {
-        const std::span<double> regressor = values.row(1 + h).first(count);
-        read_column(list.x(h, wave), first, regressor);
-        data.x.set_column(intercept + h, rows, regressor);
-      }
+      for (int h = 0; h < list.NPX; ++h) read_column(list.x(h, wave), first, values.row(1 + h).first(count));
       for (int z = 0; z < list.NPZ; ++z) {
         for (Index q = 0; q < data.G; ++q) {
           read_column(list.z(z, wave, static_cast<int>(q)), first,
                       values.row(z_row + z * data.G + q).first(count));
         }
-        for (Index i = 0; i < count; ++i) {
-          if (rows[i] < 0) continue;
+      }
+      for (Index i = 0; i < count; ++i) {
+        const Index c = first + i, obs = position(c);
+        if (obs < 0) continue;
+        data.k[obs] = available.PDMCIdx(c, wave) ? categories.index_of(values(0, i)) : -1;
+        if (!data.w.empty()) data.w[obs] = case_weight(c);
+        if (!data.data_case.empty()) data.data_case[obs] = c;
+        if (!data.wave.empty()) data.wave[obs] = wave;
+        for (int h = 0; h < list.NPX; ++h) x[intercept + h] = values(1 + h, i);
+        data.x.set_row(obs, x);
+        for (int z = 0; z < list.NPZ; ++z) {
           const double base = values(z_row + z * data.G, i);
           for (Index q = 1; q < data.G; ++q) {
-            data.zd(rows[i], (q - 1) * data.NPZ + z) = values(z_row + z * data.G + q, i) - base;
+            data.zd(obs, (q - 1) * data.NPZ + z) = values(z_row + z * data.G + q, i) - base;
           }
         }
       }
