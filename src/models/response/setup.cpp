@@ -101,18 +101,21 @@ std::optional<ResponseCategories> qr_depcat(const ModelVariableList& list, const
                                             int maxcat) {
   printf1("Categories of dependent variable.\n");
   printf1("Maximum number of categories: %d\n\n", maxcat);
+  // Without case weights each weight is 1, and with one wave each observation is in the first: then
+  // neither is kept.
+  const bool weighted = case_weights.WIVar.has_value(), waves = list.PMNW > 1;
   Array<double> values, weights;
   Array<int> wave_of;
   values.reserve(available.observations);
-  weights.reserve(available.observations);
-  wave_of.reserve(available.observations);
+  if (weighted) weights.reserve(available.observations);
+  if (waves) wave_of.reserve(available.observations);
   for (int wave = 0; wave < list.PMNW; ++wave) {
     const auto first = std::ssize(values);
     for_each_value(list.y(wave), [&](Index c, double y) {
       if (!available.used(c, wave)) return;
       values.push_back(std::trunc(y));
-      weights.push_back(case_weight(c));
-      wave_of.push_back(wave);
+      if (weighted) weights.push_back(case_weight(c));
+      if (waves) wave_of.push_back(wave);
     });
     if (failed(refuse_noncategorical(list.y(wave), std::span(values).subspan(first)))) return std::nullopt;
   }
@@ -128,7 +131,9 @@ std::optional<ResponseCategories> qr_depcat(const ModelVariableList& list, const
   ResponseCategories categories{Array<CategoryValue>(table->size()), table->wsums};
   for (Index k = 0; k < table->size(); ++k) categories.YCat[k] = table->cats(k, 0);
   Grid<double> counts(list.PMNW, table->size());
-  for (Index i = 0; i < std::ssize(wave_of); ++i) counts(wave_of[i], table->category_of[i]) += weights[i];
+  for (Index i = 0; i < std::ssize(table->category_of); ++i) {
+    counts(waves ? wave_of[i] : 0, table->category_of[i]) += weighted ? weights[i] : 1;
+  }
   print_category_table(categories, counts);
   return categories;
 }
