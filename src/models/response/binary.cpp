@@ -37,6 +37,9 @@ IndexTerms probit_terms(double eta, bool positive) {
   return {log_P, positive ? lambda : -lambda, -lambda * (q + lambda)};
 }
 
+/// The observations whose regressors are read as doubles at once: as many as a derivative batch takes.
+constexpr Index run = DerivativeBatch::capacity;
+
 class BinaryLikelihood final : public ResponseLikelihood {
  public:
   explicit BinaryLikelihood(const ResponseData& data)
@@ -53,7 +56,6 @@ class BinaryLikelihood final : public ResponseLikelihood {
     // A run of observations at a time: first their regressors as doubles, read into the places of the
     // batch's next terms, and their indices; then their terms, whose exponentials and logarithms the
     // processor can work on side by side.
-    constexpr Index run = 64;
     Array<double> run_rows(batch ? 0 : cell_count(run, K)), indices(run), gradient(K);
     double value = sums.FTmp;
     // Adds the terms of observation `obs` with regressors `x` and index `eta`; false when its derivatives
@@ -110,14 +112,19 @@ Index certain_predictions(const ResponseData& data, std::span<const double> par)
   // An index that points toward the response by at most 4 gives a probability of at most Φ(4) < 1 - 3e-5
   // under either link (the logistic one stays below 0.98), so the terms need not be computed there.
   constexpr double surely_uncertain = 4;
-  Array<double> row(data.K);
-  for (Index obs = 0; obs < data.observations(); ++obs) {
-    const double eta = ddot(data.x.row(obs, row), par);
-    const bool positive = data.k[obs] == 1;
-    if ((positive ? eta : -eta) <= surely_uncertain) continue;
-    const IndexTerms terms =
-        data.model == QuantalModel::binary_logit ? logit_terms(eta, positive) : probit_terms(eta, positive);
-    if (terms.value > -certainty) ++count;
+  const Index K = data.K, n = data.observations();
+  Array<double> rows(cell_count(run, K));
+  for (Index first = 0; first < n; first += run) {
+    const Index length = std::min(run, n - first);
+    data.x.copy_rows(first, std::span(rows).first(length * K));
+    for (Index i = 0; i < length; ++i) {
+      const double eta = ddot(std::span(rows).subspan(i * K, K), par);
+      const bool positive = data.k[first + i] == 1;
+      if ((positive ? eta : -eta) <= surely_uncertain) continue;
+      const IndexTerms terms =
+          data.model == QuantalModel::binary_logit ? logit_terms(eta, positive) : probit_terms(eta, positive);
+      if (terms.value > -certainty) ++count;
+    }
   }
   return count;
 }

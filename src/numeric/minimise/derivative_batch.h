@@ -74,10 +74,10 @@ class DerivativeBatch {
   /// Adds the terms kept to the sums. To be called before these are read.
   void flush();
 
- private:
   /// Terms in a batch: enough to make the loads and stores of the sums rare, few enough for the cache.
   static constexpr Index capacity = 64;
 
+ private:
   std::vector<Segment> predictors_;
   std::span<double> gradient_;
   SplitPackedSymmetric* hessian_;
