@@ -1,6 +1,8 @@
 #include "numeric/minimise/derivative_batch.h"
 
+#include <array>
 #include <cstring>
+#include <utility>
 
 namespace zub {
 namespace {
@@ -14,8 +16,9 @@ DoublePair load_pair(const double* from) {
   return pair;
 }
 
-/// The widest run of sums that is added to at once.
-constexpr int widest = 8;
+/// The widest run of sums that is added to at once: its six pairs, a factor and a value take half of the
+/// sixteen registers of the processor's double pairs.
+constexpr int widest = 12;
 
 /// `Width` sums, held in registers while terms are added to them.
 template <int Width>
@@ -95,21 +98,19 @@ void add_run(double* sums, const RowTerms& terms) {
   run.store(sums);
 }
 
+/// The runs of each width below the widest, by their width.
+template <int... Width>
+constexpr auto narrower_runs(std::integer_sequence<int, Width...>) {
+  return std::array<void (*)(double*, const RowTerms&), sizeof...(Width)>{add_run<Width + 1>...};
+}
+
 /// Adds the terms to `length` sums, the widest runs first and then one of the width that is left.
 void add_row(double* sums, Index length, RowTerms terms) {
   for (; length >= widest; length -= widest, sums += widest, terms.values += widest) {
     add_run<widest>(sums, terms);
   }
-  switch (length) {
-    case 1: return add_run<1>(sums, terms);
-    case 2: return add_run<2>(sums, terms);
-    case 3: return add_run<3>(sums, terms);
-    case 4: return add_run<4>(sums, terms);
-    case 5: return add_run<5>(sums, terms);
-    case 6: return add_run<6>(sums, terms);
-    case 7: return add_run<7>(sums, terms);
-    default: return;
-  }
+  static constexpr auto runs = narrower_runs(std::make_integer_sequence<int, widest - 1>());
+  if (length > 0) runs[length - 1](sums, terms);
 }
 
 }  // namespace
