@@ -27,6 +27,16 @@ void Regressors::set_row(Index row, std::span<const double> values) {
   std::copy_n(values.begin(), columns_, doubles_.begin() + first);
 }
 
+void Regressors::copy_rows(Index first, std::span<double> to) const {
+  // Apart from the loops that call it, where it would compete with them for the registers.
+  const Index begin = first * columns_;
+  if (narrow_) {
+    std::copy_n(floats_.begin() + begin, to.size(), to.begin());
+  } else {
+    std::copy_n(doubles_.begin() + begin, to.size(), to.begin());
+  }
+}
+
 void Regressors::widen() {
   doubles_.assign(floats_.begin(), floats_.end());
   release(floats_);

@@ -56,14 +56,7 @@ class Regressors {
   }
 
   /// The rows from `first` on, as many as fill `to`, as doubles one after the other.
-  void copy_rows(Index first, std::span<double> to) const {
-    const Index begin = first * columns_;
-    if (narrow_) {
-      std::copy_n(floats_.begin() + begin, to.size(), to.begin());
-    } else {
-      std::copy_n(doubles_.begin() + begin, to.size(), to.begin());
-    }
-  }
+  void copy_rows(Index first, std::span<double> to) const;
 
   /// Row `row` as doubles: the one kept, or its floats copied into `scratch` as `copy_row` does.
   std::span<const double> row(Index row, std::span<double> scratch) const {
