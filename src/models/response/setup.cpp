@@ -165,8 +165,10 @@ ResponseData gather_observations(QuantalModel model, const ModelVariableList& li
   if (W > 1 || available.NCV < NOC) data.data_case.resize(n);
   if (W > 1) data.wave.resize(n);
 
-  // A block of cases at a time: the response, the regressors and each z-variable in every category.
-  constexpr Index block = 4096;
+  // A block of cases at a time: the response, the regressors and each z-variable in every category. Each
+  // case reads a value from every row of the block, whose length is no power of two: rows a power of two
+  // apart would compete for the same places of the cache.
+  constexpr Index block = 1000;
   const Index z_row = 1 + list.NPX;
   Matrix values(z_row + list.NPZ * data.G, std::min(block, NOC));
   Array<double> x(data.K, 1.0);  // the intercept's 1, then the regressors
