@@ -5,6 +5,18 @@
 #include <cstdint>
 
 namespace zub::models {
+namespace {
+
+/// Asks for the `count` values from `first` on to be brought into the cache, as the next rows are read
+/// while the caller works on the rows before them.
+template <class Value>
+void prefetch(const Array<Value>& values, Index first, Index count) {
+  constexpr Index line = 64 / sizeof(Value);
+  const Index end = std::min(first + count, std::ssize(values));
+  for (Index i = first; i < end; i += line) __builtin_prefetch(values.data() + i);
+}
+
+}  // namespace
 
 Regressors::Regressors(Index rows, Index columns)
     : rows_(rows), columns_(columns), floats_(cell_count(rows, columns)) {}
@@ -30,10 +42,13 @@ void Regressors::set_row(Index row, std::span<const double> values) {
 void Regressors::copy_rows(Index first, std::span<double> to) const {
   // Apart from the loops that call it, where it would compete with them for the registers.
   const Index begin = first * columns_;
+  const Index count = std::ssize(to);
   if (narrow_) {
-    std::copy_n(floats_.begin() + begin, to.size(), to.begin());
+    std::copy_n(floats_.begin() + begin, count, to.begin());
+    prefetch(floats_, begin + count, count);
   } else {
-    std::copy_n(doubles_.begin() + begin, to.size(), to.begin());
+    std::copy_n(doubles_.begin() + begin, count, to.begin());
+    prefetch(doubles_, begin + count, count);
   }
 }
 
