@@ -53,9 +53,8 @@ class BinaryLikelihood final : public ResponseLikelihood {
     const Segment index[] = {{0, K}};
     std::optional<DerivativeBatch> batch;
     if (sums.LGrad && !sums.report_unit) batch.emplace(index, sums.Grad, sums.LSec ? &sums.hessian : nullptr);
-    // A run of observations at a time: first their regressors as doubles, read into the places of the
-    // batch's next terms, and their indices; then their terms, whose exponentials and logarithms the
-    // processor can work on side by side.
+    // A run of observations at a time: first their regressors as doubles, read straight into the places
+    // of the batch's next terms, and their indices, which do not wait for each other; then their terms.
     Array<double> run_rows(batch ? 0 : cell_count(run, K)), indices(run), gradient(K);
     double value = sums.FTmp;
     // Adds the terms of observation `obs` with regressors `x` and index `eta`; false when its derivatives
