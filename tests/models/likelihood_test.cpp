@@ -26,7 +26,8 @@ class Numbers {
 };
 
 /// Three regressors and an intercept; one z-variable. Models that sum over cases get three waves each.
-ResponseData sample(QuantalModel model, Index G, Index cases = 40) {
+/// The regressors are doubles unless they are `floats`.
+ResponseData sample(QuantalModel model, Index G, Index cases = 40, bool floats = false) {
   Numbers random;
   const bool intercept = !is_ordinal(model) && model != QuantalModel::conditional_logit;
   const Index P = 3;
@@ -34,11 +35,14 @@ ResponseData sample(QuantalModel model, Index G, Index cases = 40) {
   ResponseData data{
       .model = model, .G = G, .K = P + intercept, .NPZ = has_multinomial_layout(model) ? 1 : 0, .NWave = W};
   const Index n = cases * W;
-  data.x = Matrix(n, data.K);
+  data.x = Regressors(n, data.K);
   data.zd = Matrix(n, (G - 1) * data.NPZ);
   for (Index obs = 0; obs < n; ++obs) {
-    if (intercept) data.x(obs, 0) = 1;
-    for (Index j = intercept; j < data.K; ++j) data.x(obs, j) = 2 * random.next() - 1;
+    if (intercept) data.x.set(obs, 0, 1);
+    for (Index j = intercept; j < data.K; ++j) {
+      const double value = 2 * random.next() - 1;
+      data.x.set(obs, j, floats ? static_cast<float>(value) : value);
+    }
     for (double& z : data.zd.row(obs)) z = random.next();
     data.k.push_back(static_cast<int>(random.next() * static_cast<double>(G)));
     data.w.push_back(0.5 + random.next());
@@ -123,6 +127,27 @@ TEST_P(Derivatives, UnitGradientsAddUpToTheGradient) {
   for (Index j = 0; j < std::ssize(total); ++j) EXPECT_NEAR(total[j], sums.Grad[j], 1e-10);
 }
 
+// Regressors that are all floats are kept as floats, which must not change a bit of the sums.
+TEST_P(Derivatives, FloatRegressorsGiveTheSumsOfTheirDoubles) {
+  const ResponseData narrow = sample(GetParam().model, GetParam().G, 40, true);
+  ResponseData wide = narrow;
+  wide.x = Regressors(narrow.x.rows(), narrow.x.cols());
+  wide.x.set(0, 0, 0.1);  // not a float: from here on doubles
+  for (Index obs = 0; obs < narrow.x.rows(); ++obs) {
+    for (Index j = 0; j < narrow.x.cols(); ++j) wide.x.set(obs, j, narrow.x(obs, j));
+  }
+  ASSERT_TRUE(narrow.x.narrow());
+  ASSERT_FALSE(wide.x.narrow());
+
+  const Array<double> par = point(narrow);
+  const ModelSums from_floats = evaluate(*make_likelihood(narrow), par, true);
+  const ModelSums from_doubles = evaluate(*make_likelihood(wide), par, true);
+  EXPECT_EQ(from_floats.FTmp, from_doubles.FTmp);
+  EXPECT_EQ(from_floats.Grad, from_doubles.Grad);
+  EXPECT_EQ(from_floats.hessian.Hess, from_doubles.hessian.Hess);
+  EXPECT_EQ(from_floats.hessian.Diag, from_doubles.hessian.Diag);
+}
+
 INSTANTIATE_TEST_SUITE_P(QuantalModels, Derivatives,
                          testing::Values(Case{"BinaryLogit", QuantalModel::binary_logit, 2},
                                          Case{"BinaryProbit", QuantalModel::binary_probit, 2},
@@ -159,10 +184,35 @@ TEST(BinaryLogit, AtZeroEachObservationHasHalfAChance) {
   for (Index j = 0; j < data.K; ++j) EXPECT_NEAR(sums.Grad[j], gradient[j], 1e-12);
 }
 
+// Observations whose slope is 0 go to the sums past the batch, which then begins anew; the sums must be
+// those of adding every observation directly, as when each observation's gradient is reported.
+TEST(BinaryModels, BatchesGiveTheSumsOfAddingEachObservationAlsoAroundSlopesOfZero) {
+  for (const QuantalModel model : {QuantalModel::binary_logit, QuantalModel::binary_probit}) {
+    SCOPED_TRACE(static_cast<int>(model));
+    ResponseData data = sample(model, 2, 300);
+    for (Index obs = 3; obs < data.observations(); obs += 7) data.x.set(obs, 1, 1000);
+    const auto likelihood = make_likelihood(data);
+    const Array<double> par = point(data);
+    const ModelSums batched = evaluate(*likelihood, par, true);
+    ModelSums direct{.LGrad = true,
+                     .LSec = true,
+                     .Grad = Array<double>(data.NParm()),
+                     .hessian = SplitPackedSymmetric(data.NParm())};
+    direct.report_unit = [](const UnitGradient&) {};
+    ASSERT_FALSE(failed(likelihood->evaluate(par, direct)));
+    EXPECT_EQ(batched.NOCUsed, data.observations());
+    EXPECT_EQ(batched.FTmp, direct.FTmp);
+    EXPECT_EQ(batched.Grad, direct.Grad);
+    EXPECT_EQ(batched.hessian.Hess, direct.hessian.Hess);
+    EXPECT_EQ(batched.hessian.Diag, direct.hessian.Diag);
+  }
+}
+
 TEST(BinaryProbit, KeepsItsSlopeFarOut) {
   // At η = ±8 a bounded normal distribution function would be flat and give no gradient.
   ResponseData data{.model = QuantalModel::binary_probit, .G = 2, .K = 1};
-  data.x = Matrix::of({{1}});
+  data.x = Regressors(1, 1);
+  data.x.set(0, 0, 1);
   data.k = {0};
   data.w = {1};
   data.data_case = {0};
@@ -255,8 +305,8 @@ TEST(CertainPredictions, CountTheIndicesBeyondTheLinksThresholds) {
        {std::pair{QuantalModel::binary_logit, 2}, {QuantalModel::binary_probit, 4}}) {
     for (const bool positive : {true, false}) {
       ResponseData data{.model = model, .K = 1};
-      data.x = Matrix(std::ssize(indices), 1);
-      for (Index i = 0; i < std::ssize(indices); ++i) data.x(i, 0) = positive ? indices[i] : -indices[i];
+      data.x = Regressors(std::ssize(indices), 1);
+      for (Index i = 0; i < std::ssize(indices); ++i) data.x.set(i, 0, positive ? indices[i] : -indices[i]);
       data.k.assign(indices.size(), positive ? 1 : 0);
       const std::array<double, 1> slope{1};
       EXPECT_EQ(certain_predictions(data, slope), expected) << static_cast<int>(model) << positive;

@@ -37,6 +37,9 @@ IndexTerms probit_terms(double eta, bool positive) {
   return {log_P, positive ? lambda : -lambda, -lambda * (q + lambda)};
 }
 
+/// The observations whose regressors are read as doubles at once: as many as a derivative batch takes.
+constexpr Index run = DerivativeBatch::capacity;
+
 class BinaryLikelihood final : public ResponseLikelihood {
  public:
   explicit BinaryLikelihood(const ResponseData& data)
@@ -44,23 +47,27 @@ class BinaryLikelihood final : public ResponseLikelihood {
         link_(data.model == QuantalModel::binary_logit ? Link::logistic : Link::normal) {}
 
   Status evaluate(std::span<const double> TPar, ModelSums& sums) override {
-    const Index K = data_.K;
-    Array<double> gradient(K);
+    const Index K = data_.K, n = data_.observations();
     // The observations' derivatives by their index, carried on to the coefficients a batch at a time. Not
     // where each observation's gradient is wanted, or where a slope of 0 would be added.
     const Segment index[] = {{0, K}};
     std::optional<DerivativeBatch> batch;
     if (sums.LGrad && !sums.report_unit) batch.emplace(index, sums.Grad, sums.LSec ? &sums.hessian : nullptr);
-    for (Index obs = 0; obs < data_.observations(); ++obs) {
-      const std::span<const double> x = data_.x.row(obs);
-      const double eta = ddot(x, TPar);
+    // A run of observations at a time: first their regressors as doubles, read straight into the places
+    // of the batch's next terms, and their indices, which do not wait for each other; then their terms.
+    Array<double> run_rows(batch ? 0 : cell_count(run, K)), indices(run), gradient(K);
+    double value = sums.FTmp;
+    // Adds the terms of observation `obs` with regressors `x` and index `eta`; false when its derivatives
+    // went to the sums directly, past the batch.
+    const auto add = [&](Index obs, std::span<const double> x, double eta) {
       const bool positive = data_.k[obs] == 1;
       const IndexTerms terms =
           link_ == Link::logistic ? logit_terms(eta, positive) : probit_terms(eta, positive);
-      const double w = data_.w[obs];
-      sums.FTmp += w * terms.value;
-      if (batch && w * terms.slope != 0) {
-        batch->add(x, std::array{w * terms.slope}, std::array{w * terms.curvature});
+      const double w = data_.weight(obs);
+      value += w * terms.value;
+      const bool kept = batch && w * terms.slope != 0;
+      if (kept) {
+        batch->keep(w * terms.slope, w * terms.curvature);
       } else {
         if (batch) batch->flush();
         if (sums.LGrad) daxpy(w * terms.slope, x, sums.Grad);
@@ -68,11 +75,25 @@ class BinaryLikelihood final : public ResponseLikelihood {
       }
       if (sums.report_unit) {
         for (Index j = 0; j < K; ++j) gradient[j] = terms.slope * x[j];
-        report_gradient(sums, data_.data_case[obs], w, gradient);
+        report_gradient(sums, data_.case_of(obs), w, gradient);
       }
       ++sums.NOCUsed;
+      return kept;
+    };
+    for (Index obs = 0; obs < n;) {
+      const Index count = std::min(batch ? batch->room() : run, n - obs);
+      const std::span<double> rows = batch ? batch->next_values(count) : std::span(run_rows).first(count * K);
+      data_.x.copy_rows(obs, rows);
+      for (Index i = 0; i < count; ++i) indices[i] = ddot(rows.subspan(i * K, K), TPar);
+      for (Index i = 0; i < count;) {
+        const bool kept = add(obs, rows.subspan(i * K, K), indices[i]);
+        ++obs, ++i;
+        // The batch begins anew where the rows that follow stand: they are read again.
+        if (batch && !kept) break;
+      }
     }
     if (batch) batch->flush();
+    sums.FTmp = value;
     return Status::ok;
   }
 
@@ -90,13 +111,19 @@ Index certain_predictions(const ResponseData& data, std::span<const double> par)
   // An index that points toward the response by at most 4 gives a probability of at most Φ(4) < 1 - 3e-5
   // under either link (the logistic one stays below 0.98), so the terms need not be computed there.
   constexpr double surely_uncertain = 4;
-  for (Index obs = 0; obs < data.observations(); ++obs) {
-    const double eta = ddot(data.x.row(obs), par);
-    const bool positive = data.k[obs] == 1;
-    if ((positive ? eta : -eta) <= surely_uncertain) continue;
-    const IndexTerms terms =
-        data.model == QuantalModel::binary_logit ? logit_terms(eta, positive) : probit_terms(eta, positive);
-    if (terms.value > -certainty) ++count;
+  const Index K = data.K, n = data.observations();
+  Array<double> rows(cell_count(run, K));
+  for (Index first = 0; first < n; first += run) {
+    const Index length = std::min(run, n - first);
+    data.x.copy_rows(first, std::span(rows).first(length * K));
+    for (Index i = 0; i < length; ++i) {
+      const double eta = ddot(std::span(rows).subspan(i * K, K), par);
+      const bool positive = data.k[first + i] == 1;
+      if ((positive ? eta : -eta) <= surely_uncertain) continue;
+      const IndexTerms terms =
+          data.model == QuantalModel::binary_logit ? logit_terms(eta, positive) : probit_terms(eta, positive);
+      if (terms.value > -certainty) ++count;
+    }
   }
   return count;
 }

@@ -65,7 +65,7 @@ class ConditionalLikelihood final : public ResponseLikelihood {
   Status evaluate(std::span<const double> TPar, ModelSums& sums) override {
     const Index p = data_.K;
     NFLUsed_ = 0;
-    Array<double> mean(p), centred(p), gradient(p);
+    Array<double> mean(p), centred(p), gradient(p), row(p);
     SymmetricSums sums_of(data_.NWave, p, sums.LGrad, sums.LSec);
     for (Index c = 0; c < data_.cases(); ++c) {
       const Index first = data_.case_begin[c], end = data_.case_begin[c + 1];
@@ -76,12 +76,12 @@ class ConditionalLikelihood final : public ResponseLikelihood {
 
       dclear(mean);
       for (Index obs = first; obs < end; ++obs)
-        daxpy(1.0 / static_cast<double>(end - first), data_.x.row(obs), mean);
+        daxpy(1.0 / static_cast<double>(end - first), data_.x.row(obs, row), mean);
       sums_of.reset(j);
       double chosen = 0;
       dclear(gradient);
       for (Index obs = first; obs < end; ++obs) {
-        const std::span<const double> x = data_.x.row(obs);
+        const std::span<const double> x = data_.x.row(obs, row);
         for (Index a = 0; a < p; ++a) centred[a] = x[a] - mean[a];
         const double eta = ddot(centred, TPar);
         if (data_.k[obs] == 1) {
@@ -91,7 +91,7 @@ class ConditionalLikelihood final : public ResponseLikelihood {
         sums_of.add(obs - first + 1, rexp(eta), centred);
       }
       const double D = sums_of.B();
-      const double w = data_.w[first];
+      const double w = data_.weight(first);
       sums.FTmp += w * (chosen - std::log(D));
       if (sums.LGrad) {
         daxpy(-1 / D, sums_of.dB(), gradient);
@@ -105,7 +105,7 @@ class ConditionalLikelihood final : public ResponseLikelihood {
           }
         }
       }
-      report_gradient(sums, data_.data_case[first], w, gradient);
+      report_gradient(sums, data_.case_of(first), w, gradient);
       ++sums.NOCUsed;
     }
     return Status::ok;

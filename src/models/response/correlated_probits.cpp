@@ -15,11 +15,12 @@ namespace {
 /// The limit of a missing wave, whose probability is then practically 1.
 constexpr double missing_wave_limit = 12;
 
-/// The utility of category c of an observation; category 0 has 0.
-double utility(const ResponseData& data, Index obs, Index c, std::span<const double> par) {
+/// The utility of category c of observation `obs`, whose regressors are `x`; category 0 has 0.
+double utility(const ResponseData& data, Index obs, std::span<const double> x, Index c,
+               std::span<const double> par) {
   if (c == 0) return 0;
   const Index K = data.K, Z = data.NPZ;
-  return ddot(data.x.row(obs), par.subspan((c - 1) * K, K)) +
+  return ddot(x, par.subspan((c - 1) * K, K)) +
          ddot(data.zd.row(obs).subspan((c - 1) * Z, Z), par.subspan((data.G - 1) * K, Z));
 }
 
@@ -57,7 +58,7 @@ class CorrelatedProbitLikelihood final : public ResponseLikelihood {
         return Status::ok;
       }
       const Index obs = per_case ? data_.case_begin[unit] : unit;
-      sums.FTmp += data_.w[obs] * std::log(std::max(*P, 1e-300));
+      sums.FTmp += data_.weight(obs) * std::log(std::max(*P, 1e-300));
       ++sums.NOCUsed;
     }
     seen_valid_point_ = true;
@@ -71,14 +72,14 @@ class CorrelatedProbitLikelihood final : public ResponseLikelihood {
   std::optional<double> case_probability(Index c, std::span<const double> TPar) {
     const Index W = data_.NWave, K = data_.K;
     const Index first = data_.case_begin[c];
-    Array<double> limits(W), signs(W, 1.0);
+    Array<double> limits(W), signs(W, 1.0), row(K);
     for (Index t = 0; t < W; ++t) {
       const Index obs = first + t;
       if (data_.k[obs] < 0) {
         limits[t] = missing_wave_limit;
         continue;
       }
-      limits[t] = ddot(data_.x.row(obs), TPar.subspan(t * K, K));
+      limits[t] = ddot(data_.x.row(obs, row), TPar.subspan(t * K, K));
       if (data_.k[obs] == 0) {
         limits[t] = -limits[t];
         signs[t] = -1;
@@ -101,7 +102,9 @@ std::optional<double> multivariate_probit_probability(const ResponseData& data, 
   const Index G = data.G;
   const Index i = index < 0 ? data.k[obs] : index;
   const Matrix Sigma = error_covariance(data, par);
-  const double V_i = utility(data, obs, i, par);
+  Array<double> row(data.K);
+  const std::span<const double> x = data.x.row(obs, row);
+  const double V_i = utility(data, obs, x, i, par);
 
   // Category i is chosen when ε_h - ε_i < V_i - V_h for every other h; those differences have the
   // covariance S.
@@ -120,7 +123,8 @@ std::optional<double> multivariate_probit_probability(const ResponseData& data, 
   const std::optional<Matrix> R = scaled_to_correlations(S);
   if (!R) return std::nullopt;
   Array<double> limits(m);
-  for (Index a = 0; a < m; ++a) limits[a] = (V_i - utility(data, obs, others[a], par)) / std::sqrt(S(a, a));
+  for (Index a = 0; a < m; ++a)
+    limits[a] = (V_i - utility(data, obs, x, others[a], par)) / std::sqrt(S(a, a));
   return integral(data, limits, *R, inaccurate);
 }
 

@@ -8,6 +8,7 @@
 
 #include "base/matrix.h"
 #include "estimate/model_function.h"
+#include "models/response/regressors.h"
 
 namespace zub::models {
 
@@ -68,17 +69,20 @@ struct ResponseData {
   Index NWave = 1;  ///< number of waves
   IntegrationChoice integration;
 
-  Matrix x;         ///< a row per observation: 1 when there is an intercept, then the regressors of its wave
+  Regressors x;     ///< a row per observation: 1 when there is an intercept, then the regressors of its wave
   Matrix zd;        ///< a row per observation: for category c = 1..G-1, z_j(c) - z_j(0) at (c - 1) NPZ + j
   Array<int> k;     ///< the index of each observation's category; -1 where it is missing
-  Array<double> w;  ///< the weight of its case
-  Array<Index> data_case;  ///< its case
-  Array<int> wave;         ///< its wave, from 0
+  Array<double> w;  ///< the weight of its case; empty without case weights, where each weight is 1
+  Array<Index> data_case;  ///< its case; empty where observation i is case i
+  Array<int> wave;         ///< its wave, from 0; empty where there is one wave
   /// For the models summed over cases: the observations of case c run from case_begin[c] up to
   /// case_begin[c + 1], in the order of the waves. Empty for the others.
   Array<Index> case_begin;
 
   Index observations() const { return std::ssize(k); }
+  double weight(Index obs) const { return w.empty() ? 1 : w[obs]; }
+  Index case_of(Index obs) const { return data_case.empty() ? obs : data_case[obs]; }
+  int wave_of(Index obs) const { return wave.empty() ? 0 : wave[obs]; }
   Index cases() const { return std::ssize(case_begin) - 1; }
 
   /// The number of model parameters (`NParm`).

@@ -18,9 +18,9 @@ class MultinomialLikelihood final : public ResponseLikelihood {
     const Index G = data_.G, K = data_.K, Z = data_.NPZ;
     const Index gamma = (G - 1) * K;  // the first coefficient of the z-variables
     const std::span<const double> coefficients_of_z = TPar.subspan(gamma, Z);
-    Array<double> P(G), gradient(data_.NParm()), mean_d(Z);
+    Array<double> P(G), gradient(data_.NParm()), mean_d(Z), row(K);
     for (Index obs = 0; obs < data_.observations(); ++obs) {
-      const std::span<const double> x = data_.x.row(obs);
+      const std::span<const double> x = data_.x.row(obs, row);
       const std::span<const double> zd = data_.zd.row(obs);
       const auto d = [&](Index c, Index j) { return zd[(c - 1) * Z + j]; };
 
@@ -35,7 +35,7 @@ class MultinomialLikelihood final : public ResponseLikelihood {
       for (double& p : P) p /= total;
 
       const Index k = data_.k[obs];
-      const double w = data_.w[obs];
+      const double w = data_.weight(obs);
       sums.FTmp += w * std::log(P[k]);
       if (!sums.LGrad) {
         ++sums.NOCUsed;
@@ -72,7 +72,7 @@ class MultinomialLikelihood final : public ResponseLikelihood {
           }
         }
       }
-      report_gradient(sums, data_.data_case[obs], w, gradient);
+      report_gradient(sums, data_.case_of(obs), w, gradient);
       ++sums.NOCUsed;
     }
     return Status::ok;

@@ -19,9 +19,9 @@ class OrdinalLikelihood final : public ResponseLikelihood {
   Status evaluate(std::span<const double> TPar, ModelSums& sums) override {
     const Index thresholds = data_.G - 1;
     const std::span<const double> beta = TPar.subspan(thresholds);
-    Array<double> gradient(data_.NParm());
+    Array<double> gradient(data_.NParm()), row(data_.K);
     for (Index obs = 0; obs < data_.observations(); ++obs) {
-      const std::span<const double> x = data_.x.row(obs);
+      const std::span<const double> x = data_.x.row(obs, row);
       const double eta = ddot(x, beta);
       const Index k = data_.k[obs];
       // The upper bound of the category is α_k (parameter k - 1), its lower bound α_(k+1) (parameter k).
@@ -41,7 +41,7 @@ class OrdinalLikelihood final : public ResponseLikelihood {
         // The raised probability is the same for all parameters nearby: it has no derivatives.
         upper.f = upper.df = lower.f = lower.df = 0;
       }
-      const double w = data_.w[obs];
+      const double w = data_.weight(obs);
       sums.FTmp += w * std::log(u);
       if (!sums.LGrad) {
         ++sums.NOCUsed;
@@ -76,7 +76,7 @@ class OrdinalLikelihood final : public ResponseLikelihood {
         if (has_upper) g[0] = du_upper;
         if (has_lower) g[k - first] = du_lower;
         for (Index j = 0; j < std::ssize(x); ++j) g[thresholds - first + j] = du_beta * x[j];
-        report_gradient(sums, data_.data_case[obs], w, g, first);
+        report_gradient(sums, data_.case_of(obs), w, g, first);
       }
       ++sums.NOCUsed;
     }

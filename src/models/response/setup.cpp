@@ -101,18 +101,21 @@ std::optional<ResponseCategories> qr_depcat(const ModelVariableList& list, const
                                             int maxcat) {
   printf1("Categories of dependent variable.\n");
   printf1("Maximum number of categories: %d\n\n", maxcat);
+  // Without case weights each weight is 1, and with one wave each observation is in the first: then
+  // neither is kept.
+  const bool weighted = case_weights.WIVar.has_value(), waves = list.PMNW > 1;
   Array<double> values, weights;
   Array<int> wave_of;
   values.reserve(available.observations);
-  weights.reserve(available.observations);
-  wave_of.reserve(available.observations);
+  if (weighted) weights.reserve(available.observations);
+  if (waves) wave_of.reserve(available.observations);
   for (int wave = 0; wave < list.PMNW; ++wave) {
     const auto first = std::ssize(values);
     for_each_value(list.y(wave), [&](Index c, double y) {
       if (!available.used(c, wave)) return;
       values.push_back(std::trunc(y));
-      weights.push_back(case_weight(c));
-      wave_of.push_back(wave);
+      if (weighted) weights.push_back(case_weight(c));
+      if (waves) wave_of.push_back(wave);
     });
     if (failed(refuse_noncategorical(list.y(wave), std::span(values).subspan(first)))) return std::nullopt;
   }
@@ -128,7 +131,9 @@ std::optional<ResponseCategories> qr_depcat(const ModelVariableList& list, const
   ResponseCategories categories{Array<CategoryValue>(table->size()), table->wsums};
   for (Index k = 0; k < table->size(); ++k) categories.YCat[k] = table->cats(k, 0);
   Grid<double> counts(list.PMNW, table->size());
-  for (Index i = 0; i < std::ssize(wave_of); ++i) counts(wave_of[i], table->category_of[i]) += weights[i];
+  for (Index i = 0; i < std::ssize(table->category_of); ++i) {
+    counts(waves ? wave_of[i] : 0, table->category_of[i]) += weighted ? weights[i] : 1;
+  }
   print_category_table(categories, counts);
   return categories;
 }
@@ -139,66 +144,72 @@ ResponseData gather_observations(QuantalModel model, const ModelVariableList& li
   const int W = list.PMNW;
   ResponseData data{
       .model = model, .G = categories.G(), .K = list.NPX + (intercept ? 1 : 0), .NPZ = list.NPZ, .NWave = W};
-
-  // Where each observation stands in the gathered arrays.
-  Grid<Index> position(NOC, W, -1);
-  Index n = 0;
-  if (sums_over_cases(model)) {
-    const bool keep_missing_waves = model == QuantalModel::simultaneous_probit;
+  const bool by_case = sums_over_cases(model);
+  const bool keep_missing_waves = model == QuantalModel::simultaneous_probit;
+  Index n = available.observations;
+  if (by_case) {
+    n = 0;
     for (Index c = 0; c < NOC; ++c) {
       if (available.PDMCTi[c] == 0) continue;
       data.case_begin.push_back(n);
-      for (int wave = 0; wave < W; ++wave) {
-        if (keep_missing_waves || available.PDMCIdx(c, wave)) position(c, wave) = n++;
-      }
+      n += keep_missing_waves ? W : available.PDMCTi[c];
     }
     data.case_begin.push_back(n);
-  } else {
-    for (int wave = 0; wave < W; ++wave) {
-      for (Index c = 0; c < NOC; ++c) {
-        if (available.used(c, wave)) position(c, wave) = n++;
-      }
-    }
   }
 
-  data.x = Matrix(n, data.K);
+  data.x = Regressors(n, data.K);
   data.zd = Matrix(n, (data.G - 1) * data.NPZ);
-  data.k.assign(n, -1);
-  data.w.resize(n);
-  data.data_case.resize(n);
-  data.wave.resize(n);
-  // The z-variables' differences need whole columns.
-  Array<double> column(list.NPZ > 0 ? NOC : 0), base(list.NPZ > 0 ? NOC : 0);
+  data.k.resize(n);
+  // Weights of 1, cases that are the observations' own numbers and a single wave are not kept.
+  if (case_weights.WIVar) data.w.resize(n);
+  if (W > 1 || available.NCV < NOC) data.data_case.resize(n);
+  if (W > 1) data.wave.resize(n);
+
+  // A block of cases at a time: the response, the regressors and each z-variable in every category. Each
+  // case reads a value from every row of the block, whose length is no power of two: rows a power of two
+  // apart would compete for the same places of the cache.
+  constexpr Index block = 1000;
+  const Index z_row = 1 + list.NPX;
+  Matrix values(z_row + list.NPZ * data.G, std::min(block, NOC));
+  Array<double> x(data.K, 1.0);  // the intercept's 1, then the regressors
+  Index next = 0;                // the place of the next observation, waves outer
   for (int wave = 0; wave < W; ++wave) {
-    for_each_value(list.y(wave), [&](Index c, double y) {
-      const Index obs = position(c, wave);
-      if (obs < 0) return;
-      if (available.PDMCIdx(c, wave)) data.k[obs] = categories.index_of(y);
-      data.w[obs] = case_weight(c);
-      data.data_case[obs] = c;
-      data.wave[obs] = wave;
-      if (intercept) data.x(obs, 0) = 1;
-    });
-    // The regressors go in blocks of cases, so that the rows of x are written while they are in the cache.
-    constexpr Index block = 4096;
-    Matrix regressors(list.NPX, block);
+    Index used_case = 0;
+    // The place of the observation of case c in this wave, -1 for none, asked for the cases in order.
+    const auto position = [&](Index c) -> Index {
+      if (!by_case) return available.used(c, wave) ? next++ : -1;
+      if (available.PDMCTi[c] == 0) return -1;
+      const Index begin = data.case_begin[used_case++];
+      if (keep_missing_waves) return begin + wave;
+      if (!available.PDMCIdx(c, wave)) return -1;
+      Index earlier = 0;
+      for (int other = 0; other < wave; ++other) earlier += available.PDMCIdx(c, other);
+      return begin + earlier;
+    };
     for (Index first = 0; first < NOC; first += block) {
       const Index count = std::min(block, NOC - first);
-      for (int h = 0; h < list.NPX; ++h) read_column(list.x(h, wave), first, regressors.row(h).first(count));
-      for (Index i = 0; i < count; ++i) {
-        const Index obs = position(first + i, wave);
-        if (obs < 0) continue;
-        const std::span<double> row = data.x.row(obs).subspan(intercept);
-        for (int h = 0; h < list.NPX; ++h) row[h] = regressors(h, i);
+      read_column(list.y(wave), first, values.row(0).first(count));
+      for (int h = 0; h < list.NPX; ++h) read_column(list.x(h, wave), first, values.row(1 + h).first(count));
+      for (int z = 0; z < list.NPZ; ++z) {
+        for (Index q = 0; q < data.G; ++q) {
+          read_column(list.z(z, wave, static_cast<int>(q)), first,
+                      values.row(z_row + z * data.G + q).first(count));
+        }
       }
-    }
-    for (int z = 0; z < list.NPZ; ++z) {
-      read_column(list.z(z, wave, 0), 0, base);
-      for (Index q = 1; q < data.G; ++q) {
-        read_column(list.z(z, wave, static_cast<int>(q)), 0, column);
-        for (Index c = 0; c < NOC; ++c) {
-          if (position(c, wave) >= 0)
-            data.zd(position(c, wave), (q - 1) * data.NPZ + z) = column[c] - base[c];
+      for (Index i = 0; i < count; ++i) {
+        const Index c = first + i, obs = position(c);
+        if (obs < 0) continue;
+        data.k[obs] = available.PDMCIdx(c, wave) ? categories.index_of(values(0, i)) : -1;
+        if (!data.w.empty()) data.w[obs] = case_weight(c);
+        if (!data.data_case.empty()) data.data_case[obs] = c;
+        if (!data.wave.empty()) data.wave[obs] = wave;
+        for (int h = 0; h < list.NPX; ++h) x[intercept + h] = values(1 + h, i);
+        data.x.set_row(obs, x);
+        for (int z = 0; z < list.NPZ; ++z) {
+          const double base = values(z_row + z * data.G, i);
+          for (Index q = 1; q < data.G; ++q) {
+            data.zd(obs, (q - 1) * data.NPZ + z) = values(z_row + z * data.G + q, i) - base;
+          }
         }
       }
     }

@@ -137,7 +137,7 @@ double weighted_deviation(const QuantalResult& result, Index regressor) {
   const ResponseData& data = result.data;
   double V = 0, S = 0, Q = 0;
   for (Index obs = 0; obs < data.observations(); ++obs) {
-    const double w = data.w[obs], x = data.x(obs, regressor);
+    const double w = data.weight(obs), x = data.x(obs, regressor);
     V += w;
     S += w * x;
     Q += w * x * x;
@@ -150,8 +150,8 @@ double weighted_deviation(const QuantalResult& result, Index regressor) {
 /// models the probability of a category above it. Nothing where the integral fails.
 std::optional<Array<double>> probabilities(const ResponseData& data, Index obs, std::span<const double> par) {
   const Index G = data.G;
-  Array<double> P(G);
-  const std::span<const double> x = data.x.row(obs);
+  Array<double> P(G), row(data.K);
+  const std::span<const double> x = data.x.row(obs, row);
   const auto dot = [&](std::span<const double> b) {
     double sum = 0;
     for (Index j = 0; j < std::ssize(x); ++j) sum += x[j] * b[j];
@@ -276,7 +276,7 @@ void qr_pdata(const QuantalResult& result, const ParameterStore& pm, const Numbe
   Grid<Index> position(data_matrix.NOC, data.NWave, -1);
   for (Index obs = 0; obs < data.observations(); ++obs) {
     if (data.k[obs] < 0) continue;
-    position(data.data_case[obs], data.wave[obs]) = obs;
+    position(data.case_of(obs), data.wave_of(obs)) = obs;
   }
   Index records = 0;
   for (Index c = 0; c < data_matrix.NOC; ++c) {

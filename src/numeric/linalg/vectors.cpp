@@ -6,19 +6,6 @@
 
 namespace zub {
 
-double ddot(std::span<const double> x, std::span<const double> y) {
-  // The sums of the blocks do not wait for each other, so the processor works on several at once.
-  constexpr Index block = 5;
-  const Index n = std::ssize(x);
-  double sum = 0;
-  for (Index i = 0; i < n % block; ++i) sum += x[i] * y[i];
-  for (Index i = n % block; i < n; i += block) {
-    sum +=
-        x[i] * y[i] + x[i + 1] * y[i + 1] + x[i + 2] * y[i + 2] + x[i + 3] * y[i + 3] + x[i + 4] * y[i + 4];
-  }
-  return sum;
-}
-
 void daxpy(double a, std::span<const double> x, std::span<double> y) {
   if (a == 0) return;
   for (Index i = 0; i < std::ssize(x); ++i) y[i] += a * x[i];

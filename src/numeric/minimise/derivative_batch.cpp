@@ -1,6 +1,8 @@
 #include "numeric/minimise/derivative_batch.h"
 
+#include <array>
 #include <cstring>
+#include <utility>
 
 namespace zub {
 namespace {
@@ -14,8 +16,9 @@ DoublePair load_pair(const double* from) {
   return pair;
 }
 
-/// The widest run of sums that is added to at once.
-constexpr int widest = 8;
+/// The widest run of sums that is added to at once: its six pairs, a factor and a value take half of the
+/// sixteen registers of the processor's double pairs.
+constexpr int widest = 12;
 
 /// `Width` sums, held in registers while terms are added to them.
 template <int Width>
@@ -95,21 +98,46 @@ void add_run(double* sums, const RowTerms& terms) {
   run.store(sums);
 }
 
+/// Rows r and r + 1 of a block on the diagonal in one pass over the terms, where `Width` is r: the second
+/// row has x_(r+1) for its factor and one sum more. Each sum receives what `add_run` would give it.
+template <int Width>
+void add_run_pair(double* sums, double* next_sums, const RowTerms& terms) {
+  Run<Width> run(sums);
+  Run<Width + 1> next(next_sums);
+  const double* v = terms.values;
+  const double* scales = terms.scales;
+  const double* factor = terms.factors;
+  for (Index p = 0; p < terms.count; ++p, v += terms.stride, scales += terms.stride) {
+    run.add(*factor * scales[0], v);
+    next.add(*factor * scales[1], v);
+    factor += terms.factor_stride;
+  }
+  run.store(sums);
+  next.store(next_sums);
+}
+
+/// The widest first row of a pair: the ten sums of both take five of the registers' double pairs each.
+constexpr int widest_pair = 9;
+
+template <int... Width>
+constexpr auto pair_runs(std::integer_sequence<int, Width...>) {
+  return std::array<void (*)(double*, double*, const RowTerms&), sizeof...(Width)>{
+      add_run_pair<Width + 1>...};
+}
+
+/// The runs of each width below the widest, by their width.
+template <int... Width>
+constexpr auto narrower_runs(std::integer_sequence<int, Width...>) {
+  return std::array<void (*)(double*, const RowTerms&), sizeof...(Width)>{add_run<Width + 1>...};
+}
+
 /// Adds the terms to `length` sums, the widest runs first and then one of the width that is left.
 void add_row(double* sums, Index length, RowTerms terms) {
   for (; length >= widest; length -= widest, sums += widest, terms.values += widest) {
     add_run<widest>(sums, terms);
   }
-  switch (length) {
-    case 1: return add_run<1>(sums, terms);
-    case 2: return add_run<2>(sums, terms);
-    case 3: return add_run<3>(sums, terms);
-    case 4: return add_run<4>(sums, terms);
-    case 5: return add_run<5>(sums, terms);
-    case 6: return add_run<6>(sums, terms);
-    case 7: return add_run<7>(sums, terms);
-    default: return;
-  }
+  static constexpr auto runs = narrower_runs(std::make_integer_sequence<int, widest - 1>());
+  if (length > 0) runs[length - 1](sums, terms);
 }
 
 }  // namespace
@@ -144,13 +172,26 @@ void DerivativeBatch::flush() {
     for (Index j = 0, col_offset = 0; j <= i; col_offset += predictors_[j].count, ++j) {
       const Segment cols = predictors_[j];
       const double* const curvatures = curvatures_.data() + packed_index(i, j);
-      for (Index r = 0; r < rows.count; ++r) {
-        // Term by term: f x_r first, then that times each x_c.
-        double* const row = hessian_->Hess.data() + packed_size(rows.first + r - 1) + cols.first;
-        add_row(row, i == j ? r : cols.count,
-                {curvatures, pairs_, values_.data() + row_offset + r, values_.data() + col_offset, width_,
-                 count_});
+      // Term by term: f x_r first, then that times each x_c.
+      const auto row_terms = [&](Index r) {
+        return RowTerms{.factors = curvatures,
+                        .factor_stride = pairs_,
+                        .scales = values_.data() + row_offset + r,
+                        .values = values_.data() + col_offset,
+                        .stride = width_,
+                        .count = count_};
+      };
+      const auto row = [&](Index r) {
+        return hessian_->Hess.data() + packed_size(rows.first + r - 1) + cols.first;
+      };
+      Index r = 0;
+      if (i == j) {
+        // Row 0 of the strict lower triangle is empty; then two rows a pass while they fit the registers.
+        static constexpr auto runs = pair_runs(std::make_integer_sequence<int, widest_pair>());
+        for (r = 1; r + 1 < rows.count && r <= widest_pair; r += 2)
+          runs[r - 1](row(r), row(r + 1), row_terms(r));
       }
+      for (; r < rows.count; ++r) add_row(row(r), i == j ? r : cols.count, row_terms(r));
       if (i == j) {
         add_row(hessian_->Diag.data() + rows.first, rows.count,
                 {curvatures, pairs_, nullptr, values_.data() + row_offset, width_, count_, true});

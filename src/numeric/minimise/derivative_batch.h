@@ -39,22 +39,45 @@ class DerivativeBatch {
   /// Keeps a term: `x` has an element for each parameter, `slopes` one for each predictor and `curvatures`
   /// one for each pair (i, j <= i) in the order of a packed lower triangle. Both are weighted already.
   void add(std::span<const double> x, std::span<const double> slopes, std::span<const double> curvatures) {
-    double* values = values_.data() + count_ * width_;
+    double* values = next_values().data();
     for (const Segment& segment : predictors_) {
       for (Index k = segment.first; k < segment.end(); ++k) *values++ = x[k];
     }
+    keep(slopes, curvatures);
+  }
+
+  /// How many more terms the batch keeps before it adds them to the sums.
+  Index room() const { return capacity - count_; }
+
+  /// Where the values of the next `count` terms go, at most `room()`: the predictors' parameters one after
+  /// the other, term after term. A caller that has them elsewhere writes them here itself, which saves a
+  /// copy, and then calls `keep` for each term in turn; a term that is not kept leaves its place to the
+  /// next.
+  std::span<double> next_values(Index count = 1) {
+    return std::span(values_).subspan(count_ * width_, count * width_);
+  }
+
+  /// Keeps the next term, whose values are in `next_values()`, with its slopes and curvatures as for `add`.
+  void keep(std::span<const double> slopes, std::span<const double> curvatures) {
     std::copy(slopes.begin(), slopes.end(), slopes_.begin() + count_ * std::ssize(predictors_));
     if (hessian_) std::copy(curvatures.begin(), curvatures.end(), curvatures_.begin() + count_ * pairs_);
+    if (++count_ == capacity) flush();
+  }
+
+  /// The same for a batch of one predictor.
+  void keep(double slope, double curvature) {
+    slopes_[count_] = slope;
+    if (hessian_) curvatures_[count_] = curvature;
     if (++count_ == capacity) flush();
   }
 
   /// Adds the terms kept to the sums. To be called before these are read.
   void flush();
 
- private:
   /// Terms in a batch: enough to make the loads and stores of the sums rare, few enough for the cache.
   static constexpr Index capacity = 64;
 
+ private:
   std::vector<Segment> predictors_;
   std::span<double> gradient_;
   SplitPackedSymmetric* hessian_;

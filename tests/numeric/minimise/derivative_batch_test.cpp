@@ -85,6 +85,7 @@ TEST(DerivativeBatch, SumsToTheLastBitAsTermByTerm) {
       {"a long and a short predictor, as in a rate law", 12, {{0, 11}, {11, 1}}},
       {"three predictors with parameters between and after them", 26, {{1, 3}, {5, 9}, {15, 10}}},
       {"single parameters", 3, {{0, 1}, {1, 1}, {2, 1}}},
+      {"a predictor longer than two of the widest runs", 27, {{0, 27}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -1,0 +1,61 @@
+#include "models/response/regressors.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+
+namespace zub::models {
+namespace {
+
+/// Asks for the `count` values from `first` on to be brought into the cache, as the next rows are read
+/// while the caller works on the rows before them.
+template <class Value>
+void prefetch(const Array<Value>& values, Index first, Index count) {
+  constexpr Index line = 64 / sizeof(Value);
+  const Index end = std::min(first + count, std::ssize(values));
+  for (Index i = first; i < end; i += line) __builtin_prefetch(values.data() + i);
+}
+
+}  // namespace
+
+Regressors::Regressors(Index rows, Index columns)
+    : rows_(rows), columns_(columns), floats_(cell_count(rows, columns)) {}
+
+void Regressors::set_row(Index row, std::span<const double> values) {
+  const Index first = row * columns_;
+  if (narrow_) {
+    float* const to = floats_.data() + first;
+    // The bits of the differences, all 0 where each value reads back unchanged; one that is not a number
+    // gives one that is not either.
+    std::uint64_t differences = 0;
+    for (Index j = 0; j < columns_; ++j) {
+      to[j] = as_float(values[j]);
+      differences |= std::bit_cast<std::uint64_t>(static_cast<double>(to[j]) - values[j]);
+    }
+    if (differences == 0) return;
+    // The doubles take the row's values anew.
+    widen();
+  }
+  std::copy_n(values.begin(), columns_, doubles_.begin() + first);
+}
+
+void Regressors::copy_rows(Index first, std::span<double> to) const {
+  // Apart from the loops that call it, where it would compete with them for the registers.
+  const Index begin = first * columns_;
+  const Index count = std::ssize(to);
+  if (narrow_) {
+    std::copy_n(floats_.begin() + begin, count, to.begin());
+    prefetch(floats_, begin + count, count);
+  } else {
+    std::copy_n(doubles_.begin() + begin, count, to.begin());
+    prefetch(doubles_, begin + count, count);
+  }
+}
+
+void Regressors::widen() {
+  doubles_.assign(floats_.begin(), floats_.end());
+  release(floats_);
+  narrow_ = false;
+}
+
+}  // namespace zub::models

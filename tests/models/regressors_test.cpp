@@ -1,0 +1,47 @@
+#include "models/response/regressors.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <limits>
+
+namespace zub::models {
+namespace {
+
+TEST(Regressors, KeepFloatsUntilAValueIsNoneAndThenEveryValueAsDouble) {
+  Regressors x(3, 2);
+  const std::array<double, 2> first{0.5, 0x1p-140}, second{-3, 0x1p100};
+  x.set_row(2, first);
+  x.set_row(0, second);
+  EXPECT_TRUE(x.narrow());
+
+  x.set(1, 0, 0.1);
+  EXPECT_FALSE(x.narrow());
+  // Row 1 has only the value set alone.
+  const std::array<std::array<double, 2>, 3> expected{{{-3, 0x1p100}, {0.1, 0}, {0.5, 0x1p-140}}};
+  std::array<double, 2> row{};
+  for (Index i = 0; i < 3; ++i) {
+    x.copy_row(i, row);
+    EXPECT_EQ(row, expected[i]) << i;
+  }
+}
+
+TEST(Regressors, AValueBeyondTheFloatsOrBetweenThemTurnsARowIntoDoubles) {
+  const double values[] = {1e39, -1e39, std::numeric_limits<double>::quiet_NaN(), 1e-320, 1 + 0x1p-30};
+  for (const double value : values) {
+    Regressors x(2, 2);
+    const std::array<double, 2> floats{2, 3}, row{4, value};
+    x.set_row(0, floats);
+    x.set_row(1, row);
+    EXPECT_FALSE(x.narrow()) << value;
+    std::array<double, 2> scratch{};
+    const double read = x.row(1, scratch)[1];
+    EXPECT_TRUE(read == value || (std::isnan(value) && std::isnan(read))) << value;
+    EXPECT_EQ(x(0, 1), 3);
+    EXPECT_EQ(x(1, 0), 4);
+  }
+}
+
+}  // namespace
+}  // namespace zub::models
