@@ -2,6 +2,7 @@
 
 // The pieces that a parametric model is estimated from, gathered once with their covariates.
 
+#include <algorithm>
 #include <vector>
 
 #include "events/episodes/episode_variables.h"
@@ -12,6 +13,8 @@ namespace zub::events {
 struct SamplePiece {
   double ts;
   double tf;
+  double log_ts;  ///< their logarithms, as moments carry them
+  double log_tf;
   double weight;
   int current_case;
   int des;
@@ -51,7 +54,9 @@ class RateSample {
             .ts = piece.ts,
             .tf = piece.tf,
             .entry = setup_.model.MixTyp ? setup_.data.episodes[piece.current_case].ts : 0,
-            .event = piece.des == setup_.data.table.transitions[transition].des};
+            .event = piece.des == setup_.data.table.transitions[transition].des,
+            .log_ts = piece.log_ts,
+            .log_tf = piece.log_tf};
   }
 
   /// Puts the values that the type 5 variables have for a piece back into the data matrix.
