@@ -75,7 +75,7 @@ class RateSample {
   template <class Value>
   void take_covariates(const Value* row, int transition) {
     for (const auto [parameter, column, count] : sources_[transition]) {
-      for (int k = 0; k < count; ++k) x_[parameter + k] = row[column + k];
+      std::copy_n(row + column, count, x_.begin() + parameter);
     }
   }
 
