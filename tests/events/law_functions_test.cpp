@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "events/rate/parametric/moment.h"
+
 namespace zub::events {
 namespace {
 
@@ -62,6 +64,20 @@ TEST(LawFunctions, HeldAtAFloorHaveNoDerivatives) {
     EXPECT_NEAR(one.found.value, one.expected.value, 1e-9);
     EXPECT_NEAR(one.found.slope, one.expected.slope, 1e-9 * std::abs(one.expected.slope));
     EXPECT_NEAR(one.found.curvature, one.expected.curvature, 1e-9 * std::abs(one.expected.curvature));
+  }
+}
+
+// A time that carries its logarithm gives the laws what `rlog` of the time would, and counts as often.
+TEST(Moment, CarriesTheLogarithmOfRlog) {
+  for (const double t : {-1.0, 0.0, 1e-200, 1e-152, 0.5, 3.0, 1e300}) {
+    SCOPED_TRACE(t);
+    clear_npflg();
+    const double expected = rlog(t);
+    const std::int64_t counted = problem_count(NumProblem::exp_or_log_clamped);
+    clear_npflg();
+    EXPECT_EQ(rlog(Moment{t, Moment::log_of(t)}), expected);
+    EXPECT_EQ(rlog(Moment{t}), expected);
+    EXPECT_EQ(problem_count(NumProblem::exp_or_log_clamped), 2 * counted);
   }
 }
 

@@ -25,7 +25,7 @@ constexpr bool states_stretches = requires {
 
 /// The log rate at time t and the rate cumulated from s to t.
 template <class Law, class Real>
-RateAt<Real> over(const Law& law, double s, double t, const Terms<Law, Real>& terms) {
+RateAt<Real> over(const Law& law, const Moment& s, const Moment& t, const Terms<Law, Real>& terms) {
   const auto evaluate = [&](const auto&... term) {
     if constexpr (states_stretches<Law>) {
       return law.over(s, t, term...);
@@ -65,7 +65,7 @@ struct Unmixed {
 
   template <class Real, class Law>
   static Real log_likelihood(const Law& law, const Unit& unit) {
-    const RateAt<Real> rate = over(law, unit.ts, unit.tf, term_values<Law, Real>(unit));
+    const RateAt<Real> rate = over(law, unit.start(), unit.end(), term_values<Law, Real>(unit));
     return unit.event ? rate.log_rate - rate.cumulated : -rate.cumulated;
   }
 };
@@ -81,11 +81,12 @@ struct GammaMixture {
     const Terms<Law, Real> law_terms = term_values<Law, Real>(unit);
     const Real D = term_value<Real>(unit, Law::terms);
     const Real variance = strict_exp(D);
-    const RateAt<Real> rate = over(law, unit.entry, unit.tf, law_terms);
+    const Moment entry{unit.entry};
+    const RateAt<Real> rate = over(law, entry, unit.end(), law_terms);
     const Real selection = log_one_plus(variance * rate.cumulated);
     Real depletion = selection;
     if (unit.ts > unit.entry) {
-      depletion = depletion - log_one_plus(variance * over(law, unit.entry, unit.ts, law_terms).cumulated);
+      depletion = depletion - log_one_plus(variance * over(law, entry, unit.start(), law_terms).cumulated);
     }
     const Real log_survivor = -depletion * strict_exp(-D);
     return unit.event ? rate.log_rate - selection + log_survivor : log_survivor;
@@ -108,7 +109,7 @@ class LawFunction : public RateFunction {
   }
 
   std::optional<Stretch> over_piece(const Unit& unit) override {
-    const RateAt<double> rate = over(law_, unit.ts, unit.tf, term_values<Law, double>(unit));
+    const RateAt<double> rate = over(law_, unit.start(), unit.end(), term_values<Law, double>(unit));
     if (std::isnan(rate.cumulated)) return std::nullopt;
     return Stretch{unit.ts, unit.tf, std::exp(rate.log_rate), rate.cumulated};
   }

@@ -6,10 +6,12 @@
 //
 // A law states either `at(t, ...)`, cumulating from 0 to t > 0, or, where the difference H(t) - H(s) has a
 // better form of its own, `over(s, t, ...)`. `Real` is double for tables and a dual number for estimation.
+// The times are moments, which carry their logarithms (see moment.h).
 
 #include <cmath>
 
 #include "events/rate/parametric/law_functions.h"
+#include "events/rate/parametric/moment.h"
 
 namespace zub::events {
 
@@ -63,7 +65,7 @@ struct Weibull {
   static constexpr int terms = 2;
 
   template <class Real>
-  static RateAt<Real> at(double t, const Real& A, const Real& B) {
+  static RateAt<Real> at(const Moment& t, const Real& A, const Real& B) {
     const double log_t = rlog(t);
     const Real log_cumulated = strict_exp(B) * (A + log_t);
     return {.log_rate = B + log_cumulated - log_t, .cumulated = strict_exp(log_cumulated)};
@@ -75,7 +77,7 @@ struct Sickle {
   static constexpr int terms = 2;
 
   template <class Real>
-  static RateAt<Real> at(double t, const Real& A, const Real& B) {
+  static RateAt<Real> at(const Moment& t, const Real& A, const Real& B) {
     const Real decay = -t * strict_exp(-B);
     return {.log_rate = A + rlog(t) + decay,
             .cumulated = t * t * strict_exp(A) * exponential_moment(1, decay)};
@@ -87,7 +89,7 @@ struct LogLogistic {
   static constexpr int terms = 2;
 
   template <class Real>
-  static RateAt<Real> at(double t, const Real& A, const Real& B) {
+  static RateAt<Real> at(const Moment& t, const Real& A, const Real& B) {
     const double log_t = rlog(t);
     const Real log_odds = strict_exp(B) * (A + log_t);
     const Real cumulated = log_one_plus_exp(log_odds);
@@ -101,7 +103,7 @@ struct ScaledLogLogistic {
   static constexpr int terms = 3;
 
   template <class Real>
-  static RateAt<Real> at(double t, const Real& A, const Real& B, const Real& C) {
+  static RateAt<Real> at(const Moment& t, const Real& A, const Real& B, const Real& C) {
     const RateAt<Real> plain = LogLogistic::at(t, A, B);
     return {.log_rate = plain.log_rate + C - A, .cumulated = plain.cumulated * strict_exp(C - A)};
   }
@@ -113,7 +115,7 @@ struct LogNormal {
 
   template <class Time, class Real>
   static RateAt<Real> at(const Time& t, const Real& A, const Real& B) {
-    const Time log_t = rlog(t);
+    const auto log_t = rlog(t);
     const Real z = (log_t - A) * strict_exp(-B);
     return from_distribution(log_normal_density(z) - B - log_t, log_normal_tail(z));
   }
@@ -147,7 +149,7 @@ struct GeneralizedGamma {
   double log_gamma;  ///< ln Gamma(k)
 
   template <class Real>
-  RateAt<Real> at(double t, const Real& A, const Real& B) const {
+  RateAt<Real> at(const Moment& t, const Real& A, const Real& B) const {
     const double log_t = rlog(t);
     const double log_k = rlog(k);
     const Real log_y = (log_t - A) * strict_exp(-B) / std::sqrt(k) + log_k;
@@ -162,7 +164,7 @@ struct InverseGaussian {
   static constexpr int terms = 2;
 
   template <class Real>
-  static RateAt<Real> at(double t, const Real& A, const Real& B) {
+  static RateAt<Real> at(const Moment& t, const Real& A, const Real& B) {
     const Real precision = strict_exp(-B) / std::sqrt(t);
     const Real z1 = (A * t - 1) * precision;
     const Real z2 = (A * t + 1) * precision;

@@ -13,18 +13,24 @@
 #include "estimate/model_function.h"
 #include "events/rate/layout.h"
 #include "events/rate/parametric/dual.h"
+#include "events/rate/parametric/moment.h"
 #include "numeric/minimise/derivative_batch.h"
 
 namespace zub::events {
 
 struct Unit {
   const TransitionParameters& layout;
-  std::span<const double> TPar;  ///< all parameters of the model
-  std::span<const double> x;     ///< what each is multiplied with: its covariate, or 1 for a constant
-  double ts = 0;                 ///< start of the piece
-  double tf = 0;                 ///< its end
-  double entry = 0;              ///< start of its episode
-  bool event = false;            ///< it ends with this transition
+  std::span<const double> TPar;     ///< all parameters of the model
+  std::span<const double> x;        ///< what each is multiplied with: its covariate, or 1 for a constant
+  double ts = 0;                    ///< start of the piece
+  double tf = 0;                    ///< its end
+  double entry = 0;                 ///< start of its episode
+  bool event = false;               ///< it ends with this transition
+  double log_ts = Moment::unknown;  ///< the logarithm of `ts`, if known; see `Moment`
+  double log_tf = Moment::unknown;  ///< that of `tf`
+
+  Moment start() const { return {ts, log_ts}; }
+  Moment end() const { return {tf, log_tf}; }
 
   /// The linear predictor that some parameters make up.
   double predictor(ParameterRange range) const {
