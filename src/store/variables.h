@@ -47,13 +47,11 @@ struct Variable {
 
   bool is_string() const { return VTyp == VariableType::string; }
 
-  /// Whether its column keeps a float for each row.
-  bool holds_floats() const { return VSLen == StorageCode::float32 && VTyp != VariableType::constant; }
-
   /// The print format with which a value goes into a file of records: without a format of its own, the
   /// variable writes the fewest digits that read back as the value that it stores.
   NumberFormat record_format() const {
-    return VPFmt.with_significance(holds_floats() ? Significance::float_exact : Significance::double_exact);
+    const bool holds_floats = VSLen == StorageCode::float32 && VTyp != VariableType::constant;
+    return VPFmt.with_significance(holds_floats ? Significance::float_exact : Significance::double_exact);
   }
 };
 

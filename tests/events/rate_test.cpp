@@ -74,27 +74,6 @@ TEST(Rate, KeepsCovariatesThatTurnIntoDoublesHalfway) {
   EXPECT_TRUE(run.out.shows({"Female -0.4014 0.1237", "-377.813"}));
 }
 
-// Where the data matrix keeps every covariate as floats, the units read them there; held as doubles they
-// are copied for the pieces. Both give the same numbers to the last digit, for a selection of the cases and
-// with competing transitions.
-TEST(Rate, ReadsCovariatesInTheDataMatrixAsInACopy) {
-  const auto estimates = [](const std::string& storage) {
-    const Outcome run =
-        run_script("nvar(dfile=bmt.dat, Days=c2, Exit=c3, Age" + storage + "=c4, Fab" + storage +
-                   "=c5);\n tsel=gt(Age,20);\n edef(org=0, des=Exit, ts=0, tf=Days/1000);\n"
-                   " rate(xa(0,1)=Age,Fab, xa(0,2)=Fab)=7;");
-    std::string kept;
-    for (const std::string& line : run.out.after("Maximum of log likelihood").lines()) {
-      if (line.find("memory") == std::string::npos && !line.starts_with("End of program"))
-        kept += line + "\n";
-    }
-    return kept;
-  };
-  const std::string as_floats = estimates("");
-  EXPECT_TRUE(Text(as_floats).shows({"1 0 2 A Fab"}));
-  EXPECT_EQ(as_floats, estimates("<8>"));
-}
-
 // Three events in ten units of time: the rate is 0.3 and its logarithm has the variance 1/3.
 TEST(Rate, PrintsTheTableOfEstimates) {
   const Outcome run = run_script("nvar(noc=4, T=case);\n edef(org=0, des=gt(T,1), ts=0, tf=T);\n rate=2;");

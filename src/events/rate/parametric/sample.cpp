@@ -25,12 +25,7 @@ RateSample::RateSample(const RateSetup& setup) : setup_(setup), x_(setup.layout.
       }
     }
   }
-  const EpisodeVariables computed(columns_);
-  has_state_ = computed.has_state();
-  const auto holds_floats = [](VariableId id) { return variable(id).holds_floats(); };
-  if (computed.empty() && !columns_.empty() && std::all_of(columns_.begin(), columns_.end(), holds_floats)) {
-    stored_floats_.resize(columns_.size());
-  }
+  has_state_ = EpisodeVariables(columns_).has_state();
   if (!has_state_) gather();
 }
 
@@ -40,8 +35,6 @@ void RateSample::begin_pass() {
   } else {
     count_problem(NumProblem::episode_variable_failed, errors_);
   }
-  for (Index k = 0; k < std::ssize(stored_floats_); ++k)
-    stored_floats_[k] = variable(columns_[k]).VDPtr.bytes();
 }
 
 void RateSample::gather() {
@@ -50,12 +43,10 @@ void RateSample::gather() {
   pieces_.reserve(data_matrix.NOC);
   covariates_.clear();
   narrow_covariates_.clear();
-  if (stored_floats_.empty()) {
-    if (narrow_) {
-      narrow_covariates_.reserve(cells);
-    } else {
-      covariates_.reserve(cells);
-    }
+  if (narrow_) {
+    narrow_covariates_.reserve(cells);
+  } else {
+    covariates_.reserve(cells);
   }
 
   EpisodeSplitter splitter(setup_.data);
@@ -65,7 +56,6 @@ void RateSample::gather() {
     const int current_case = piece->current_case;
     pieces_.push_back({piece->ts, piece->tf, Moment::log_of(piece->ts), Moment::log_of(piece->tf),
                        case_weight(current_case), current_case, piece->des, *origin});
-    if (!stored_floats_.empty()) continue;
     for (const VariableId id : columns_) {
       const double value = get_data(id, current_case);
       if (narrow_ && std::abs(value) <= std::numeric_limits<float>::max() &&

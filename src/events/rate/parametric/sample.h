@@ -1,15 +1,12 @@
 #pragma once
 
-// The pieces that a parametric model is estimated from, gathered once with their covariates unless the
-// data matrix keeps these as floats that the pieces do not change.
+// The pieces that a parametric model is estimated from, gathered once with their covariates.
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 #include "events/episodes/episode_variables.h"
 #include "events/rate/parametric/unit.h"
-#include "store/cases.h"
 
 namespace zub::events {
 
@@ -43,15 +40,14 @@ class RateSample {
   /// Piece number `i` at risk of a transition of its origin. Sets the elements of `x` that belong to this
   /// transition, and leaves those of the others alone.
   Unit unit(Index i, int transition, std::span<const double> TPar) {
-    const SamplePiece& piece = pieces_[i];
-    if (!stored_floats_.empty()) {
-      take_stored_covariates(data_matrix.row_of(piece.current_case), transition);
-    } else if (!narrow_) {
-      take_covariates(covariates_.data() + i * std::ssize(columns_), transition);
+    const Index row = i * std::ssize(columns_);
+    if (!narrow_) {
+      take_covariates(covariates_.data() + row, transition);
     } else {
-      take_covariates(narrow_covariates_.data() + i * std::ssize(columns_), transition);
+      take_covariates(narrow_covariates_.data() + row, transition);
     }
 
+    const SamplePiece& piece = pieces_[i];
     return {.layout = setup_.layout.transitions[transition],
             .TPar = TPar,
             .x = x_,
@@ -83,17 +79,6 @@ class RateSample {
     }
   }
 
-  /// The covariates of the case in data matrix row `row`, where they are read there.
-  void take_stored_covariates(Index row, int transition) {
-    for (const auto [parameter, column, count] : sources_[transition]) {
-      for (int k = 0; k < count; ++k) {
-        float value;
-        std::memcpy(&value, stored_floats_[column + k].data() + row * sizeof value, sizeof value);
-        x_[parameter + k] = value;
-      }
-    }
-  }
-
   const RateSetup& setup_;
   VariableList columns_;                      ///< the covariates of the model, each once
   std::vector<std::vector<Source>> sources_;  ///< for each transition
@@ -105,10 +90,6 @@ class RateSample {
   /// small integers are: they take half the memory and read back as the same doubles.
   Array<float> narrow_covariates_;
   bool narrow_ = true;  ///< whether the covariates are in `narrow_covariates_`
-  /// Where the data matrix keeps every covariate as floats and the pieces do not change them, the units
-  /// read them there and the sample keeps no copy: the storage of each, taken afresh before each pass.
-  /// Empty otherwise.
-  std::vector<std::span<const std::byte>> stored_floats_;
   Index errors_ = 0;
   Array<double> x_;
 };
