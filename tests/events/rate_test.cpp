@@ -1,5 +1,6 @@
 // The estimates and tables of rate, for the parametric models, and frml.
 
+#include <algorithm>
 #include <cmath>
 
 #include "support/scratch.h"
@@ -72,6 +73,33 @@ TEST(Rate, KeepsCovariatesThatTurnIntoDoublesHalfway) {
       "edef(org=0, des=Dead, ts=0, tf=Days/100);\n"
       "rate(tolg=1e-10, mxit=100, rrisk, xa(0,1)=Female,Shifted)=7;");
   EXPECT_TRUE(run.out.shows({"Female -0.4014 0.1237", "-377.813"}));
+}
+
+// Covariates that no piece changes are copied a column at a time for all pieces; those that edef computes
+// are copied as each piece comes. The two ways give the same numbers to the last digit, also for a selection
+// of the cases and with competing transitions.
+TEST(Rate, CopiesCovariatesByColumnsAsByPieces) {
+  const auto estimates = [](const std::string& extra, const std::string& age, const std::string& fab) {
+    const Outcome run = run_script(
+        "nvar(dfile=bmt.dat, Days=c2, Exit=c3, Age=c4, Fab=c5);\n tsel=gt(Age,20);\n"
+        " edef(org=0, des=Exit, ts=0, tf=Days/1000" +
+        extra + ");\n rate(xa(0,1)=" + age + "," + fab + ", xa(0,2)=" + fab + ")=7;");
+    std::string kept;
+    for (std::string line : run.out.after("Maximum of log likelihood").lines()) {
+      if (line.find("memory") != std::string::npos || line.starts_with("End of program")) continue;
+      for (const std::string& name : {age, fab}) {
+        if (const auto at = line.find(name); at != std::string::npos) line.replace(at, name.size(), "X");
+      }
+      // The columns of names are as wide as the names.
+      line.erase(std::unique(line.begin(), line.end(), [](char a, char b) { return a == ' ' && b == ' '; }),
+                 line.end());
+      kept += line + "\n";
+    }
+    return kept;
+  };
+  const std::string by_columns = estimates("", "Age", "Fab");
+  EXPECT_TRUE(Text(by_columns).shows({"1 0 2 A X"}));
+  EXPECT_EQ(by_columns, estimates(", AgeE=Age, FabE=Fab", "AgeE", "FabE"));
 }
 
 // Three events in ten units of time: the rate is 0.3 and its logarithm has the variance 1/3.

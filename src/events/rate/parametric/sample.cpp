@@ -25,7 +25,9 @@ RateSample::RateSample(const RateSetup& setup) : setup_(setup), x_(setup.layout.
       }
     }
   }
-  has_state_ = EpisodeVariables(columns_).has_state();
+  const EpisodeVariables computed(columns_);
+  covariates_change_ = !computed.empty();
+  has_state_ = computed.has_state();
   if (!has_state_) gather();
 }
 
@@ -38,16 +40,13 @@ void RateSample::begin_pass() {
 }
 
 void RateSample::gather() {
-  const Index cells = cell_count(data_matrix.NOC, std::ssize(columns_));
   pieces_.clear();
   pieces_.reserve(data_matrix.NOC);
   covariates_.clear();
   narrow_covariates_.clear();
-  if (narrow_) {
-    narrow_covariates_.reserve(cells);
-  } else {
-    covariates_.reserve(cells);
-  }
+  const Index cells = cell_count(data_matrix.NOC, std::ssize(columns_));
+  if (covariates_change_ && narrow_) narrow_covariates_.reserve(cells);
+  if (covariates_change_ && !narrow_) covariates_.reserve(cells);
 
   EpisodeSplitter splitter(setup_.data);
   while (const auto piece = splitter.get_spell()) {
@@ -56,24 +55,58 @@ void RateSample::gather() {
     const int current_case = piece->current_case;
     pieces_.push_back({piece->ts, piece->tf, Moment::log_of(piece->ts), Moment::log_of(piece->tf),
                        case_weight(current_case), current_case, piece->des, *origin});
+    if (!covariates_change_) continue;
     for (const VariableId id : columns_) {
       const double value = get_data(id, current_case);
-      if (narrow_ && std::abs(value) <= std::numeric_limits<float>::max() &&
-          static_cast<float>(value) == value) {
+      if (narrow_ && is_float(value)) {
         narrow_covariates_.push_back(static_cast<float>(value));
         continue;
       }
-      if (narrow_) {
-        // From now on doubles, also in later passes.
-        narrow_ = false;
-        covariates_.reserve(cells);
-        covariates_.assign(narrow_covariates_.begin(), narrow_covariates_.end());
-        release(narrow_covariates_);
-      }
+      if (narrow_) widen(cells);
       covariates_.push_back(value);
     }
   }
   errors_ = splitter.NSPLEvalErr();
+  if (!covariates_change_) gather_by_columns();
+}
+
+void RateSample::gather_by_columns() {
+  const Index width = std::ssize(columns_);
+  const Index cells = std::ssize(pieces_) * width;
+  if (narrow_) {
+    narrow_covariates_.resize(cells);
+  } else {
+    covariates_.resize(cells);
+  }
+  // A block of pieces at a time: the rows of their cases, then each covariate for all of them.
+  constexpr Index block = 4096;
+  Array<int> rows(block);
+  Array<double> values(block);
+  for (Index first = 0; first < std::ssize(pieces_); first += block) {
+    const Index count = std::min(block, std::ssize(pieces_) - first);
+    for (Index i = 0; i < count; ++i) {
+      rows[i] = static_cast<int>(data_matrix.row_of(pieces_[first + i].current_case));
+    }
+    for (Index column = 0; column < width; ++column) {
+      const std::span<double> read = std::span(values).first(count);
+      variable(columns_[column]).VDPtr.read(std::span(rows).first(count), read);
+      if (narrow_ && std::all_of(read.begin(), read.end(), is_float)) {
+        for (Index i = 0; i < count; ++i)
+          narrow_covariates_[(first + i) * width + column] = static_cast<float>(read[i]);
+        continue;
+      }
+      if (narrow_) widen(cells);
+      for (Index i = 0; i < count; ++i) covariates_[(first + i) * width + column] = read[i];
+    }
+  }
+}
+
+void RateSample::widen(Index cells) {
+  // From now on doubles, also in later passes.
+  narrow_ = false;
+  covariates_.reserve(cells);
+  covariates_.assign(narrow_covariates_.begin(), narrow_covariates_.end());
+  release(narrow_covariates_);
 }
 
 void RateSample::restore_episode_variables(const SamplePiece& piece) {

@@ -3,6 +3,8 @@
 // The pieces that a parametric model is estimated from, gathered once with their covariates.
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "events/episodes/episode_variables.h"
@@ -72,6 +74,17 @@ class RateSample {
 
   void gather();
 
+  /// Copies the covariates of all pieces, where none of them changes from piece to piece.
+  void gather_by_columns();
+
+  /// Whether `value` reads back from a float as itself.
+  static bool is_float(double value) {
+    return std::abs(value) <= std::numeric_limits<float>::max() && static_cast<float>(value) == value;
+  }
+
+  /// Turns the covariates kept as floats into doubles, for good; `cells` is what they will take.
+  void widen(Index cells);
+
   template <class Value>
   void take_covariates(const Value* row, int transition) {
     for (const auto [parameter, column, count] : sources_[transition]) {
@@ -83,6 +96,8 @@ class RateSample {
   VariableList columns_;                      ///< the covariates of the model, each once
   std::vector<std::vector<Source>> sources_;  ///< for each transition
   bool has_state_;                            ///< gathering again can give other values
+  /// Whether some covariate is computed for each piece; otherwise they stay as the data matrix holds them.
+  bool covariates_change_ = false;
   EpisodeVariables episode_variables_{all_episode_variables()};
   Array<SamplePiece> pieces_;
   Array<double> covariates_;  ///< a row for each piece; empty when they are in `narrow_covariates_`
