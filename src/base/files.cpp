@@ -519,6 +519,14 @@ void InputFile::refuse_long_line(Index number, std::int64_t start) const {
 }
 
 std::optional<std::string_view> InputFile::read_line() {
+  // Most lines lie whole in the buffer, behind the start of the file.
+  if (tell() > 0) {
+    const std::string_view unread(buffer_.data() + next_, end_ - next_);
+    if (const std::size_t length = unread.find('\n'); length <= std::size_t{longest_line}) {
+      if (lines_ >= 0) ++lines_;
+      return take(static_cast<Index>(length) + 1).substr(0, length);
+    }
+  }
   skip_byte_order_mark();
   const Index number = lines_ + 1;  // 0 when not known
   const std::int64_t start = tell();

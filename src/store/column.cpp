@@ -17,8 +17,6 @@ std::int32_t truncated(double value) {
 
 static_assert(std::numeric_limits<float>::is_iec559 && std::numeric_limits<double>::is_iec559);
 
-constexpr double largest_float = std::numeric_limits<float>::max();
-
 /// The largest float plus half of its last place: from here on a double rounds to an infinity.
 constexpr double float_overflow = 0x1.ffffffp127;
 
@@ -97,7 +95,7 @@ bool Column::to_bit(double value) {
   return truncated(value) != 0;
 }
 
-void Column::put(Index row, double value) {
+void Column::put_other(Index row, double value) {
   switch (code_) {
     case StorageCode::float32: return store(row, to_float(value));
     case StorageCode::float64: return store(is_constant_ ? 0 : row, value);

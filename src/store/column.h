@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -10,6 +12,9 @@
 #include "base/array.h"
 
 namespace zub {
+
+/// The largest finite float.
+inline constexpr double largest_float = std::numeric_limits<float>::max();
 
 /// How the values of a variable are stored, numbered as in the definition X<4>. A negative code -w is a
 /// string of w characters.
@@ -57,7 +62,13 @@ class Column {
     return 0;
   }
 
-  void put(Index row, double value);
+  void put(Index row, double value) {
+    if (code_ == StorageCode::float32 && std::abs(value) <= largest_float) [[likely]] {
+      store(row, static_cast<float>(value));
+    } else {
+      put_other(row, value);
+    }
+  }
 
   /// Copies the rows from `first` on into `values`.
   void read(Index first, std::span<double> values) const;
@@ -84,6 +95,9 @@ class Column {
   std::span<const std::byte> bytes() const { return bytes_; }
 
  private:
+  /// `put` for the codes other than floats, and for the values that a float cannot hold as they are.
+  void put_other(Index row, double value);
+
   /// The bit of a row within its byte; the first row has the highest.
   static constexpr unsigned BMsk(Index row) { return 0x80U >> (row % 8); }
 

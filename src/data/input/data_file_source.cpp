@@ -62,13 +62,14 @@ std::optional<int> DataFileSource::read_free_format(std::span<double> VCJVal) {
     if (column.number != next_column) at = skip_fields(at, column.number - next_column);
     next_column = column.number + 1;
     if (at > end) return column.number;
-    while (separators.sep_char(*at) && skip_runs) ++at;
+    while (skip_runs && separators.sep_char(*at)) ++at;
 
-    const char* const short_end = at + short_number_length(at);
-    if (quick && (short_end == end || (short_end < end && separators.sep_char(*short_end)))) [[likely]] {
-      if (const std::optional<double> value = short_number(at, short_end - at)) [[likely]] {
-        VCJVal[column.number] = *value;
-        at = short_end + 1;
+    if (quick) [[likely]] {
+      // The line feed behind the record ends a number too.
+      const std::optional<LeadingNumber> number = leading_short_number(at);
+      if (number && (at + number->length == end || separators.sep_char(at[number->length]))) [[likely]] {
+        VCJVal[column.number] = number->value;
+        at += number->length + 1;
         continue;
       }
     }

@@ -41,38 +41,80 @@ constexpr std::int64_t joined_digits(std::uint64_t digits) {
   return static_cast<std::int64_t>((digits * (std::uint64_t{10000} << 32 | 1)) >> 32);
 }
 
-}  // namespace detail
-
-/// The length of the number at `text`, if it is a short one; otherwise anything from 1 to 9.
-inline unsigned short_number_length(const char* text) {
-  using namespace detail;
-  if (text[1] < '-') return 1;
-  const std::uint64_t rest = load_characters(text + 1);
-  const std::uint64_t foreign = bytes_above(rest, '9') | (bytes_above(rest, '-' - 1) ^ in_every_byte(0x80));
-  return 1 + std::countr_zero(foreign) / 8U;
+/// The highest bit of each byte that equals `byte`.
+constexpr std::uint64_t bytes_equal(std::uint64_t bytes, std::uint8_t byte) {
+  const std::uint64_t zero_where_equal = bytes ^ in_every_byte(byte);
+  return ~(((zero_where_equal & in_every_byte(0x7F)) + in_every_byte(0x7F)) | zero_where_equal) &
+         in_every_byte(0x80);
 }
 
-/// The value of the first `length` characters; nothing unless they are a short number. The digits and the
-/// power of ten are exact, so their quotient is correctly rounded.
+/// The value of a short number whose digits and point, each minus '0', fill the highest `length` bytes of
+/// `bytes`; `point` holds 1 in the byte of the point, if there is one. The digits and the power of ten are
+/// exact, so their quotient is correctly rounded.
+inline double digits_over_power_of_ten(std::uint64_t bytes, std::uint64_t point, bool negative) {
+  static constexpr std::array<double, 8> divisor_for_point_at = {1e7, 1e6, 1e5, 1e4, 1e3, 1e2, 1e1, 1};
+  const std::uint64_t has_point = point != 0;
+  const std::uint64_t whole_part = point - has_point;
+  const std::uint64_t digits = ((bytes & whole_part) << 8) | (bytes & ~(whole_part | point * 0xFF));
+  const int point_at = std::countr_zero(point | std::uint64_t{1} << 63) / 8;
+  return static_cast<double>(joined_digits(digits) * (1 - 2 * std::int64_t{negative})) /
+         divisor_for_point_at[point_at];
+}
+
+}  // namespace detail
+
+/// The value of the first `length` characters; nothing unless they are a short number.
 inline std::optional<double> short_number(const char* text, std::size_t length) {
   using namespace detail;
-  static constexpr std::array<double, 8> divisor_for_point_at = {1e7, 1e6, 1e5, 1e4, 1e3, 1e2, 1e1, 1};
-
   if (length == 1 && is_digit(*text)) return *text - '0';
-  const int negative = *text == '-';
+  const bool negative = *text == '-';
   length -= negative;
   if (length < 1 || length > 8) return std::nullopt;
   const std::uint64_t bytes = (load_characters(text + negative) ^ in_every_byte('0')) << (64 - 8 * length);
   const std::uint64_t point = bytes_above(bytes, 9) >> 7;  // 1 in the byte that is no digit
-  const std::uint64_t has_point = point != 0;
-  const std::uint64_t point_byte = point * 0xFF;
-  if ((point & (point - 1)) != 0 || (bytes & point_byte) != point * ('.' ^ '0') || length == has_point) {
+  if ((point & (point - 1)) != 0 || (bytes & (point * 0xFF)) != point * ('.' ^ '0') ||
+      length == (point != 0)) {
     return std::nullopt;
   }
-  const std::uint64_t whole_part = point - has_point;
-  const std::uint64_t digits = ((bytes & whole_part) << 8) | (bytes & ~(whole_part | point_byte));
-  const int point_at = std::countr_zero(point | std::uint64_t{1} << 63) / 8;
-  return static_cast<double>(joined_digits(digits) * (1 - 2 * negative)) / divisor_for_point_at[point_at];
+  return digits_over_power_of_ten(bytes, point, negative);
+}
+
+/// A short number at the start of a text, and the characters it takes.
+struct LeadingNumber {
+  double value;
+  unsigned length;
+};
+
+/// The short number that `text` begins with, if the character behind it is neither a digit nor a point:
+/// a minus sign or none, and up to eight digits and points.
+///
+/// Where a record is read field by field, the start of each field waits for the end of the one before, so
+/// the end is found from one load of eight characters and a few operations on them; the value is computed
+/// beside that. Only numbers of eight characters or more need a second look.
+inline std::optional<LeadingNumber> leading_short_number(const char* text) {
+  using namespace detail;
+  if (text[1] < '-' && is_digit(*text)) return LeadingNumber{static_cast<double>(*text - '0'), 1};
+  const bool negative = *text == '-';
+  const std::uint64_t bytes = load_characters(text) ^ in_every_byte('0');
+  const std::uint64_t points = bytes_equal(bytes, '.' ^ '0');
+  const std::uint64_t sign = std::uint64_t{negative} << 7;  // the highest bit of the first byte
+  const unsigned length = std::countr_zero(bytes_above(bytes, 9) & ~points & ~sign) / 8;  // with the sign
+  if (length == 8) [[unlikely]] {
+    const char* const after_sign = text + negative;
+    const std::uint64_t rest = load_characters(after_sign) ^ in_every_byte('0');
+    const unsigned rest_length = std::countr_zero(bytes_above(rest, 9) & ~bytes_equal(rest, '.' ^ '0')) / 8;
+    if (rest_length == 8 && (is_digit(after_sign[8]) || after_sign[8] == '.')) return std::nullopt;
+    const std::optional<double> value = short_number(text, negative + rest_length);
+    if (!value) return std::nullopt;
+    return LeadingNumber{*value, negative + rest_length};
+  }
+  if (length == 0) return std::nullopt;
+  // The sign becomes a leading zero, and the number fills the highest bytes.
+  const unsigned unused_bits = 64 - 8 * length;
+  const std::uint64_t point = (points << unused_bits) >> 7;  // 1 in the byte of the point
+  if ((point & (point - 1)) != 0 || length - negative == (point != 0)) return std::nullopt;
+  const std::uint64_t digits = (bytes & ~(std::uint64_t{0xFF} * negative)) << unused_bits;
+  return LeadingNumber{digits_over_power_of_ten(digits, point, negative), length};
 }
 
 }  // namespace zub

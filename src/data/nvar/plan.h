@@ -22,6 +22,7 @@ struct NvarPlan {
   int capacity = 0;        ///< rows the columns have room for; writing directly, the most cases of a block
   bool grows = false;      ///< the columns grow with the records read, up to `row_limit`
   int row_limit = 0;       ///< the most rows of a growing data matrix: noc=, else as many as cases can count
+  std::optional<Index> expected_records;  ///< how many records the source expected when the columns last grew
 
   std::unique_ptr<RecordSource> source;  ///< null when the definitions alone make the cases
   int VCJMax = 0;                        ///< the highest column that an expression refers to

@@ -21,11 +21,17 @@ constexpr Index most_growth = 16;
 /// Gives a growing data matrix room for `row`, once a record for it has come. A quarter more rows at a time
 /// keeps the peak of memory close to what the columns need in the end, when they shrink to the rows stored;
 /// where the part of the file read tells how many records there are, room for about so many is taken at once.
+/// That part may be unlike the rest, so the room grows by `most_growth` times at most, unless the smaller
+/// part read at the last growth told about as many: each growth copies the columns into fresh memory.
 Status make_room(NvarPlan& plan, NewColumns& columns, Index row) {
   if (!plan.grows || row < plan.capacity) return Status::ok;
   Index wanted = plan.capacity + plan.capacity / 4 + 1;
   if (const std::optional<Index> expected = plan.source ? plan.source->expected_records() : std::nullopt) {
-    wanted = std::max(wanted, std::min(*expected + *expected / 64, most_growth * plan.capacity));
+    const Index slack = *expected / 64;
+    const bool confirmed = plan.expected_records && std::abs(*plan.expected_records - *expected) <= slack;
+    wanted = std::max(
+        wanted, confirmed ? *expected + slack : std::min(*expected + slack, most_growth * plan.capacity));
+    plan.expected_records = expected;
   }
   plan.capacity = static_cast<int>(std::min<Index>(plan.row_limit, wanted));
   try {
