@@ -19,8 +19,9 @@ ContinuousTimeLikelihood::ContinuousTimeLikelihood(const RateSetup& setup)
 Status ContinuousTimeLikelihood::add_terms(std::span<const double> TPar, ModelSums& sums) {
   UnitSums units(sums, sample_.x());
   for_each_unit(TPar, [&](const SamplePiece& piece, const Unit& unit) {
-    units.begin_unit(piece.weight);
-    if (piece.weight != 0) function_->add_unit(unit, units);
+    const double weight = RateSample::weight(piece);
+    units.begin_unit(weight);
+    if (weight != 0) function_->add_unit(unit, units);
     if (sums.report_unit) sample_.restore_episode_variables(piece);
     units.end_unit(piece.current_case);
   });

@@ -55,8 +55,9 @@ Status DiscreteTimeLikelihood::add_terms(std::span<const double> TPar, ModelSums
       const Unit unit = sample_.unit(i, transition, TPar);
       risks_.push_back({unit, unit.predictor(power_range(unit, 0))});
     }
-    units.begin_unit(piece.weight);
-    if (piece.weight != 0) add_piece(piece, units);
+    const double weight = RateSample::weight(piece);
+    units.begin_unit(weight);
+    if (weight != 0) add_piece(piece, units);
     if (sums.report_unit) sample_.restore_episode_variables(piece);
     units.end_unit(piece.current_case);
   }

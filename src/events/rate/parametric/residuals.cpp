@@ -32,7 +32,7 @@ void prn_resid(OutputFile& out, const NumberFormat& format, ContinuousTimeLikeli
     const auto [ts, tf, rate, residual] =
         likelihood.rate_function().over_piece(unit).value_or(Stretch{piece.ts, piece.tf, unknown, unknown});
     out.print("%6d %3d %3d ", piece.current_case + 1, org, piece.des);
-    out.numbers(format, std::array{ts, tf, rate, std::exp(-residual), residual, piece.weight});
+    out.numbers(format, std::array{ts, tf, rate, std::exp(-residual), residual, RateSample::weight(piece)});
     out.newline();
   });
   newline();

@@ -53,8 +53,7 @@ void RateSample::gather() {
     const std::optional<int> origin = setup_.data.table.find_origin(piece->sn, piece->org);
     if (!origin) continue;
     const int current_case = piece->current_case;
-    pieces_.push_back({piece->ts, piece->tf, Moment::log_of(piece->ts), Moment::log_of(piece->tf),
-                       case_weight(current_case), current_case, piece->des, *origin});
+    pieces_.push_back({piece->ts, piece->tf, Moment::log_of(piece->tf), current_case, piece->des, *origin});
     if (!covariates_change_) continue;
     for (const VariableId id : columns_) {
       const double value = get_data(id, current_case);

@@ -9,15 +9,14 @@
 
 #include "events/episodes/episode_variables.h"
 #include "events/rate/parametric/unit.h"
+#include "store/data_access.h"
 
 namespace zub::events {
 
 struct SamplePiece {
   double ts;
   double tf;
-  double log_ts;  ///< their logarithms, as moments carry them
-  double log_tf;
-  double weight;
+  double log_tf;  ///< its logarithm, as a moment carries it; the start is mostly 0 and needs none
   int current_case;
   int des;
   int origin;  ///< its place in the transition table
@@ -35,6 +34,9 @@ class RateSample {
   std::span<const SamplePiece> pieces() const { return pieces_; }
 
   const Origin& origin(const SamplePiece& piece) const { return setup_.data.table.origins[piece.origin]; }
+
+  /// The weight of the piece's case.
+  static double weight(const SamplePiece& piece) { return case_weight(piece.current_case); }
 
   /// The factor of each parameter; see `unit`.
   std::span<const double> x() const { return x_; }
@@ -57,7 +59,6 @@ class RateSample {
             .tf = piece.tf,
             .entry = setup_.model.MixTyp ? setup_.data.episodes[piece.current_case].ts : 0,
             .event = piece.des == setup_.data.table.transitions[transition].des,
-            .log_ts = piece.log_ts,
             .log_tf = piece.log_tf};
   }
 

@@ -26,10 +26,9 @@ struct Unit {
   double tf = 0;                    ///< its end
   double entry = 0;                 ///< start of its episode
   bool event = false;               ///< it ends with this transition
-  double log_ts = Moment::unknown;  ///< the logarithm of `ts`, if known; see `Moment`
-  double log_tf = Moment::unknown;  ///< that of `tf`
+  double log_tf = Moment::unknown;  ///< the logarithm of `tf`, if known; see `Moment`
 
-  Moment start() const { return {ts, log_ts}; }
+  Moment start() const { return {ts}; }
   Moment end() const { return {tf, log_tf}; }
 
   /// The linear predictor that some parameters make up.
