@@ -35,7 +35,7 @@ ResponseData sample(QuantalModel model, Index G, Index cases = 40, bool floats =
   ResponseData data{
       .model = model, .G = G, .K = P + intercept, .NPZ = has_multinomial_layout(model) ? 1 : 0, .NWave = W};
   const Index n = cases * W;
-  data.x = Regressors(n, data.K);
+  data.x = NarrowRows(n, data.K);
   data.zd = Matrix(n, (G - 1) * data.NPZ);
   for (Index obs = 0; obs < n; ++obs) {
     if (intercept) data.x.set(obs, 0, 1);
@@ -131,7 +131,7 @@ TEST_P(Derivatives, UnitGradientsAddUpToTheGradient) {
 TEST_P(Derivatives, FloatRegressorsGiveTheSumsOfTheirDoubles) {
   const ResponseData narrow = sample(GetParam().model, GetParam().G, 40, true);
   ResponseData wide = narrow;
-  wide.x = Regressors(narrow.x.rows(), narrow.x.cols());
+  wide.x = NarrowRows(narrow.x.rows(), narrow.x.cols());
   wide.x.set(0, 0, 0.1);  // not a float: from here on doubles
   for (Index obs = 0; obs < narrow.x.rows(); ++obs) {
     for (Index j = 0; j < narrow.x.cols(); ++j) wide.x.set(obs, j, narrow.x(obs, j));
@@ -211,7 +211,7 @@ TEST(BinaryModels, BatchesGiveTheSumsOfAddingEachObservationAlsoAroundSlopesOfZe
 TEST(BinaryProbit, KeepsItsSlopeFarOut) {
   // At η = ±8 a bounded normal distribution function would be flat and give no gradient.
   ResponseData data{.model = QuantalModel::binary_probit, .G = 2, .K = 1};
-  data.x = Regressors(1, 1);
+  data.x = NarrowRows(1, 1);
   data.x.set(0, 0, 1);
   data.k = {0};
   data.w = {1};
@@ -305,7 +305,7 @@ TEST(CertainPredictions, CountTheIndicesBeyondTheLinksThresholds) {
        {std::pair{QuantalModel::binary_logit, 2}, {QuantalModel::binary_probit, 4}}) {
     for (const bool positive : {true, false}) {
       ResponseData data{.model = model, .K = 1};
-      data.x = Regressors(std::ssize(indices), 1);
+      data.x = NarrowRows(std::ssize(indices), 1);
       for (Index i = 0; i < std::ssize(indices); ++i) data.x.set(i, 0, positive ? indices[i] : -indices[i]);
       data.k.assign(indices.size(), positive ? 1 : 0);
       const std::array<double, 1> slope{1};

@@ -7,8 +7,8 @@
 #include <span>
 
 #include "base/matrix.h"
+#include "base/narrow_rows.h"
 #include "estimate/model_function.h"
-#include "models/response/regressors.h"
 
 namespace zub::models {
 
@@ -69,7 +69,7 @@ struct ResponseData {
   Index NWave = 1;  ///< number of waves
   IntegrationChoice integration;
 
-  Regressors x;     ///< a row per observation: 1 when there is an intercept, then the regressors of its wave
+  NarrowRows x;     ///< a row per observation: 1 when there is an intercept, then the regressors of its wave
   Matrix zd;        ///< a row per observation: for category c = 1..G-1, z_j(c) - z_j(0) at (c - 1) NPZ + j
   Array<int> k;     ///< the index of each observation's category; -1 where it is missing
   Array<double> w;  ///< the weight of its case; empty without case weights, where each weight is 1

@@ -157,7 +157,7 @@ ResponseData gather_observations(QuantalModel model, const ModelVariableList& li
     data.case_begin.push_back(n);
   }
 
-  data.x = Regressors(n, data.K);
+  data.x = NarrowRows(n, data.K);
   data.zd = Matrix(n, (data.G - 1) * data.NPZ);
   data.k.resize(n);
   // Weights of 1, cases that are the observations' own numbers and a single wave are not kept.

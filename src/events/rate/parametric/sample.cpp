@@ -1,8 +1,6 @@
 #include "events/rate/parametric/sample.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
 #include "events/episodes/splitting.h"
 #include "store/data_access.h"
@@ -42,11 +40,10 @@ void RateSample::begin_pass() {
 void RateSample::gather() {
   pieces_.clear();
   pieces_.reserve(data_matrix.NOC);
-  covariates_.clear();
-  narrow_covariates_.clear();
-  const Index cells = cell_count(data_matrix.NOC, std::ssize(columns_));
-  if (covariates_change_ && narrow_) narrow_covariates_.reserve(cells);
-  if (covariates_change_ && !narrow_) covariates_.reserve(cells);
+  const Index width = std::ssize(columns_);
+  covariates_ = NarrowRows(0, width);
+  if (covariates_change_) covariates_.reserve(data_matrix.NOC);
+  Array<double> values(width);
 
   EpisodeSplitter splitter(setup_.data);
   while (const auto piece = splitter.get_spell()) {
@@ -55,15 +52,8 @@ void RateSample::gather() {
     const int current_case = piece->current_case;
     pieces_.push_back({piece->ts, piece->tf, Moment::log_of(piece->tf), current_case, piece->des, *origin});
     if (!covariates_change_) continue;
-    for (const VariableId id : columns_) {
-      const double value = get_data(id, current_case);
-      if (narrow_ && is_float(value)) {
-        narrow_covariates_.push_back(static_cast<float>(value));
-        continue;
-      }
-      if (narrow_) widen(cells);
-      covariates_.push_back(value);
-    }
+    for (Index k = 0; k < width; ++k) values[k] = get_data(columns_[k], current_case);
+    covariates_.add_row(values);
   }
   errors_ = splitter.NSPLEvalErr();
   if (!covariates_change_) gather_by_columns();
@@ -71,12 +61,7 @@ void RateSample::gather() {
 
 void RateSample::gather_by_columns() {
   const Index width = std::ssize(columns_);
-  const Index cells = std::ssize(pieces_) * width;
-  if (narrow_) {
-    narrow_covariates_.resize(cells);
-  } else {
-    covariates_.resize(cells);
-  }
+  covariates_ = NarrowRows(std::ssize(pieces_), width);
   // A block of pieces at a time: the rows of their cases, then each covariate for all of them.
   constexpr Index block = 4096;
   Array<int> rows(block);
@@ -87,25 +72,10 @@ void RateSample::gather_by_columns() {
       rows[i] = static_cast<int>(data_matrix.row_of(pieces_[first + i].current_case));
     }
     for (Index column = 0; column < width; ++column) {
-      const std::span<double> read = std::span(values).first(count);
-      variable(columns_[column]).VDPtr.read(std::span(rows).first(count), read);
-      if (narrow_ && std::all_of(read.begin(), read.end(), is_float)) {
-        for (Index i = 0; i < count; ++i)
-          narrow_covariates_[(first + i) * width + column] = static_cast<float>(read[i]);
-        continue;
-      }
-      if (narrow_) widen(cells);
-      for (Index i = 0; i < count; ++i) covariates_[(first + i) * width + column] = read[i];
+      variable(columns_[column]).VDPtr.read(std::span(rows).first(count), std::span(values).first(count));
+      for (Index i = 0; i < count; ++i) covariates_.set(first + i, column, values[i]);
     }
   }
-}
-
-void RateSample::widen(Index cells) {
-  // From now on doubles, also in later passes.
-  narrow_ = false;
-  covariates_.reserve(cells);
-  covariates_.assign(narrow_covariates_.begin(), narrow_covariates_.end());
-  release(narrow_covariates_);
 }
 
 void RateSample::restore_episode_variables(const SamplePiece& piece) {

@@ -3,10 +3,9 @@
 // The pieces that a parametric model is estimated from, gathered once with their covariates.
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 #include <vector>
 
+#include "base/narrow_rows.h"
 #include "events/episodes/episode_variables.h"
 #include "events/rate/parametric/unit.h"
 #include "store/data_access.h"
@@ -44,12 +43,7 @@ class RateSample {
   /// Piece number `i` at risk of a transition of its origin. Sets the elements of `x` that belong to this
   /// transition, and leaves those of the others alone.
   Unit unit(Index i, int transition, std::span<const double> TPar) {
-    const Index row = i * std::ssize(columns_);
-    if (!narrow_) {
-      take_covariates(covariates_.data() + row, transition);
-    } else {
-      take_covariates(narrow_covariates_.data() + row, transition);
-    }
+    covariates_.visit_row(i, [&](const auto* row) { take_covariates(row, transition); });
 
     const SamplePiece& piece = pieces_[i];
     return {.layout = setup_.layout.transitions[transition],
@@ -78,14 +72,6 @@ class RateSample {
   /// Copies the covariates of all pieces, where none of them changes from piece to piece.
   void gather_by_columns();
 
-  /// Whether `value` reads back from a float as itself.
-  static bool is_float(double value) {
-    return std::abs(value) <= std::numeric_limits<float>::max() && static_cast<float>(value) == value;
-  }
-
-  /// Turns the covariates kept as floats into doubles, for good; `cells` is what they will take.
-  void widen(Index cells);
-
   template <class Value>
   void take_covariates(const Value* row, int transition) {
     for (const auto [parameter, column, count] : sources_[transition]) {
@@ -101,11 +87,7 @@ class RateSample {
   bool covariates_change_ = false;
   EpisodeVariables episode_variables_{all_episode_variables()};
   Array<SamplePiece> pieces_;
-  Array<double> covariates_;  ///< a row for each piece; empty when they are in `narrow_covariates_`
-  /// The same, where every value is a float, as the covariates that the data matrix stores as floats or
-  /// small integers are: they take half the memory and read back as the same doubles.
-  Array<float> narrow_covariates_;
-  bool narrow_ = true;  ///< whether the covariates are in `narrow_covariates_`
+  NarrowRows covariates_;  ///< a row for each piece, a column for each of `columns_`
   Index errors_ = 0;
   Array<double> x_;
 };

@@ -1,10 +1,10 @@
-#include "models/response/regressors.h"
+#include "base/narrow_rows.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstdint>
 
-namespace zub::models {
+namespace zub {
 namespace {
 
 /// Asks for the `count` values from `first` on to be brought into the cache, as the next rows are read
@@ -18,10 +18,10 @@ void prefetch(const Array<Value>& values, Index first, Index count) {
 
 }  // namespace
 
-Regressors::Regressors(Index rows, Index columns)
+NarrowRows::NarrowRows(Index rows, Index columns)
     : rows_(rows), columns_(columns), floats_(cell_count(rows, columns)) {}
 
-void Regressors::set_row(Index row, std::span<const double> values) {
+void NarrowRows::set_row(Index row, std::span<const double> values) {
   const Index first = row * columns_;
   if (narrow_) {
     float* const to = floats_.data() + first;
@@ -39,7 +39,7 @@ void Regressors::set_row(Index row, std::span<const double> values) {
   std::copy_n(values.begin(), columns_, doubles_.begin() + first);
 }
 
-void Regressors::copy_rows(Index first, std::span<double> to) const {
+void NarrowRows::copy_rows(Index first, std::span<double> to) const {
   // Apart from the loops that call it, where it would compete with them for the registers.
   const Index begin = first * columns_;
   const Index count = std::ssize(to);
@@ -52,10 +52,10 @@ void Regressors::copy_rows(Index first, std::span<double> to) const {
   }
 }
 
-void Regressors::widen() {
+void NarrowRows::widen() {
   doubles_.assign(floats_.begin(), floats_.end());
   release(floats_);
   narrow_ = false;
 }
 
-}  // namespace zub::models
+}  // namespace zub

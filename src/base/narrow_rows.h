@@ -1,6 +1,7 @@
 #pragma once
 
-// The regressors of the observations of a quantal response model, a row each, gathered once.
+// Rows of numbers that a command gathers once and reads in many passes, such as the regressors of a
+// quantal response model or the covariates of the pieces of a rate model.
 
 #include <algorithm>
 #include <cmath>
@@ -9,16 +10,16 @@
 
 #include "base/array.h"
 
-namespace zub::models {
+namespace zub {
 
 /// The values are kept as floats while every one is exactly a float, as those that the data matrix stores
 /// as floats or small integers are: they take half the memory, each pass over them reads half as much, and
 /// they read back as the same doubles. The first value that is not a float turns them all into doubles.
-class Regressors {
+class NarrowRows {
  public:
-  Regressors() = default;
+  NarrowRows() = default;
   /// `rows` rows of `columns` zeros.
-  Regressors(Index rows, Index columns);
+  NarrowRows(Index rows, Index columns);
 
   Index rows() const { return rows_; }
   Index cols() const { return columns_; }
@@ -42,6 +43,36 @@ class Regressors {
 
   /// Sets the values of row `row`, one for each column.
   void set_row(Index row, std::span<const double> values);
+
+  /// Appends a row with `values`, one for each column.
+  void add_row(std::span<const double> values) {
+    if (narrow_) {
+      floats_.resize(floats_.size() + columns_);
+    } else {
+      doubles_.resize(doubles_.size() + columns_);
+    }
+    set_row(rows_++, values);
+  }
+
+  /// Makes room for `rows` rows in all, without taking them.
+  void reserve(Index rows) {
+    if (narrow_) {
+      floats_.reserve(cell_count(rows, columns_));
+    } else {
+      doubles_.reserve(cell_count(rows, columns_));
+    }
+  }
+
+  /// Calls `visit` with the first of the values of row `row` as they are kept: a `const float*` while the
+  /// values are narrow, a `const double*` afterwards.
+  template <class Visit>
+  void visit_row(Index row, Visit visit) const {
+    if (narrow_) {
+      visit(floats_.data() + row * columns_);
+    } else {
+      visit(doubles_.data() + row * columns_);
+    }
+  }
 
   /// Row `row` as doubles in `to`, which has a place for each column.
   void copy_row(Index row, std::span<double> to) const {
@@ -83,4 +114,4 @@ class Regressors {
   Array<double> doubles_;  ///< the values once they are not
 };
 
-}  // namespace zub::models
+}  // namespace zub

@@ -1,4 +1,4 @@
-#include "models/response/regressors.h"
+#include "base/narrow_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -6,11 +6,11 @@
 #include <cmath>
 #include <limits>
 
-namespace zub::models {
+namespace zub {
 namespace {
 
-TEST(Regressors, KeepFloatsUntilAValueIsNoneAndThenEveryValueAsDouble) {
-  Regressors x(3, 2);
+TEST(NarrowRows, KeepFloatsUntilAValueIsNoneAndThenEveryValueAsDouble) {
+  NarrowRows x(3, 2);
   const std::array<double, 2> first{0.5, 0x1p-140}, second{-3, 0x1p100};
   x.set_row(2, first);
   x.set_row(0, second);
@@ -27,10 +27,10 @@ TEST(Regressors, KeepFloatsUntilAValueIsNoneAndThenEveryValueAsDouble) {
   }
 }
 
-TEST(Regressors, AValueBeyondTheFloatsOrBetweenThemTurnsARowIntoDoubles) {
+TEST(NarrowRows, AValueBeyondTheFloatsOrBetweenThemTurnsARowIntoDoubles) {
   const double values[] = {1e39, -1e39, std::numeric_limits<double>::quiet_NaN(), 1e-320, 1 + 0x1p-30};
   for (const double value : values) {
-    Regressors x(2, 2);
+    NarrowRows x(2, 2);
     const std::array<double, 2> floats{2, 3}, row{4, value};
     x.set_row(0, floats);
     x.set_row(1, row);
@@ -43,5 +43,20 @@ TEST(Regressors, AValueBeyondTheFloatsOrBetweenThemTurnsARowIntoDoubles) {
   }
 }
 
+// Rows appended one after another keep their values when a later one turns them all into doubles.
+TEST(NarrowRows, AppendedRowsKeepTheirValuesWhenTheyTurnIntoDoubles) {
+  NarrowRows x(0, 2);
+  const std::array<std::array<double, 2>, 3> rows{{{1, -0.5}, {3, 0.1}, {7, 8}}};
+  for (const auto& row : rows) x.add_row(row);
+  EXPECT_EQ(x.rows(), 3);
+  EXPECT_FALSE(x.narrow());
+  for (Index i = 0; i < 3; ++i) {
+    x.visit_row(i, [&](const auto* row) {
+      EXPECT_EQ(row[0], rows[i][0]) << i;
+      EXPECT_EQ(row[1], rows[i][1]) << i;
+    });
+  }
+}
+
 }  // namespace
-}  // namespace zub::models
+}  // namespace zub
