@@ -39,6 +39,24 @@ void NarrowRows::set_row(Index row, std::span<const double> values) {
   std::copy_n(values.begin(), columns_, doubles_.begin() + first);
 }
 
+void NarrowRows::set_column(Index first, Index column, std::span<const double> values) {
+  const Index count = std::ssize(values);
+  const Index start = first * columns_ + column;
+  if (narrow_) {
+    float* const to = floats_.data() + start;
+    std::uint64_t differences = 0;  // as in `set_row`
+    for (Index i = 0; i < count; ++i) {
+      const float value = as_float(values[i]);
+      to[i * columns_] = value;
+      differences |= std::bit_cast<std::uint64_t>(static_cast<double>(value) - values[i]);
+    }
+    if (differences == 0) return;
+    widen();
+  }
+  double* const to = doubles_.data() + start;
+  for (Index i = 0; i < count; ++i) to[i * columns_] = values[i];
+}
+
 void NarrowRows::copy_rows(Index first, std::span<double> to) const {
   // Apart from the loops that call it, where it would compete with them for the registers.
   const Index begin = first * columns_;

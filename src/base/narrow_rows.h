@@ -44,6 +44,9 @@ class NarrowRows {
   /// Sets the values of row `row`, one for each column.
   void set_row(Index row, std::span<const double> values);
 
+  /// Sets the values of column `column` in the rows from `first` on, one for each row.
+  void set_column(Index first, Index column, std::span<const double> values);
+
   /// Appends a row with `values`, one for each column.
   void add_row(std::span<const double> values) {
     if (narrow_) {

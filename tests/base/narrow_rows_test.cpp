@@ -43,6 +43,26 @@ TEST(NarrowRows, AValueBeyondTheFloatsOrBetweenThemTurnsARowIntoDoubles) {
   }
 }
 
+// A column set at once takes its place in each row, and turns the rows into doubles as a row does.
+TEST(NarrowRows, AColumnSetAtOnceFillsItsPlaceInEachRow) {
+  const double values[] = {-0.25, 1e39, std::numeric_limits<double>::quiet_NaN(), 1 + 0x1p-30};
+  for (const double value : values) {
+    NarrowRows x(4, 3);
+    const std::array<double, 3> row{6, 7, 8}, column{2, value, 5};
+    x.set_row(0, row);
+    x.set_column(1, 1, column);
+    EXPECT_EQ(x.narrow(), value == -0.25) << value;
+    for (Index i = 0; i < 4; ++i) {
+      std::array<double, 3> scratch{};
+      const std::span<const double> read = x.row(i, scratch);
+      const double expected = i == 0 ? 7 : column[i - 1];
+      EXPECT_TRUE(read[1] == expected || (std::isnan(value) && std::isnan(read[1]))) << value << " " << i;
+      EXPECT_EQ(read[0], i == 0 ? 6 : 0) << value << " " << i;
+      EXPECT_EQ(read[2], i == 0 ? 8 : 0) << value << " " << i;
+    }
+  }
+}
+
 // Rows appended one after another keep their values when a later one turns them all into doubles.
 TEST(NarrowRows, AppendedRowsKeepTheirValuesWhenTheyTurnIntoDoubles) {
   NarrowRows x(0, 2);

@@ -73,7 +73,7 @@ void RateSample::gather_by_columns() {
     }
     for (Index column = 0; column < width; ++column) {
       variable(columns_[column]).VDPtr.read(std::span(rows).first(count), std::span(values).first(count));
-      for (Index i = 0; i < count; ++i) covariates_.set(first + i, column, values[i]);
+      covariates_.set_column(first, column, std::span(values).first(count));
     }
   }
 }
