@@ -148,7 +148,12 @@ DerivativeBatch::DerivativeBatch(std::span<const Segment> predictors, std::span<
       gradient_(gradient),
       hessian_(hessian),
       pairs_(packed_size(std::ssize(predictors))) {
-  for (const Segment& segment : predictors) width_ += segment.count;
+  adjoining_ = !predictors.empty();
+  for (Index next = adjoining_ ? predictors.front().first : 0; const Segment& segment : predictors) {
+    adjoining_ = adjoining_ && segment.first == next;
+    next = segment.end();
+    width_ += segment.count;
+  }
   // One more value than the terms have: a run of odd width reads one beyond its last.
   values_.resize(cell_count(capacity, width_) + 1);
   slopes_.resize(cell_count(capacity, std::ssize(predictors)));

@@ -40,8 +40,12 @@ class DerivativeBatch {
   /// one for each pair (i, j <= i) in the order of a packed lower triangle. Both are weighted already.
   void add(std::span<const double> x, std::span<const double> slopes, std::span<const double> curvatures) {
     double* values = next_values().data();
-    for (const Segment& segment : predictors_) {
-      for (Index k = segment.first; k < segment.end(); ++k) *values++ = x[k];
+    if (adjoining_) {
+      std::copy_n(x.begin() + predictors_.front().first, width_, values);
+    } else {
+      for (const Segment& segment : predictors_) {
+        for (Index k = segment.first; k < segment.end(); ++k) *values++ = x[k];
+      }
     }
     keep(slopes, curvatures);
   }
@@ -82,6 +86,7 @@ class DerivativeBatch {
   std::span<double> gradient_;
   SplitPackedSymmetric* hessian_;
   Index width_ = 0;           ///< the values of one term: the parameters of all predictors
+  bool adjoining_ = false;    ///< whether each predictor's parameters follow those of the one before
   Index pairs_ = 0;           ///< the pairs of predictors
   Index count_ = 0;           ///< the terms kept
   Array<double> values_;      ///< x of each term, the predictors' parameters one after the other

@@ -84,6 +84,8 @@ TEST(DerivativeBatch, SumsToTheLastBitAsTermByTerm) {
       {"one predictor, as in a binary model", 11, {{0, 11}}},
       {"a long and a short predictor, as in a rate law", 12, {{0, 11}, {11, 1}}},
       {"three predictors with parameters between and after them", 26, {{1, 3}, {5, 9}, {15, 10}}},
+      {"predictors next to each other after other parameters", 12, {{2, 4}, {6, 3}}},
+      {"an empty predictor apart from the others", 9, {{1, 0}, {3, 5}, {8, 1}}},
       {"single parameters", 3, {{0, 1}, {1, 1}, {2, 1}}},
       {"a predictor longer than two of the widest runs", 27, {{0, 27}}},
   };
