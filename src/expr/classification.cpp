@@ -74,6 +74,21 @@ std::vector<int> record_columns_of(const ExprCode& code) {
   return distinct_indices(code, [](const Item& item) { return item.kind == ItemKind::record_column; });
 }
 
+bool reads_its_case_only(const ExprCode& code) {
+  if (code.has_state) return false;
+  return std::ranges::all_of(code.items, [](const Item& item) {
+    switch (item.kind) {
+      case ItemKind::constant:
+      case ItemKind::variable:
+      case ItemKind::then_branch:
+      case ItemKind::else_branch:
+      case ItemKind::end_of_branches: return true;
+      case ItemKind::operation: return !item.op->has_state && !item.op->is_type2() && !item.op->is_type3();
+      default: return false;  // a field of the record, a matrix, a name list or an integral
+    }
+  });
+}
+
 bool uses_operator(const ExprCode& code, std::string_view name) {
   return std::ranges::any_of(code.items, [name](const Item& item) {
     return item.kind == ItemKind::operation && item.op->name == name;

@@ -108,6 +108,11 @@ std::optional<int> as_record_column(const ExprCode& code);
 VariableList variables_of(const ExprCode& code);
 std::vector<int> record_columns_of(const ExprCode& code);
 
+/// Whether the value for a case comes from that case's variables alone, and from numbers that stay as they
+/// are while it is evaluated, by operators that remember nothing: then the cases can be evaluated in any
+/// order and many at once, each as soon as its row of the data matrix holds the variables.
+bool reads_its_case_only(const ExprCode& code);
+
 /// Whether the expression holds the operator of this name, such as "time".
 bool uses_operator(const ExprCode& code, std::string_view name);
 

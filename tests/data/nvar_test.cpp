@@ -139,6 +139,32 @@ TEST_F(Nvar, HoldsEveryRecordUnlessNocSaysFewer) {
   EXPECT_EQ(folder.file("out.dat").lines().back(), "2500 5000 2500 s0 ");
 }
 
+// Definitions that read their case only are computed for many cases at once; a fault names the first case
+// that has none, and in that case the first variable, as when each case is computed on its own.
+TEST_F(Nvar, NamesTheFirstCaseAndVariableWithoutAValue) {
+  std::string records;
+  for (int i = 1; i <= 2500; ++i) records += std::to_string(i) + (i % 7 == 0 ? "\n# a note\n" : "\n");
+  const std::pair<std::string, std::string> cases[] = {
+      {"A=log(1500.5-X), B=log(1200.5-X)",
+       "Can't evaluate variable B for case 1201.\n"
+       "Evaluation based on data file record 1201."},
+      {"A=log(1300.5-X), B=log(1300.5-X)", "Can't evaluate variable A for case 1301."},
+      {"A=log(X-1), B=-X", "Can't evaluate variable A for case 1.\nEvaluation based on data file record 1."},
+      {"A=X, B=log(2500-A)", "Can't evaluate variable B for case 2500."},
+  };
+  for (const auto& [list, message] : cases) {
+    EXPECT_TRUE(read(records, "nvar(dfile=in.dat, X=c1, " + list + ");").failed_with(message)) << list;
+  }
+
+  ASSERT_TRUE(read(records, "nvar(dfile=in.dat, X=c1, A=2*X, B=if(gt(A,3000))then(A)else(-X));").succeeded());
+  const Rows rows = folder.file("out.dat").rows();
+  ASSERT_EQ(rows.size(), 2500U);
+  for (const std::size_t i : {0, 1023, 1024, 1499, 1500, 2499}) {
+    const double x = static_cast<double>(i + 1);
+    EXPECT_EQ(rows[i], (std::vector<double>{x, 2 * x, 2 * x > 3000 ? 2 * x : -x})) << i;
+  }
+}
+
 TEST_F(Nvar, TakesNocAsABoundOnTheRecordsAndNotAsTheirNumber) {
   // Ten records and room for a hundred million of them: the columns hold what was read, in files and in an
   // archive alike, and noc= still stops the reading where it says.

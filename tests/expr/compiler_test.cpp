@@ -97,6 +97,16 @@ TEST(Compiler, CountsEveryKindOfTerm) {
   EXPECT_FALSE(as_constant(v_parse("-pi").code));
 }
 
+TEST(Compiler, TellsWhetherAValueComesFromItsCaseAlone) {
+  const std::pair<const char*, bool> cases[] = {
+      {"2*case-pi", true},  {"if(gt(case,2),1,-case)", true},
+      {"c1+1", false},      {"rd(0,1)", false},
+      {"sum(case)", false}, {"int(0,1,t)", false},
+      {"time", false},
+  };
+  for (const auto& [text, alone] : cases) EXPECT_EQ(reads_its_case_only(v_parse(text).code), alone) << text;
+}
+
 TEST(Parse, ListsThePostfixCode) {
   const Outcome run = run_script(
       "mdef(A,2,3)=1,2,3,4,5,6;\n"

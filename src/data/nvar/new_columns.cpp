@@ -1,5 +1,7 @@
 #include "data/nvar/new_columns.h"
 
+#include <algorithm>
+
 #include "store/data_access.h"
 
 namespace zub {
@@ -33,6 +35,7 @@ void NewColumns::add_ordinary(VariableId id) {
 std::optional<DefinitionError> NewColumns::store(Index row, const EvalContext& context) {
   for (const VariableId id : strings_) put_str(feed_.source()->text(id), id, row);
   for (const Copied& target : copied_) target.column->put(row, *target.value);
+  if (deferred_) return std::nullopt;
   for (Computed& target : computed_) {
     const EvalResult result = target.definition.v_eval1(row, context);
     if (failed(result.error)) return DefinitionError{target.id, result.error};
@@ -44,10 +47,40 @@ std::optional<DefinitionError> NewColumns::store(Index row, const EvalContext& c
 Status NewColumns::store_or_report(Index row, std::string_view case_kind) {
   const std::optional<DefinitionError> fault = store(row, feed_.context());
   if (!fault) return Status::ok;
-  printf1("Can't evaluate variable %s for %s %d.\n", variable(fault->id).VName, case_kind, row + 1);
-  if (feed_.source()) printf1("Evaluation based on data file record %d.\n", feed_.records());
-  prn_emsg2(fault->error);
+  report(*fault, row, case_kind, feed_.records());
   return Status::failed;
+}
+
+bool NewColumns::defer_computed() {
+  deferred_ = std::ranges::all_of(
+      computed_, [](const Computed& target) { return reads_its_case_only(target.definition.code()); });
+  return deferred_;
+}
+
+Status NewColumns::compute(Index first, std::span<const Index> records) {
+  // A variable at a time. One that fails ends the rows that the variables after it need: in each row the
+  // variables are computed in their order, and the first that fails ends the filling.
+  Index end = first + std::ssize(records);
+  std::optional<DefinitionError> fault;
+  values_.resize(records.size());
+  for (Computed& target : computed_) {
+    const std::span<double> values = std::span(values_).first(end - first);
+    const UnitError stop = target.definition.evaluate(first, values, feed_.context());
+    target.column->write(first, values.first((stop ? stop.unit : end) - first));
+    if (!stop) continue;
+    end = stop.unit;
+    fault = DefinitionError{target.id, stop.error};
+  }
+  if (!fault) return Status::ok;
+  report(*fault, end, "case", records[end - first]);
+  return Status::failed;
+}
+
+void NewColumns::report(const DefinitionError& fault, Index row, std::string_view case_kind,
+                        Index records) const {
+  printf1("Can't evaluate variable %s for %s %d.\n", variable(fault.id).VName, case_kind, row + 1);
+  if (feed_.source()) printf1("Evaluation based on data file record %d.\n", records);
+  prn_emsg2(fault.error);
 }
 
 Status NewColumns::put_t4var(CaseRange range) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "data/nvar/record_feed.h"
@@ -24,6 +25,15 @@ class NewColumns {
 
   /// The same, reporting an error. `case_kind` is what the message calls the row.
   Status store_or_report(Index row, std::string_view case_kind = "case");
+
+  /// Leaves the ordinary computed variables out of `store` if each of them reads its case only, for
+  /// `compute` to evaluate many rows at once. Returns whether they are left out.
+  bool defer_computed();
+
+  /// Computes the variables that `store` leaves out in the rows from `first` on, one row for each element
+  /// of `records`, which holds the number of records read when the row was stored. Reports the first row
+  /// and variable that fail as `store_or_report` would have.
+  Status compute(Index first, std::span<const Index> records);
 
   /// Computes the whole-column variables over a range of rows.
   Status put_t4var(CaseRange range);
@@ -52,12 +62,17 @@ class NewColumns {
 
   void add_ordinary(VariableId id);
 
+  /// Says that a definition has no value in `row`, which was stored after `records` records were read.
+  void report(const DefinitionError& fault, Index row, std::string_view case_kind, Index records) const;
+
   const RecordFeed& feed_;
   VariableList variables_;
   VariableList strings_;
   std::vector<Copied> copied_;
   std::vector<Computed> computed_;
   std::vector<Computed> whole_column_;
+  bool deferred_ = false;  ///< `store` leaves `computed_` to `compute`
+  Array<double> values_;   ///< of one computed variable in the rows that `compute` takes
 };
 
 }  // namespace zub

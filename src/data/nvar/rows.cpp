@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <vector>
 
 #include "data/nvar/record_keys.h"
 #include "store/data_access.h"
@@ -88,6 +89,39 @@ RecordStatus store_next(NvarPlan& plan, RecordFeed& feed, NewColumns& columns, I
   return *stops ? RecordStatus::exhausted : RecordStatus::ready;
 }
 
+/// Stored rows whose computed variables wait, to be evaluated many rows at once. They may wait where
+/// nothing looks at a row before the filling ends and each definition reads its case only.
+class WaitingRows {
+ public:
+  WaitingRows(const NvarPlan& plan, NewColumns& columns)
+      : columns_(columns),
+        waits_(!plan.writer && !plan.isel && !plan.vsel && !plan.stop && columns.defer_computed()) {}
+
+  /// Adds `row`, stored when `records` records were read; computes the rows once they are many.
+  Status add(Index row, Index records) {
+    if (!waits_) return Status::ok;
+    if (records_.empty()) first_ = row;
+    records_.push_back(records);
+    return std::ssize(records_) == most_waiting ? compute() : Status::ok;
+  }
+
+  /// Computes the rows that wait.
+  Status compute() {
+    if (records_.empty()) return Status::ok;
+    const Status status = columns_.compute(first_, records_);
+    records_.clear();
+    return status;
+  }
+
+ private:
+  static constexpr Index most_waiting = 1024;  ///< rows whose values fit into the cache
+
+  NewColumns& columns_;
+  bool waits_;
+  Index first_ = 0;
+  std::vector<Index> records_;  ///< for each row that waits
+};
+
 class BlockFiller {
  public:
   BlockFiller(NvarPlan& plan, RecordFeed& feed, NewColumns& columns)
@@ -171,13 +205,19 @@ std::optional<Index> BlockFiller::tst_bsel() {
 }  // namespace
 
 std::optional<FilledRows> fill_in_order(NvarPlan& plan, RecordFeed& feed, NewColumns& columns) {
+  WaitingRows waiting(plan, columns);
   Index rows = 0;
   for (; !is_full(plan, rows); ++rows) {
     const RecordStatus status = store_next(plan, feed, columns, plan.writer ? 0 : rows);
-    if (status == RecordStatus::failed) return std::nullopt;
+    if (status == RecordStatus::failed) {
+      (void)waiting.compute();  // a row before may not have a value either; that is said too
+      return std::nullopt;
+    }
     if (status == RecordStatus::exhausted) break;
+    if (failed(waiting.add(rows, feed.records()))) return std::nullopt;
     if (plan.writer) prn_gdf(plan, feed, 1);
   }
+  if (failed(waiting.compute())) return std::nullopt;
   const Index stored = data_matrix.DMDef ? data_matrix.NOCDM : rows;
   if (failed(complete_columns(plan, columns, stored, cases_from(rows)))) return std::nullopt;
   return FilledRows{.rows = rows, .is_full = is_full(plan, rows)};
