@@ -57,6 +57,18 @@ void NarrowRows::set_column(Index first, Index column, std::span<const double> v
   for (Index i = 0; i < count; ++i) to[i * columns_] = values[i];
 }
 
+void NarrowRows::set_column(Index first, Index column, std::span<const float> values) {
+  const Index count = std::ssize(values);
+  const Index start = first * columns_ + column;
+  if (narrow_) {
+    float* const to = floats_.data() + start;
+    for (Index i = 0; i < count; ++i) to[i * columns_] = values[i];
+  } else {
+    double* const to = doubles_.data() + start;
+    for (Index i = 0; i < count; ++i) to[i * columns_] = values[i];
+  }
+}
+
 void NarrowRows::copy_rows(Index first, std::span<double> to) const {
   // Apart from the loops that call it, where it would compete with them for the registers.
   const Index begin = first * columns_;

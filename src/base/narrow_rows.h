@@ -47,6 +47,9 @@ class NarrowRows {
   /// Sets the values of column `column` in the rows from `first` on, one for each row.
   void set_column(Index first, Index column, std::span<const double> values);
 
+  /// The same for floats, which are kept as they are while the values are narrow.
+  void set_column(Index first, Index column, std::span<const float> values);
+
   /// Appends a row with `values`, one for each column.
   void add_row(std::span<const double> values) {
     if (narrow_) {

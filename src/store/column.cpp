@@ -127,6 +127,10 @@ void Column::read(std::span<const int> rows, std::span<double> values) const {
   }
 }
 
+void Column::read(std::span<const int> rows, std::span<float> values) const {
+  for (Index i = 0; i < std::ssize(rows); ++i) values[i] = load<float>(rows[i]);
+}
+
 void Column::write(Index first, std::span<const double> values) {
   if (code_ == StorageCode::float32) {
     for (Index i = 0; i < std::ssize(values); ++i) store(first + i, to_float(values[i]));

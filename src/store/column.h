@@ -76,6 +76,12 @@ class Column {
   /// Copies the listed rows into `values`.
   void read(std::span<const int> rows, std::span<double> values) const;
 
+  /// Whether the values are floats as they are stored: the code is that of floats.
+  bool holds_floats() const { return code_ == StorageCode::float32; }
+
+  /// Copies the listed rows of a column that `holds_floats` into `values`.
+  void read(std::span<const int> rows, std::span<float> values) const;
+
   /// Stores `values` in the rows from `first` on.
   void write(Index first, std::span<const double> values);
 

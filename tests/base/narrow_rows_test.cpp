@@ -63,6 +63,19 @@ TEST(NarrowRows, AColumnSetAtOnceFillsItsPlaceInEachRow) {
   }
 }
 
+// Floats are kept as they are, the infinities too, in rows of floats and in rows of doubles.
+TEST(NarrowRows, AColumnOfFloatsKeepsItsValues) {
+  const std::array<float, 3> column{0.1F, -std::numeric_limits<float>::infinity(), 3};
+  for (const bool widened : {false, true}) {
+    NarrowRows x(3, 2);
+    if (widened) x.set(0, 0, 0.1);
+    x.set_column(0, 1, column);
+    EXPECT_EQ(x.narrow(), !widened);
+    for (Index i = 0; i < 3; ++i) EXPECT_EQ(x(i, 1), static_cast<double>(column[i])) << widened << " " << i;
+    EXPECT_EQ(x(0, 0), widened ? 0.1 : 0);
+  }
+}
+
 // Rows appended one after another keep their values when a later one turns them all into doubles.
 TEST(NarrowRows, AppendedRowsKeepTheirValuesWhenTheyTurnIntoDoubles) {
   NarrowRows x(0, 2);

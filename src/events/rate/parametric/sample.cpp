@@ -66,14 +66,22 @@ void RateSample::gather_by_columns() {
   constexpr Index block = 4096;
   Array<int> rows(block);
   Array<double> values(block);
+  Array<float> floats(block);  // for the columns that hold floats, which need no look at each value
   for (Index first = 0; first < std::ssize(pieces_); first += block) {
     const Index count = std::min(block, std::ssize(pieces_) - first);
     for (Index i = 0; i < count; ++i) {
       rows[i] = static_cast<int>(data_matrix.row_of(pieces_[first + i].current_case));
     }
+    const std::span<const int> block_rows = std::span(rows).first(count);
     for (Index column = 0; column < width; ++column) {
-      variable(columns_[column]).VDPtr.read(std::span(rows).first(count), std::span(values).first(count));
-      covariates_.set_column(first, column, std::span(values).first(count));
+      const Column& source = variable(columns_[column]).VDPtr;
+      if (source.holds_floats()) {
+        source.read(block_rows, std::span(floats).first(count));
+        covariates_.set_column(first, column, std::span<const float>(floats).first(count));
+      } else {
+        source.read(block_rows, std::span(values).first(count));
+        covariates_.set_column(first, column, std::span<const double>(values).first(count));
+      }
     }
   }
 }
