@@ -155,6 +155,10 @@ TEST_F(Nvar, NamesTheFirstCaseAndVariableWithoutAValue) {
   for (const auto& [list, message] : cases) {
     EXPECT_TRUE(read(records, "nvar(dfile=in.dat, X=c1, " + list + ");").failed_with(message)) << list;
   }
+  // A record that cannot be read after them does not hide the cases before it that have no value.
+  const Outcome both = read("1\n2\n3\n4\nx\n", "nvar(dfile=in.dat, X=c1, A=log(2.5-X));");
+  EXPECT_TRUE(both.failed_with("Can't evaluate variable A for case 3."));
+  EXPECT_TRUE(both.out.shows({"Can't read c1 in data file in.dat, record 5."}));
 
   ASSERT_TRUE(read(records, "nvar(dfile=in.dat, X=c1, A=2*X, B=if(gt(A,3000))then(A)else(-X));").succeeded());
   const Rows rows = folder.file("out.dat").rows();
