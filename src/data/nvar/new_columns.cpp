@@ -52,8 +52,9 @@ Status NewColumns::store_or_report(Index row, std::string_view case_kind) {
 }
 
 bool NewColumns::defer_computed() {
-  deferred_ = std::ranges::all_of(
-      computed_, [](const Computed& target) { return reads_its_case_only(target.definition.code()); });
+  deferred_ = !computed_.empty() && std::ranges::all_of(computed_, [](const Computed& target) {
+    return reads_its_case_only(target.definition.code());
+  });
   return deferred_;
 }
 

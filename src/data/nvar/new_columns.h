@@ -26,8 +26,8 @@ class NewColumns {
   /// The same, reporting an error. `case_kind` is what the message calls the row.
   Status store_or_report(Index row, std::string_view case_kind = "case");
 
-  /// Leaves the ordinary computed variables out of `store` if each of them reads its case only, for
-  /// `compute` to evaluate many rows at once. Returns whether they are left out.
+  /// Leaves the ordinary computed variables out of `store` if there are any and each of them reads its
+  /// case only, for `compute` to evaluate many rows at once. Returns whether they are left out.
   bool defer_computed();
 
   /// Computes the variables that `store` leaves out in the rows from `first` on, one row for each element
