@@ -52,9 +52,15 @@ std::string_view DataFileSource::text(VariableId id) const {
 // the line feed that follows the record once the last field has been passed.
 
 std::optional<int> DataFileSource::read_free_format(std::span<double> VCJVal) {
+  // The loop is made for each way of separating fields, so that it tests for none of them in each field.
   const Separators& separators = fields_.separators;
-  const bool skip_runs = !separators.chosen();
-  const bool quick = !separators.occur_in_numbers();
+  if (!separators.chosen()) return read_fields<true, true>(VCJVal);
+  return separators.occur_in_numbers() ? read_fields<false, false>(VCJVal) : read_fields<false, true>(VCJVal);
+}
+
+template <bool skip_runs, bool quick>
+std::optional<int> DataFileSource::read_fields(std::span<double> VCJVal) {
+  const Separators& separators = fields_.separators;
   const char* at = RBuf.data();
   const char* const end = at + RBufALen;
   int next_column = 1;
@@ -62,25 +68,32 @@ std::optional<int> DataFileSource::read_free_format(std::span<double> VCJVal) {
     if (column.number != next_column) at = skip_fields(at, column.number - next_column);
     next_column = column.number + 1;
     if (at > end) return column.number;
-    while (skip_runs && separators.sep_char(*at)) ++at;
+    if constexpr (skip_runs) {
+      while (separators.sep_char(*at)) ++at;
+    }
 
-    if (quick) [[likely]] {
+    if constexpr (quick) {
       // The line feed behind the record ends a number too.
       const std::optional<LeadingNumber> number = leading_short_number(at);
-      if (number && (at + number->length == end || separators.sep_char(at[number->length]))) [[likely]] {
+      if (number && (separators.sep_char(at[number->length]) || at + number->length == end)) [[likely]] {
         VCJVal[column.number] = number->value;
         at += number->length + 1;
         continue;
       }
     }
     if (at == end && skip_runs) return column.number;
-    const char* const field_end = end_of_field(at);
-    const std::optional<double> value = convert({at, field_end});
-    if (!value) return column.number;
-    VCJVal[column.number] = *value;
-    at = field_end + 1;
+    at = read_field(at, VCJVal[column.number]);
+    if (!at) return column.number;
   }
   return std::nullopt;
+}
+
+const char* DataFileSource::read_field(const char* at, double& value) {
+  const char* const field_end = end_of_field(at);
+  const std::optional<double> number = convert({at, field_end});
+  if (!number) return nullptr;
+  value = *number;
+  return field_end + 1;
 }
 
 const char* DataFileSource::skip_fields(const char* at, int count) const {

@@ -43,7 +43,13 @@ class DataFileSource final : public RecordSource {
 
   // These give the number of the column that cannot be read, if there is one.
   std::optional<int> read_free_format(std::span<double> VCJVal);
+  template <bool skip_runs, bool quick>
+  std::optional<int> read_fields(std::span<double> VCJVal);
   std::optional<int> read_fixed_format(std::span<double> VCJVal);
+
+  /// Reads the field at `at` into `value` the long way, and returns where the next one begins; null if it
+  /// cannot be read.
+  const char* read_field(const char* at, double& value);
 
   const char* skip_fields(const char* at, int count) const;
   const char* end_of_field(const char* at) const;
