@@ -85,36 +85,44 @@ struct LeadingNumber {
   unsigned length;
 };
 
+namespace detail {
+
+/// `leading_short_number` where a sign and seven digits and points, or eight without a sign, fill the
+/// first load: the end of the number lies in a second one.
+inline std::optional<LeadingNumber> long_leading_number(const char* text, bool negative) {
+  const char* const after_sign = text + negative;
+  const std::uint64_t rest = load_characters(after_sign) ^ in_every_byte('0');
+  const unsigned rest_length = std::countr_zero(bytes_above(rest, 9) & ~bytes_equal(rest, '.' ^ '0')) / 8;
+  if (rest_length == 8 && (is_digit(after_sign[8]) || after_sign[8] == '.')) return std::nullopt;
+  const std::optional<double> value = short_number(text, negative + rest_length);
+  if (!value) return std::nullopt;
+  return LeadingNumber{*value, negative + rest_length};
+}
+
+}  // namespace detail
+
 /// The short number that `text` begins with, if the character behind it is neither a digit nor a point:
 /// a minus sign or none, and up to eight digits and points.
 ///
 /// Where a record is read field by field, the start of each field waits for the end of the one before, so
 /// the end is found from one load of eight characters and a few operations on them; the value is computed
-/// beside that. Only numbers of eight characters or more need a second look.
+/// beside that. A sign is shifted out of the load, which leaves a byte that is no digit at its top; only
+/// numbers that fill the rest of the load need a second look.
 inline std::optional<LeadingNumber> leading_short_number(const char* text) {
   using namespace detail;
   if (text[1] < '-' && is_digit(*text)) return LeadingNumber{static_cast<double>(*text - '0'), 1};
   const bool negative = *text == '-';
-  const std::uint64_t bytes = load_characters(text) ^ in_every_byte('0');
+  const std::uint64_t bytes = (load_characters(text) >> (8 * negative)) ^ in_every_byte('0');
   const std::uint64_t points = bytes_equal(bytes, '.' ^ '0');
-  const std::uint64_t sign = std::uint64_t{negative} << 7;  // the highest bit of the first byte
-  const unsigned length = std::countr_zero(bytes_above(bytes, 9) & ~points & ~sign) / 8;  // with the sign
-  if (length == 8) [[unlikely]] {
-    const char* const after_sign = text + negative;
-    const std::uint64_t rest = load_characters(after_sign) ^ in_every_byte('0');
-    const unsigned rest_length = std::countr_zero(bytes_above(rest, 9) & ~bytes_equal(rest, '.' ^ '0')) / 8;
-    if (rest_length == 8 && (is_digit(after_sign[8]) || after_sign[8] == '.')) return std::nullopt;
-    const std::optional<double> value = short_number(text, negative + rest_length);
-    if (!value) return std::nullopt;
-    return LeadingNumber{*value, negative + rest_length};
-  }
+  const unsigned length = std::countr_zero(bytes_above(bytes, 9) & ~points) / 8;  // without the sign
+  if (length + negative == 8) [[unlikely]]
+    return long_leading_number(text, negative);
   if (length == 0) return std::nullopt;
-  // The sign becomes a leading zero, and the number fills the highest bytes.
+  // The number fills the highest bytes.
   const unsigned unused_bits = 64 - 8 * length;
   const std::uint64_t point = (points << unused_bits) >> 7;  // 1 in the byte of the point
-  if ((point & (point - 1)) != 0 || length - negative == (point != 0)) return std::nullopt;
-  const std::uint64_t digits = (bytes & ~(std::uint64_t{0xFF} * negative)) << unused_bits;
-  return LeadingNumber{digits_over_power_of_ten(digits, point, negative), length};
+  if ((point & (point - 1)) != 0 || length == (point != 0)) return std::nullopt;
+  return LeadingNumber{digits_over_power_of_ten(bytes << unused_bits, point, negative), negative + length};
 }
 
 }  // namespace zub
