@@ -63,7 +63,16 @@ class Column {
   }
 
   void put(Index row, double value) {
-    if (code_ == StorageCode::float32 && std::abs(value) <= largest_float) [[likely]] {
+    if (holds_floats()) [[likely]] {
+      put_float(row, value);
+    } else {
+      put_other(row, value);
+    }
+  }
+
+  /// `put` for a column that `holds_floats`, which its caller knows.
+  void put_float(Index row, double value) {
+    if (std::abs(value) <= largest_float) [[likely]] {
       store(row, static_cast<float>(value));
     } else {
       put_other(row, value);

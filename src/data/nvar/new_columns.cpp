@@ -26,7 +26,8 @@ void NewColumns::add_ordinary(VariableId id) {
   if (entry.VTypA) copied_.push_back({&entry.VDPtr, &feed_.values().AVVAL[id]});
   if (!entry.code) return;
   if (const auto number = as_record_column(*entry.code)) {
-    copied_.push_back({&entry.VDPtr, &feed_.values().VCJVal[*number]});
+    (entry.VDPtr.holds_floats() ? copied_floats_ : copied_)
+        .push_back({&entry.VDPtr, &feed_.values().VCJVal[*number]});
   } else {
     computed_.push_back({id, &entry.VDPtr, Evaluator(entry.code)});
   }
@@ -34,6 +35,7 @@ void NewColumns::add_ordinary(VariableId id) {
 
 std::optional<DefinitionError> NewColumns::store(Index row, const EvalContext& context) {
   for (const VariableId id : strings_) put_str(feed_.source()->text(id), id, row);
+  for (const Copied& target : copied_floats_) target.column->put_float(row, *target.value);
   for (const Copied& target : copied_) target.column->put(row, *target.value);
   if (deferred_) return std::nullopt;
   for (Computed& target : computed_) {

@@ -68,6 +68,7 @@ class NewColumns {
   const RecordFeed& feed_;
   VariableList variables_;
   VariableList strings_;
+  std::vector<Copied> copied_floats_;  ///< those whose columns hold floats, the most
   std::vector<Copied> copied_;
   std::vector<Computed> computed_;
   std::vector<Computed> whole_column_;
