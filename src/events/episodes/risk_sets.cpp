@@ -3,26 +3,19 @@
 #include "store/data_access.h"
 
 namespace zub::events {
-namespace {
-
-/// Sorts `cases` by one of their times, keeping the order of ties.
-void sort_by_time(Order& cases, std::span<const Episode> episodes, double Episode::*time) {
-  const auto earlier = [&](int a, int b) { return episodes[a].*time < episodes[b].*time; };
-  if (std::is_sorted(cases.begin(), cases.end(), earlier)) return;
-  Array<double> times;
-  times.reserve(cases.size());
-  for (const int current_case : cases) times.push_back(episodes[current_case].*time);
-  cases = gather(cases, sortdp(times));
-}
-
-}  // namespace
-
 SortedCases sort_cases(std::span<const Episode> episodes, Order cases) {
-  SortedCases sorted{.TSIdx = cases, .TFIdx = std::move(cases)};
-  sort_by_time(sorted.TSIdx, episodes, &Episode::ts);
-  std::stable_partition(sorted.TFIdx.begin(), sorted.TFIdx.end(),
-                        [&](int current_case) { return !episodes[current_case].censored(); });
-  sort_by_time(sorted.TFIdx, episodes, &Episode::tf);
+  // Events from the front and censored episodes from the back, which leaves the latter reversed.
+  Order by_end(cases.size());
+  auto event = by_end.begin();
+  auto censored = by_end.end();
+  for (const int current_case : cases) {
+    *(episodes[current_case].censored() ? --censored : event++) = current_case;
+  }
+  std::reverse(censored, by_end.end());
+
+  SortedCases sorted{.TSIdx = std::move(cases), .TFIdx = std::move(by_end)};
+  sort_by(sorted.TSIdx, [&](int current_case) { return episodes[current_case].ts; });
+  sort_by(sorted.TFIdx, [&](int current_case) { return episodes[current_case].tf; });
   return sorted;
 }
 

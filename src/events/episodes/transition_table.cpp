@@ -80,14 +80,6 @@ void print_sum(Rows rows) {
 
 }  // namespace
 
-std::optional<int> TransitionTable::find_origin(int sn, int org) const {
-  const auto found = std::partition_point(origins.begin(), origins.end(), [&](const Origin& origin) {
-    return std::tie(origin.sn, origin.org) < std::tie(sn, org);
-  });
-  if (found == origins.end() || found->sn != sn || found->org != org) return std::nullopt;
-  return static_cast<int>(found - origins.begin());
-}
-
 std::optional<int> TransitionTable::find_transition(int sn, int org, int des) const {
   const std::optional<int> origin = find_origin(sn, org);
   if (!origin) return std::nullopt;
