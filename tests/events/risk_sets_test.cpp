@@ -1,4 +1,4 @@
-// The orders that risk sets are built from.
+// The orders that risk sets are built from, and the cohorts built from them.
 
 #include "events/episodes/risk_sets.h"
 
@@ -44,6 +44,34 @@ TEST(RiskSets, SortByTimesThenEventsFirstThenCase) {
     EXPECT_EQ(sorted.TSIdx, by_start) << n;
     EXPECT_EQ(sorted.TFIdx, by_end) << n;
   }
+}
+
+// A cohort of the chosen members only counts as one of a copy of their orders.
+TEST(RiskSets, ChosenMembersMakeTheCohortOfTheirOrders) {
+  std::mt19937 random(5);
+  const Array<Episode> episodes = random_episodes(random, 2000);
+  const SortedCases all = sort_cases(episodes, identity_order(std::ssize(episodes)));
+  Array<std::uint8_t> chosen(episodes.size());
+  for (std::uint8_t& flag : chosen) flag = random() % 3 == 0;
+
+  const Cohort filtered(episodes, all, chosen);
+  const Cohort copied(episodes, all.only([&](int current_case) { return chosen[current_case] != 0; }));
+  EXPECT_EQ(filtered.size(), copied.size());
+  EXPECT_EQ(filtered.weight(), copied.weight());
+  EXPECT_EQ(filtered.initial_weight(), copied.initial_weight());
+  EXPECT_EQ(filtered.last_time(), copied.last_time());
+  for (const int des : {1, 2}) {
+    const Array<double> times = copied.event_times(des);
+    EXPECT_EQ(filtered.event_times(des), times);
+    const Array<RiskCount> expected = copied.counts(des, times);
+    const Array<RiskCount> found = filtered.counts(des, times);
+    ASSERT_EQ(found.size(), expected.size());
+    for (Index i = 0; i < std::ssize(found); ++i) {
+      EXPECT_EQ(std::tuple(found[i].at_risk, found[i].events, found[i].censored),
+                std::tuple(expected[i].at_risk, expected[i].events, expected[i].censored));
+    }
+  }
+  EXPECT_LT(filtered.size(), std::ssize(episodes) / 2);
 }
 
 }  // namespace

@@ -19,9 +19,11 @@ SortedCases sort_cases(std::span<const Episode> episodes, Order cases) {
   return sorted;
 }
 
-Cohort::Cohort(std::span<const Episode> episodes, const SortedCases& members)
-    : size_(std::ssize(members.TFIdx)) {
+Cohort::Cohort(std::span<const Episode> episodes, const SortedCases& members,
+               std::span<const std::uint8_t> chosen) {
+  const auto belongs = [&](int member) { return chosen.empty() || chosen[member] != 0; };
   for (const int member : members.TSIdx) {
+    if (!belongs(member)) continue;
     const double weight = case_weight(member);
     weight_ += weight;
     if (episodes[member].ts == 0) {
@@ -37,6 +39,8 @@ Cohort::Cohort(std::span<const Episode> episodes, const SortedCases& members)
   for (Index i = 0; i < std::ssize(by_end); ++i) {
     if (i + lookahead < std::ssize(by_end)) __builtin_prefetch(&episodes[by_end[i + lookahead]]);
     const int member = by_end[i];
+    if (!belongs(member)) continue;
+    ++size_;
     const double weight = case_weight(member);
     if (weight == 0) continue;
     const Episode& episode = episodes[member];

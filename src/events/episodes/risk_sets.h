@@ -3,6 +3,7 @@
 // Who is at risk when. An episode is at risk at time t when ts < t <= tf.
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 #include <span>
 
@@ -43,8 +44,10 @@ struct RiskCount {
 /// Episodes of one origin with their case weights, ready to be counted. Those of weight 0 are never at risk.
 class Cohort {
  public:
-  /// `episodes` are those of all cases.
-  Cohort(std::span<const Episode> episodes, const SortedCases& members);
+  /// `episodes` are those of all cases. Given `chosen`, a flag for each case, only the members whose flag is
+  /// set belong to it: the same as taking `members.only(...)`, without copying the orders.
+  Cohort(std::span<const Episode> episodes, const SortedCases& members,
+         std::span<const std::uint8_t> chosen = {});
 
   Index size() const { return size_; }
   double weight() const { return weight_; }
