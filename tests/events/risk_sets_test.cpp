@@ -46,32 +46,44 @@ TEST(RiskSets, SortByTimesThenEventsFirstThenCase) {
   }
 }
 
-// A cohort of the chosen members only counts as one of a copy of their orders.
-TEST(RiskSets, ChosenMembersMakeTheCohortOfTheirOrders) {
+/// Whether the two count alike, for moves to 1 and to 2.
+void expect_same_counts(const Cohort& found, const Cohort& expected) {
+  EXPECT_EQ(found.size(), expected.size());
+  EXPECT_EQ(found.weight(), expected.weight());
+  EXPECT_EQ(found.initial_weight(), expected.initial_weight());
+  EXPECT_EQ(found.last_time(), expected.last_time());
+  for (const int des : {1, 2}) {
+    const Array<double> times = expected.event_times(des);
+    EXPECT_EQ(found.event_times(des), times);
+    const Array<RiskCount> counted = found.counts(des, times);
+    const Array<RiskCount> due = expected.counts(des, times);
+    ASSERT_EQ(counted.size(), due.size());
+    for (Index i = 0; i < std::ssize(counted); ++i) {
+      EXPECT_EQ(std::tuple(counted[i].at_risk, counted[i].events, counted[i].censored),
+                std::tuple(due[i].at_risk, due[i].events, due[i].censored));
+    }
+  }
+}
+
+// The cohort of the chosen members, and those of disjoint groups taken in one pass, count as cohorts of
+// copies of their orders.
+TEST(RiskSets, ChosenMembersAndGroupsMakeTheCohortsOfTheirOrders) {
   std::mt19937 random(5);
   const Array<Episode> episodes = random_episodes(random, 2000);
   const SortedCases all = sort_cases(episodes, identity_order(std::ssize(episodes)));
-  Array<std::uint8_t> chosen(episodes.size());
-  for (std::uint8_t& flag : chosen) flag = random() % 3 == 0;
+  Array<int> group_of(episodes.size());  // 0 for none
+  for (int& group : group_of) group = static_cast<int>(random() % 4);
 
-  const Cohort filtered(episodes, all, chosen);
-  const Cohort copied(episodes, all.only([&](int current_case) { return chosen[current_case] != 0; }));
-  EXPECT_EQ(filtered.size(), copied.size());
-  EXPECT_EQ(filtered.weight(), copied.weight());
-  EXPECT_EQ(filtered.initial_weight(), copied.initial_weight());
-  EXPECT_EQ(filtered.last_time(), copied.last_time());
-  for (const int des : {1, 2}) {
-    const Array<double> times = copied.event_times(des);
-    EXPECT_EQ(filtered.event_times(des), times);
-    const Array<RiskCount> expected = copied.counts(des, times);
-    const Array<RiskCount> found = filtered.counts(des, times);
-    ASSERT_EQ(found.size(), expected.size());
-    for (Index i = 0; i < std::ssize(found); ++i) {
-      EXPECT_EQ(std::tuple(found[i].at_risk, found[i].events, found[i].censored),
-                std::tuple(expected[i].at_risk, expected[i].events, expected[i].censored));
-    }
+  const std::vector<Cohort> cohorts = Cohort::of_groups(episodes, all, group_of, 3);
+  ASSERT_EQ(cohorts.size(), 3);
+  for (int group = 1; group <= 3; ++group) {
+    Array<std::uint8_t> chosen(episodes.size());
+    for (Index i = 0; i < std::ssize(chosen); ++i) chosen[i] = group_of[i] == group;
+    const Cohort copied(episodes, all.only([&](int current_case) { return chosen[current_case] != 0; }));
+    expect_same_counts(Cohort(episodes, all, chosen), copied);
+    expect_same_counts(cohorts[group - 1], copied);
+    EXPECT_LT(copied.size(), std::ssize(episodes) / 2);
   }
-  EXPECT_LT(filtered.size(), std::ssize(episodes) / 2);
 }
 
 }  // namespace

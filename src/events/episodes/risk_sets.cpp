@@ -3,6 +3,7 @@
 #include "store/data_access.h"
 
 namespace zub::events {
+
 SortedCases sort_cases(std::span<const Episode> episodes, Order cases) {
   // Events from the front and censored episodes from the back, which leaves the latter reversed.
   Order by_end(cases.size());
@@ -19,17 +20,19 @@ SortedCases sort_cases(std::span<const Episode> episodes, Order cases) {
   return sorted;
 }
 
-Cohort::Cohort(std::span<const Episode> episodes, const SortedCases& members,
-               std::span<const std::uint8_t> chosen) {
-  const auto belongs = [&](int member) { return chosen.empty() || chosen[member] != 0; };
+template <class PlaceOf>
+void Cohort::add_members(std::span<const Episode> episodes, const SortedCases& members, PlaceOf place_of,
+                         std::span<Cohort> cohorts) {
   for (const int member : members.TSIdx) {
-    if (!belongs(member)) continue;
+    const Index place = place_of(member);
+    if (place < 0) continue;
+    Cohort& cohort = cohorts[place];
     const double weight = case_weight(member);
-    weight_ += weight;
+    cohort.weight_ += weight;
     if (episodes[member].ts == 0) {
-      initial_weight_ += weight;
+      cohort.initial_weight_ += weight;
     } else if (weight != 0) {
-      late_entries_.push_back({episodes[member].ts, weight});
+      cohort.late_entries_.push_back({episodes[member].ts, weight});
     }
   }
   // In the order of their ending times the episodes come from all over the array: asking for those a few
@@ -39,17 +42,35 @@ Cohort::Cohort(std::span<const Episode> episodes, const SortedCases& members,
   for (Index i = 0; i < std::ssize(by_end); ++i) {
     if (i + lookahead < std::ssize(by_end)) __builtin_prefetch(&episodes[by_end[i + lookahead]]);
     const int member = by_end[i];
-    if (!belongs(member)) continue;
-    ++size_;
+    const Index place = place_of(member);
+    if (place < 0) continue;
+    Cohort& cohort = cohorts[place];
+    ++cohort.size_;
     const double weight = case_weight(member);
     if (weight == 0) continue;
     const Episode& episode = episodes[member];
-    if (exits_.empty() || exits_.back().time != episode.tf || exits_.back().des != episode.des) {
-      exits_.push_back({episode.tf, episode.des});
+    Array<Exit>& exits = cohort.exits_;
+    if (exits.empty() || exits.back().time != episode.tf || exits.back().des != episode.des) {
+      exits.push_back({episode.tf, episode.des});
     }
-    ++exits_.back().heads;
-    exits_.back().weight += weight;
+    ++exits.back().heads;
+    exits.back().weight += weight;
   }
+}
+
+Cohort::Cohort(std::span<const Episode> episodes, const SortedCases& members,
+               std::span<const std::uint8_t> chosen) {
+  const auto place_of = [&](int member) { return chosen.empty() || chosen[member] != 0 ? 0 : -1; };
+  add_members(episodes, members, place_of, {this, 1});
+}
+
+std::vector<Cohort> Cohort::of_groups(std::span<const Episode> episodes, const SortedCases& members,
+                                      std::span<const int> group_of, Index groups) {
+  std::vector<Cohort> cohorts;
+  for (Index g = 0; g < groups; ++g) cohorts.push_back(Cohort());
+  add_members(
+      episodes, members, [&](int member) { return group_of[member] - 1; }, cohorts);
+  return cohorts;
 }
 
 double Cohort::censored_at_last_time(int des) const {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <iterator>
 #include <span>
+#include <vector>
 
 #include "base/sorting.h"
 #include "events/episodes/episode.h"
@@ -49,6 +50,11 @@ class Cohort {
   Cohort(std::span<const Episode> episodes, const SortedCases& members,
          std::span<const std::uint8_t> chosen = {});
 
+  /// The cohorts of `groups` disjoint groups of the members, in one pass over them: a case belongs to the
+  /// cohort `group_of[case] - 1`, or to none when that is 0.
+  static std::vector<Cohort> of_groups(std::span<const Episode> episodes, const SortedCases& members,
+                                       std::span<const int> group_of, Index groups);
+
   Index size() const { return size_; }
   double weight() const { return weight_; }
 
@@ -83,6 +89,13 @@ class Cohort {
     int heads = 0;
     double weight = 0;
   };
+
+  Cohort() = default;
+
+  /// Adds each member `m` to `cohorts[place_of(m)]`, or to none when that is negative.
+  template <class PlaceOf>
+  static void add_members(std::span<const Episode> episodes, const SortedCases& members, PlaceOf place_of,
+                          std::span<Cohort> cohorts);
 
   Array<Entry> late_entries_;  ///< of the episodes that start after 0, by time
   Array<Exit> exits_;          ///< by time

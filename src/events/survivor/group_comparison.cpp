@@ -62,14 +62,9 @@ void csf_stat(const EpisodeData& data, std::span<const SortedCases> origins, con
   // The cohorts depend on the origin only: the transitions out of one, which follow each other, share them.
   std::vector<Cohort> cohorts;
   int cohorts_origin = -1;
-  Array<std::uint8_t> chosen(first_group.size());
   for (const Transition& transition : data.table.transitions) {
     if (transition.origin != cohorts_origin) {
-      cohorts.clear();
-      for (const Group& group : groups) {
-        for (Index i = 0; i < std::ssize(chosen); ++i) chosen[i] = first_group[i] == group.number;
-        cohorts.emplace_back(data.episodes, origins[transition.origin], chosen);
-      }
+      cohorts = Cohort::of_groups(data.episodes, origins[transition.origin], first_group, std::ssize(groups));
       cohorts_origin = transition.origin;
     }
     const RankScores tests = rank_scores(cohorts, transition.des, case_weights.WSum);
