@@ -7,21 +7,21 @@ namespace zub {
 namespace {
 
 constexpr int digit_bits = 11;
-constexpr std::uint64_t digit_mask = (1 << digit_bits) - 1;
-
-}  // namespace
+constexpr unsigned digit_mask = (1 << digit_bits) - 1;
 
 // Least significant digit first.
-void radix_sort(Array<std::uint64_t>& keys, Order& order) {
-  std::uint64_t varying = 0;
-  for (const std::uint64_t key : keys) varying |= key ^ keys[0];
+template <class Key>
+void sort_by_digits(Array<Key>& keys, Order& order) {
+  Key varying = 0;
+  for (const Key key : keys) varying |= key ^ keys[0];
 
-  Array<std::uint64_t> moved_keys(keys.size());
+  Array<Key> moved_keys(keys.size());
   Order moved_order(order.size());
-  for (int shift = 0; shift < 64 && varying >> shift != 0; shift += digit_bits) {
-    shift += std::countr_zero(varying >> shift);
+  for (int shift = 0; shift < std::numeric_limits<Key>::digits && varying >> shift != 0;
+       shift += digit_bits) {
+    shift += std::countr_zero(static_cast<Key>(varying >> shift));
     std::array<Index, digit_mask + 1> next{};
-    for (const std::uint64_t key : keys) ++next[key >> shift & digit_mask];
+    for (const Key key : keys) ++next[key >> shift & digit_mask];
     std::exclusive_scan(next.begin(), next.end(), next.begin(), Index{0});
     for (Index i = 0; i < std::ssize(keys); ++i) {
       const Index place = next[keys[i] >> shift & digit_mask]++;
@@ -32,6 +32,11 @@ void radix_sort(Array<std::uint64_t>& keys, Order& order) {
     order.swap(moved_order);
   }
 }
+
+}  // namespace
+
+void radix_sort(Array<std::uint64_t>& keys, Order& order) { sort_by_digits(keys, order); }
+void radix_sort(Array<std::uint32_t>& keys, Order& order) { sort_by_digits(keys, order); }
 
 Order identity_order(Index n) {
   Order order(n);

@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <numeric>
 #include <span>
 
@@ -43,6 +44,7 @@ inline std::uint64_t ordered_bits(double value) {
 /// Sorts `keys`, carrying `order` along, in linear time; stable. Digits in which all keys agree are left
 /// out.
 void radix_sort(Array<std::uint64_t>& keys, Order& order);
+void radix_sort(Array<std::uint32_t>& keys, Order& order);
 
 /// Below this many items comparing beats counting.
 inline constexpr Index few_items = 512;
@@ -54,6 +56,20 @@ void sort_by(Order& items, KeyOf key_of) {
   const auto before = [&](int a, int b) { return sorts_before(key_of(a), key_of(b)); };
   if (std::is_sorted(items.begin(), items.end(), before)) return;
   if (std::ssize(items) < few_items) return std::stable_sort(items.begin(), items.end(), before);
+
+  // Keys that differ only within 32 neighbouring bits, as times in whole days do, sort by those bits alone,
+  // in half the room.
+  const std::uint64_t first = ordered_bits(key_of(items[0]));
+  std::uint64_t varying = 0;
+  for (const int item : items) varying |= ordered_bits(key_of(item)) ^ first;
+  const int lowest = std::countr_zero(varying);
+  if (varying >> lowest <= std::numeric_limits<std::uint32_t>::max()) {
+    Array<std::uint32_t> bits(items.size());
+    for (Index i = 0; i < std::ssize(items); ++i) {
+      bits[i] = static_cast<std::uint32_t>(ordered_bits(key_of(items[i])) >> lowest);
+    }
+    return radix_sort(bits, items);
+  }
   Array<std::uint64_t> bits(items.size());
   for (Index i = 0; i < std::ssize(items); ++i) bits[i] = ordered_bits(key_of(items[i]));
   radix_sort(bits, items);
