@@ -68,8 +68,8 @@ std::vector<Cohort> Cohort::of_groups(std::span<const Episode> episodes, const S
                                       std::span<const int> group_of, Index groups) {
   std::vector<Cohort> cohorts;
   for (Index g = 0; g < groups; ++g) cohorts.push_back(Cohort());
-  add_members(
-      episodes, members, [&](int member) { return group_of[member] - 1; }, cohorts);
+  const auto place_of = [&](int member) { return group_of[member] - 1; };
+  add_members(episodes, members, place_of, cohorts);
   return cohorts;
 }
 

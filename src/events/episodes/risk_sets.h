@@ -90,7 +90,7 @@ class Cohort {
     double weight = 0;
   };
 
-  Cohort() = default;
+  Cohort() = default;  ///< an empty one, for `of_groups` to fill
 
   /// Adds each member `m` to `cohorts[place_of(m)]`, or to none when that is negative.
   template <class PlaceOf>
