@@ -2,36 +2,26 @@
 
 #include <array>
 #include <bit>
-#include <cstdint>
 
 namespace zub {
 namespace {
 
-constexpr Index few_items = 512;  // below this, comparing beats counting
 constexpr int digit_bits = 11;
-constexpr std::uint64_t digit_mask = (1 << digit_bits) - 1;
+constexpr unsigned digit_mask = (1 << digit_bits) - 1;
 
-/// An integer whose order is that of `sorts_before`. Negating, rather than inverting, the bits of a negative
-/// number keeps its trailing zeros, so that 4-byte and whole values differ in few digits.
-std::uint64_t ordered_bits(double value) {
-  constexpr std::uint64_t sign = std::uint64_t{1} << 63;
-  if (std::isnan(value)) return std::uint64_t{0xfff8} << 48;  // just beyond infinity
-  const auto magnitude = std::bit_cast<std::uint64_t>(std::abs(value));
-  return value < 0 ? sign - magnitude : sign + magnitude;
-}
+// Least significant digit first.
+template <class Key>
+void sort_by_digits(Array<Key>& keys, Order& order) {
+  Key varying = 0;
+  for (const Key key : keys) varying |= key ^ keys[0];
 
-/// Least-significant-digit radix sort of `keys`, carrying `order` along. Digits in which all keys agree
-/// are left out.
-void radix_sort(Array<std::uint64_t>& keys, Order& order) {
-  std::uint64_t varying = 0;
-  for (const std::uint64_t key : keys) varying |= key ^ keys[0];
-
-  Array<std::uint64_t> moved_keys(keys.size());
+  Array<Key> moved_keys(keys.size());
   Order moved_order(order.size());
-  for (int shift = 0; shift < 64 && varying >> shift != 0; shift += digit_bits) {
-    shift += std::countr_zero(varying >> shift);
+  for (int shift = 0; shift < std::numeric_limits<Key>::digits && varying >> shift != 0;
+       shift += digit_bits) {
+    shift += std::countr_zero(static_cast<Key>(varying >> shift));
     std::array<Index, digit_mask + 1> next{};
-    for (const std::uint64_t key : keys) ++next[key >> shift & digit_mask];
+    for (const Key key : keys) ++next[key >> shift & digit_mask];
     std::exclusive_scan(next.begin(), next.end(), next.begin(), Index{0});
     for (Index i = 0; i < std::ssize(keys); ++i) {
       const Index place = next[keys[i] >> shift & digit_mask]++;
@@ -45,19 +35,13 @@ void radix_sort(Array<std::uint64_t>& keys, Order& order) {
 
 }  // namespace
 
+void radix_sort(Array<std::uint64_t>& keys, Order& order) { sort_by_digits(keys, order); }
+void radix_sort(Array<std::uint32_t>& keys, Order& order) { sort_by_digits(keys, order); }
+
 Order identity_order(Index n) {
   Order order(n);
   std::iota(order.begin(), order.end(), 0);
   return order;
-}
-
-void sort_by_key(Order& order, std::span<const double> keys) {
-  const auto before = [keys](int i, int j) { return sorts_before(keys[i], keys[j]); };
-  if (std::is_sorted(order.begin(), order.end(), before)) return;
-  if (std::ssize(order) < few_items) return std::stable_sort(order.begin(), order.end(), before);
-  Array<std::uint64_t> bits(order.size());
-  for (Index i = 0; i < std::ssize(order); ++i) bits[i] = ordered_bits(keys[order[i]]);
-  radix_sort(bits, order);
 }
 
 void sortd(std::span<double> values) {

@@ -44,6 +44,12 @@ TEST_F(Episodes, AreCutOnlyStrictlyInsideAndReadBack) {
   EXPECT_EQ(folder.file("two.dat").rows().size(), 2);
 }
 
+// Single episodes too: 3 pieces of the first, 2 of the second and the third whole.
+TEST_F(Episodes, CountTheirPiecesWithoutIdentifiers) {
+  const Outcome result = run("edef(org=0, des=Des, ts=Ts, tf=Tf, split=Cut1,Cut2);");
+  EXPECT_TRUE(result.out.shows({"Number of episodes 3", "Number of splits 6", "Successfully"}));
+}
+
 TEST_F(Episodes, DescriptionNamesEveryColumnOnce) {
   // TF is also the name of the column of ending times: the description must still read back.
   const Outcome result = run("nvar(TF=Tf);\n" + multi +

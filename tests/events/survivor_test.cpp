@@ -1,5 +1,7 @@
 // ltb and ple.
 
+#include <algorithm>
+
 #include "support/scratch.h"
 
 namespace zub::test {
@@ -98,6 +100,28 @@ TEST(ProductLimit, QuantilesAndRefusals) {
   const Outcome one_group = run_script(transplants + "ple(csf, grp=G1);");
   EXPECT_TRUE(one_group.succeeded());
   EXPECT_TRUE(one_group.out.contains("Error: need at least two groups."));
+}
+
+// A move to another destination counts as censored: the tests of the moves to 2 are those of the same data in
+// which every other move is censored. Both origins have two destinations, which share the origin's groups.
+TEST(RankTests, CountMovesToOtherDestinationsAsCensored) {
+  const std::string episodes =
+      "nvar(noc=400, Org=case%2, Tf=1+(case*7)%13, Des=(case*5)%3, G1=lt(case%3,1), G2=1-G1);\n";
+  const auto tests_of_moves_to_2 = [&](const std::string& des) {
+    const Outcome run =
+        run_script(episodes + "edef(org=Org, des=" + des + ", ts=0, tf=Tf);\n ple(csf, grp=G1,G2);");
+    std::string found;
+    for (const std::string& line : run.out.lines()) {
+      const bool to_2 = line.starts_with(" 1    0   2 ") || line.starts_with(" 1    1   2 ");
+      if (to_2 && line.find(')') != std::string::npos) found += line + "\n";  // a row of the tests
+    }
+    return found;
+  };
+  const std::string competing = tests_of_moves_to_2("Des");
+  EXPECT_EQ(std::ranges::count(competing, '\n'), 8);
+  // One origin at a time: all episodes out of the other are censored, which leaves it out of the table.
+  EXPECT_EQ(competing, tests_of_moves_to_2("Org+eq(Des,2)*(2-Org)*(1-Org)") +
+                           tests_of_moves_to_2("Org+eq(Des,2)*(2-Org)*Org"));
 }
 
 // The tests need only sums over the groups at each time: comparing 20 groups over 5000 event times must not

@@ -121,13 +121,16 @@ Status check_nevar(NewVariables& variables) {
   return Status::ok;
 }
 
-/// Goes through all pieces once, to count them and to see that everything can be evaluated.
+/// Goes through all pieces once, to count them and to see that everything can be evaluated. Without
+/// identifiers, split variables and type 5 variables each episode is one piece, and nothing is evaluated.
 Status check_nedat(const EpisodeData& data) {
   Identifiers identifiers(data.definition);
   Index individuals = 0;
   std::optional<std::int64_t> previous_id;
   EpisodeSplitter splitter(data);
-  while (const auto piece = splitter.get_spell()) {
+  const bool anything_to_check =
+      data.definition.MEFlg() || !data.definition.SPLITVar.empty() || !all_episode_variables().empty();
+  while (const auto piece = anything_to_check ? splitter.get_spell() : std::nullopt) {
     if (piece->split > 1) continue;
     const std::optional<std::int64_t> id = identifiers.get_id(piece->current_case);
     if (!id) return fail("\nError in evaluating ID variable in case %d\n", piece->current_case + 1);

@@ -82,7 +82,13 @@ std::vector<SortedCases> sort_ed(const EpisodeData& data) {
   if (!data.definition.ts.is_constant()) printf1("Sorting episodes according to starting times.\n");
   if (!data.definition.tf.is_constant()) printf1("Sorting episodes according to ending times.\n");
 
+  // The rows of the table have counted the episodes of each origin, so that each list takes its room once.
   std::vector<Order> cases(data.table.origins.size());
+  std::vector<Index> sizes(cases.size());
+  for (const TransitionRow& row : data.table.rows) {
+    if (const auto origin = data.table.find_origin(row.SnTran, row.OrgTran)) sizes[*origin] += row.TranNE;
+  }
+  for (Index i = 0; i < std::ssize(cases); ++i) cases[i].reserve(sizes[i]);
   for (int i = 0; i < std::ssize(data.episodes); ++i) {
     const Episode& episode = data.episodes[i];
     if (const auto origin = data.table.find_origin(episode.sn, episode.org)) cases[*origin].push_back(i);

@@ -22,11 +22,19 @@ struct Group {
     return !indicator || std::abs(get_data(*indicator, current_case)) > EPSI1;
   }
 
-  /// Those of `cases` that it contains.
-  SortedCases among(const SortedCases& cases) const {
-    // Looked up in the order of the cases: the sorted orders would look all over the column.
+  /// For each case whether the group contains it; empty for the group of all cases. Looked up in the order
+  /// of the cases: the sorted orders would look all over the column.
+  Array<std::uint8_t> member_flags() const {
+    if (!indicator) return {};
     Array<std::uint8_t> member(data_matrix.NOC);
     for (Index i = 0; i < std::ssize(member); ++i) member[i] = contains(i);
+    return member;
+  }
+
+  /// Those of `cases` that it contains.
+  SortedCases among(const SortedCases& cases) const {
+    if (!indicator) return cases;
+    const Array<std::uint8_t> member = member_flags();
     return cases.only([&](int current_case) { return member[current_case] != 0; });
   }
 

@@ -3,38 +3,36 @@
 #include "store/data_access.h"
 
 namespace zub::events {
-namespace {
-
-/// Sorts `cases` by one of their times, keeping the order of ties.
-void sort_by_time(Order& cases, std::span<const Episode> episodes, double Episode::*time) {
-  const auto earlier = [&](int a, int b) { return episodes[a].*time < episodes[b].*time; };
-  if (std::is_sorted(cases.begin(), cases.end(), earlier)) return;
-  Array<double> times;
-  times.reserve(cases.size());
-  for (const int current_case : cases) times.push_back(episodes[current_case].*time);
-  cases = gather(cases, sortdp(times));
-}
-
-}  // namespace
 
 SortedCases sort_cases(std::span<const Episode> episodes, Order cases) {
-  SortedCases sorted{.TSIdx = cases, .TFIdx = std::move(cases)};
-  sort_by_time(sorted.TSIdx, episodes, &Episode::ts);
-  std::stable_partition(sorted.TFIdx.begin(), sorted.TFIdx.end(),
-                        [&](int current_case) { return !episodes[current_case].censored(); });
-  sort_by_time(sorted.TFIdx, episodes, &Episode::tf);
+  // Events from the front and censored episodes from the back, which leaves the latter reversed.
+  Order by_end(cases.size());
+  auto event = by_end.begin();
+  auto censored = by_end.end();
+  for (const int current_case : cases) {
+    *(episodes[current_case].censored() ? --censored : event++) = current_case;
+  }
+  std::reverse(censored, by_end.end());
+
+  SortedCases sorted{.TSIdx = std::move(cases), .TFIdx = std::move(by_end)};
+  sort_by(sorted.TSIdx, [&](int current_case) { return episodes[current_case].ts; });
+  sort_by(sorted.TFIdx, [&](int current_case) { return episodes[current_case].tf; });
   return sorted;
 }
 
-Cohort::Cohort(std::span<const Episode> episodes, const SortedCases& members)
-    : size_(std::ssize(members.TFIdx)) {
+template <class PlaceOf>
+void Cohort::add_members(std::span<const Episode> episodes, const SortedCases& members, PlaceOf place_of,
+                         std::span<Cohort> cohorts) {
   for (const int member : members.TSIdx) {
+    const Index place = place_of(member);
+    if (place < 0) continue;
+    Cohort& cohort = cohorts[place];
     const double weight = case_weight(member);
-    weight_ += weight;
+    cohort.weight_ += weight;
     if (episodes[member].ts == 0) {
-      initial_weight_ += weight;
+      cohort.initial_weight_ += weight;
     } else if (weight != 0) {
-      late_entries_.push_back({episodes[member].ts, weight});
+      cohort.late_entries_.push_back({episodes[member].ts, weight});
     }
   }
   // In the order of their ending times the episodes come from all over the array: asking for those a few
@@ -44,15 +42,35 @@ Cohort::Cohort(std::span<const Episode> episodes, const SortedCases& members)
   for (Index i = 0; i < std::ssize(by_end); ++i) {
     if (i + lookahead < std::ssize(by_end)) __builtin_prefetch(&episodes[by_end[i + lookahead]]);
     const int member = by_end[i];
+    const Index place = place_of(member);
+    if (place < 0) continue;
+    Cohort& cohort = cohorts[place];
+    ++cohort.size_;
     const double weight = case_weight(member);
     if (weight == 0) continue;
     const Episode& episode = episodes[member];
-    if (exits_.empty() || exits_.back().time != episode.tf || exits_.back().des != episode.des) {
-      exits_.push_back({episode.tf, episode.des});
+    Array<Exit>& exits = cohort.exits_;
+    if (exits.empty() || exits.back().time != episode.tf || exits.back().des != episode.des) {
+      exits.push_back({episode.tf, episode.des});
     }
-    ++exits_.back().heads;
-    exits_.back().weight += weight;
+    ++exits.back().heads;
+    exits.back().weight += weight;
   }
+}
+
+Cohort::Cohort(std::span<const Episode> episodes, const SortedCases& members,
+               std::span<const std::uint8_t> chosen) {
+  const auto place_of = [&](int member) { return chosen.empty() || chosen[member] != 0 ? 0 : -1; };
+  add_members(episodes, members, place_of, {this, 1});
+}
+
+std::vector<Cohort> Cohort::of_groups(std::span<const Episode> episodes, const SortedCases& members,
+                                      std::span<const int> group_of, Index groups) {
+  std::vector<Cohort> cohorts;
+  for (Index g = 0; g < groups; ++g) cohorts.push_back(Cohort());
+  const auto place_of = [&](int member) { return group_of[member] - 1; };
+  add_members(episodes, members, place_of, cohorts);
+  return cohorts;
 }
 
 double Cohort::censored_at_last_time(int des) const {

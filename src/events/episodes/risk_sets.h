@@ -3,8 +3,10 @@
 // Who is at risk when. An episode is at risk at time t when ts < t <= tf.
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 #include <span>
+#include <vector>
 
 #include "base/sorting.h"
 #include "events/episodes/episode.h"
@@ -43,8 +45,15 @@ struct RiskCount {
 /// Episodes of one origin with their case weights, ready to be counted. Those of weight 0 are never at risk.
 class Cohort {
  public:
-  /// `episodes` are those of all cases.
-  Cohort(std::span<const Episode> episodes, const SortedCases& members);
+  /// `episodes` are those of all cases. Given `chosen`, a flag for each case, only the members whose flag is
+  /// set belong to it: the same as taking `members.only(...)`, without copying the orders.
+  Cohort(std::span<const Episode> episodes, const SortedCases& members,
+         std::span<const std::uint8_t> chosen = {});
+
+  /// The cohorts of `groups` disjoint groups of the members, in one pass over them: a case belongs to the
+  /// cohort `group_of[case] - 1`, or to none when that is 0.
+  static std::vector<Cohort> of_groups(std::span<const Episode> episodes, const SortedCases& members,
+                                       std::span<const int> group_of, Index groups);
 
   Index size() const { return size_; }
   double weight() const { return weight_; }
@@ -80,6 +89,13 @@ class Cohort {
     int heads = 0;
     double weight = 0;
   };
+
+  Cohort() = default;  ///< an empty one, for `of_groups` to fill
+
+  /// Adds each member `m` to `cohorts[place_of(m)]`, or to none when that is negative.
+  template <class PlaceOf>
+  static void add_members(std::span<const Episode> episodes, const SortedCases& members, PlaceOf place_of,
+                          std::span<Cohort> cohorts);
 
   Array<Entry> late_entries_;  ///< of the episodes that start after 0, by time
   Array<Exit> exits_;          ///< by time

@@ -8,7 +8,7 @@ namespace zub::events {
 
 std::optional<EpisodeSplit> EpisodeSplitter::get_spell() {
   if (case_ == std::ssize(data_.episodes)) return std::nullopt;
-  if (piece_ == 0) find_cuts();
+  if (piece_ == 0 && !data_.definition.SPLITVar.empty()) find_cuts();
 
   EpisodeSplit piece{data_.episodes[case_], case_, piece_ + 1, static_cast<int>(cuts_.size()) + 1};
   if (piece_ > 0) piece.ts = cuts_[piece_ - 1];
@@ -19,7 +19,7 @@ std::optional<EpisodeSplit> EpisodeSplitter::get_spell() {
     ++case_;
     piece_ = 0;
   }
-  variables_.compute_for_piece(piece.current_case, piece);
+  if (!variables_.empty()) variables_.compute_for_piece(piece.current_case, piece);
   ++delivered_;
   return piece;
 }

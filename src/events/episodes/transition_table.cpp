@@ -27,18 +27,24 @@ std::optional<Array<TransitionRow>> count_rows(std::span<const Episode> episodes
     double total_duration = 0;
   };
   std::map<std::tuple<int, int, int>, Tally> tallies;
+  Tally* last = nullptr;  // episodes of one kind often follow each other
   for (Index i = 0; i < std::ssize(episodes); ++i) {
     const Episode& episode = episodes[i];
-    auto& [row, total_duration] = tallies[{episode.sn, episode.org, episode.des}];
+    if (!last || last->row.SnTran != episode.sn || last->row.OrgTran != episode.org ||
+        last->row.DesTran != episode.des) {
+      last = &tallies[{episode.sn, episode.org, episode.des}];
+    }
+    auto& [row, total_duration] = *last;
     if (row.TranNE == 0) {
       if (std::ssize(tallies) > limit) return std::nullopt;
       row = {.SnTran = episode.sn, .OrgTran = episode.org, .DesTran = episode.des, .TranTSM = episode.ts};
     }
+    const double weight = case_weight(i);
     ++row.TranNE;
-    row.TranWE += case_weight(i);
+    row.TranWE += weight;
     row.TranTSM = std::min(row.TranTSM, episode.ts);
     row.TranTFM = std::max(row.TranTFM, episode.tf);
-    total_duration += case_weight(i) * episode.duration();
+    total_duration += weight * episode.duration();
   }
 
   Array<TransitionRow> rows;
@@ -79,14 +85,6 @@ void print_sum(Rows rows) {
 }
 
 }  // namespace
-
-std::optional<int> TransitionTable::find_origin(int sn, int org) const {
-  const auto found = std::partition_point(origins.begin(), origins.end(), [&](const Origin& origin) {
-    return std::tie(origin.sn, origin.org) < std::tie(sn, org);
-  });
-  if (found == origins.end() || found->sn != sn || found->org != org) return std::nullopt;
-  return static_cast<int>(found - origins.begin());
-}
 
 std::optional<int> TransitionTable::find_transition(int sn, int org, int des) const {
   const std::optional<int> origin = find_origin(sn, org);

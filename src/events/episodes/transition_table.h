@@ -2,8 +2,10 @@
 
 // The transition table: which moves occur among the episodes, and how often.
 
+#include <algorithm>
 #include <optional>
 #include <span>
+#include <tuple>
 
 #include "base/array.h"
 #include "events/episodes/episode.h"
@@ -52,7 +54,14 @@ struct TransitionTable {
   Index NTran1() const { return std::ssize(transitions); }
 
   /// The place in `origins`; nothing when no episode leaves that state. Such episodes enter no estimate.
-  std::optional<int> find_origin(int sn, int org) const;
+  /// Inline: it is asked for every episode.
+  std::optional<int> find_origin(int sn, int org) const {
+    const auto found = std::partition_point(origins.begin(), origins.end(), [&](const Origin& origin) {
+      return std::tie(origin.sn, origin.org) < std::tie(sn, org);
+    });
+    if (found == origins.end() || found->sn != sn || found->org != org) return std::nullopt;
+    return static_cast<int>(found - origins.begin());
+  }
 
   /// The place in `transitions`.
   std::optional<int> find_transition(int sn, int org, int des) const;

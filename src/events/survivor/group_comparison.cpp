@@ -59,11 +59,13 @@ void csf_stat(const EpisodeData& data, std::span<const SortedCases> origins, con
   const Array<int> first_group = first_groups(groups);
 
   printf1("\nSN  Org Des   Test Statistic                 T-Stat   DF   Signif");
+  // The cohorts depend on the origin only: the transitions out of one, which follow each other, share them.
+  std::vector<Cohort> cohorts;
+  int cohorts_origin = -1;
   for (const Transition& transition : data.table.transitions) {
-    std::vector<Cohort> cohorts;
-    for (const Group& group : groups) {
-      const auto is_member = [&](int current_case) { return first_group[current_case] == group.number; };
-      cohorts.emplace_back(data.episodes, origins[transition.origin].only(is_member));
+    if (transition.origin != cohorts_origin) {
+      cohorts = Cohort::of_groups(data.episodes, origins[transition.origin], first_group, std::ssize(groups));
+      cohorts_origin = transition.origin;
     }
     const RankScores tests = rank_scores(cohorts, transition.des, case_weights.WSum);
     if (pm.PMProtFd) write_scores(*pm.PMProtFd, pm.PMPFmt, transition, tests);

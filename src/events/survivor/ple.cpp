@@ -123,7 +123,7 @@ void plest(const EpisodeData& data, std::span<const SortedCases> origins, Quanti
   Index tables = 0;
   for (const Transition& transition : data.table.transitions) {
     for (const Group& group : groups_of(pm.PM1VIdx)) {
-      const Cohort cohort(data.episodes, group.among(origins[transition.origin]));
+      const Cohort cohort(data.episodes, origins[transition.origin], group.member_flags());
       const SurvivorFunction steps = product_limit(cohort, transition.des);
       if (pm.PMFd) {
         prple_head(*pm.PMFd, transition, group, format.width);
