@@ -21,11 +21,11 @@ class ContinuousTimeLikelihood final : public RateLikelihood {
   void for_each_unit(std::span<const double> TPar, Visit visit) {
     function_->new_parameters();
     sample_.begin_pass();
-    const std::span<const SamplePiece> pieces = sample_.pieces();
-    for (Index i = 0; i < std::ssize(pieces); ++i) {
-      const Origin& origin = sample_.origin(pieces[i]);
+    for (Index i = 0; i < sample_.size(); ++i) {
+      const SamplePiece piece = sample_.piece(i);
+      const Origin& origin = sample_.origin(piece);
       for (int transition = origin.TranPtr; transition < origin.end(); ++transition) {
-        visit(pieces[i], sample_.unit(i, transition, TPar));
+        visit(piece, sample_.unit(i, piece, transition, TPar));
       }
     }
   }

@@ -47,12 +47,12 @@ DiscreteTimeLikelihood::DiscreteTimeLikelihood(const RateSetup& setup)
 Status DiscreteTimeLikelihood::add_terms(std::span<const double> TPar, ModelSums& sums) {
   UnitSums units(sums, sample_.x());
   sample_.begin_pass();
-  for (Index i = 0; i < std::ssize(sample_.pieces()); ++i) {
-    const SamplePiece& piece = sample_.pieces()[i];
+  for (Index i = 0; i < sample_.size(); ++i) {
+    const SamplePiece piece = sample_.piece(i);
     const Origin& origin = sample_.origin(piece);
     risks_.clear();
     for (int transition = origin.TranPtr; transition < origin.end(); ++transition) {
-      const Unit unit = sample_.unit(i, transition, TPar);
+      const Unit unit = sample_.unit(i, piece, transition, TPar);
       risks_.push_back({unit, unit.predictor(power_range(unit, 0))});
     }
     const double weight = RateSample::weight(piece);

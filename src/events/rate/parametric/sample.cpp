@@ -38,8 +38,11 @@ void RateSample::begin_pass() {
 }
 
 void RateSample::gather() {
-  pieces_.clear();
-  pieces_.reserve(data_matrix.NOC);
+  const bool splits = !setup_.data.definition.SPLITVar.empty();
+  kept_.clear();
+  kept_.reserve(data_matrix.NOC);
+  stretches_.clear();
+  if (splits) stretches_.reserve(data_matrix.NOC);
   const Index width = std::ssize(columns_);
   covariates_ = NarrowRows(0, width);
   if (covariates_change_) covariates_.reserve(data_matrix.NOC);
@@ -50,7 +53,8 @@ void RateSample::gather() {
     const std::optional<int> origin = setup_.data.table.find_origin(piece->sn, piece->org);
     if (!origin) continue;
     const int current_case = piece->current_case;
-    pieces_.push_back({piece->ts, piece->tf, Moment::log_of(piece->tf), current_case, piece->des, *origin});
+    kept_.push_back({Moment::log_of(piece->tf), current_case, *origin});
+    if (splits) stretches_.push_back({piece->ts, piece->tf, piece->des});
     if (!covariates_change_) continue;
     for (Index k = 0; k < width; ++k) values[k] = get_data(columns_[k], current_case);
     covariates_.add_row(values);
@@ -61,16 +65,16 @@ void RateSample::gather() {
 
 void RateSample::gather_by_columns() {
   const Index width = std::ssize(columns_);
-  covariates_ = NarrowRows(std::ssize(pieces_), width);
+  covariates_ = NarrowRows(size(), width);
   // A block of pieces at a time: the rows of their cases, then each covariate for all of them.
   constexpr Index block = 4096;
   Array<int> rows(block);
   Array<double> values(block);
   Array<float> floats(block);  // for the columns that hold floats, which need no look at each value
-  for (Index first = 0; first < std::ssize(pieces_); first += block) {
-    const Index count = std::min(block, std::ssize(pieces_) - first);
+  for (Index first = 0; first < size(); first += block) {
+    const Index count = std::min(block, size() - first);
     for (Index i = 0; i < count; ++i) {
-      rows[i] = static_cast<int>(data_matrix.row_of(pieces_[first + i].current_case));
+      rows[i] = static_cast<int>(data_matrix.row_of(kept_[first + i].current_case));
     }
     const std::span<const int> block_rows = std::span(rows).first(count);
     for (Index column = 0; column < width; ++column) {

@@ -29,8 +29,19 @@ class RateSample {
   /// could not be computed are counted as a numerical problem.
   void begin_pass();
 
-  /// The pieces whose origin has a transition, in the order of the cases.
-  std::span<const SamplePiece> pieces() const { return pieces_; }
+  /// The number of pieces whose origin has a transition.
+  Index size() const { return std::ssize(kept_); }
+
+  /// Piece number `i`, in the order of the cases.
+  SamplePiece piece(Index i) const {
+    const KeptPiece& kept = kept_[i];
+    if (!stretches_.empty()) {
+      const Stretch& own = stretches_[i];
+      return {own.ts, own.tf, kept.log_tf, kept.current_case, own.des, kept.origin};
+    }
+    const Episode& episode = setup_.data.episodes[kept.current_case];
+    return {episode.ts, episode.tf, kept.log_tf, kept.current_case, episode.des, kept.origin};
+  }
 
   const Origin& origin(const SamplePiece& piece) const { return setup_.data.table.origins[piece.origin]; }
 
@@ -40,12 +51,10 @@ class RateSample {
   /// The factor of each parameter; see `unit`.
   std::span<const double> x() const { return x_; }
 
-  /// Piece number `i` at risk of a transition of its origin. Sets the elements of `x` that belong to this
-  /// transition, and leaves those of the others alone.
-  Unit unit(Index i, int transition, std::span<const double> TPar) {
+  /// Piece number `i`, which is `piece`, at risk of a transition of its origin. Sets the elements of `x`
+  /// that belong to this transition, and leaves those of the others alone.
+  Unit unit(Index i, const SamplePiece& piece, int transition, std::span<const double> TPar) {
     covariates_.visit_row(i, [&](const auto* row) { take_covariates(row, transition); });
-
-    const SamplePiece& piece = pieces_[i];
     return {.layout = setup_.layout.transitions[transition],
             .TPar = TPar,
             .x = x_,
@@ -86,8 +95,23 @@ class RateSample {
   /// Whether some covariate is computed for each piece; otherwise they stay as the data matrix holds them.
   bool covariates_change_ = false;
   EpisodeVariables episode_variables_{all_episode_variables()};
-  Array<SamplePiece> pieces_;
-  NarrowRows covariates_;  ///< a row for each piece, a column for each of `columns_`
+  /// What a piece keeps of its own. Where no episode is split, each piece is its episode and takes its
+  /// times and destination from there, which saves more than half the memory of the pieces.
+  struct KeptPiece {
+    double log_tf;
+    int current_case;
+    int origin;
+  };
+  /// The times and destination of a piece of a split episode.
+  struct Stretch {
+    double ts;
+    double tf;
+    int des;
+  };
+
+  Array<KeptPiece> kept_;
+  Array<Stretch> stretches_;  ///< one for each piece where episodes are split, else none
+  NarrowRows covariates_;     ///< a row for each piece, a column for each of `columns_`
   Index errors_ = 0;
   Array<double> x_;
 };
