@@ -42,7 +42,7 @@ TEST(LawFunctions, KeepTheirRelativeAccuracy) {
 
 /// The logarithm of `x`, with its derivatives.
 Expansion logarithm(double x) {
-  const Dual<1> found = rlog(Dual<1>::variable(x, 0));
+  const Dual<1> found = rlog(Dual<1>::variable<0>(x));
   return {found.value, found.slope[0], found.curvature[0]};
 }
 

@@ -114,7 +114,7 @@ void DiscreteTimeLikelihood::add_stay(double period, double repeats, UnitSums& s
 void DiscreteTimeLikelihood::add_event(Index risk, double period, UnitSums& sums) {
   const double predictor = risks_[risk].A + time_polynomial(coefficients(risks_[risk].unit), period);
   const Dual<1> term =
-      rlog(chain(Dual<1>::variable(predictor, 0), link(setup().model.RMTyp, predictor).probability));
+      rlog(chain(Dual<1>::variable<0>(predictor), link(setup().model.RMTyp, predictor).probability));
   sums.add_value(term.value);
   add_powers(slopes_.row(risk), term.slope[0], period);
   add_powers(curvatures_.row(packed_index(risk, risk)), term.curvature[0], period);

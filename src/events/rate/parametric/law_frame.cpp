@@ -1,7 +1,6 @@
 // The frame that turns any law of laws.h into a likelihood with exact derivatives, with or without a gamma
 // mixture, and into the numbers of residuals and rate tables.
 
-#include <array>
 #include <tuple>
 #include <utility>
 
@@ -13,49 +12,45 @@
 namespace zub::events {
 namespace {
 
-/// The values of a law's terms.
-template <class Law, class Real>
-using Terms = std::array<Real, Law::terms>;
-
 /// Whether a law states its rate over any stretch of time, and not just from 0 on.
 template <class Law>
-constexpr bool states_stretches = requires {
-  &Law::template over<double>;
-};
+constexpr bool states_stretches = []<int... i>(std::integer_sequence<int, i...>) {
+  return requires(const Law& law) { law.template over<double>(0.0, 0.0, (static_cast<void>(i), 0.0)...); };
+}
+(std::make_integer_sequence<int, Law::terms>());
 
-/// The log rate at time t and the rate cumulated from s to t.
-template <class Law, class Real>
-RateAt<Real> over(const Law& law, const Moment& s, const Moment& t, const Terms<Law, Real>& terms) {
+/// The log rate at time t and the rate cumulated from s to t, given the values of the law's terms.
+template <class Law, class Real, class Terms>
+RateAt<Real> over(const Law& law, const Moment& s, const Moment& t, const Terms& terms) {
   const auto evaluate = [&](const auto&... term) {
     if constexpr (states_stretches<Law>) {
-      return law.over(s, t, term...);
+      return law.template over<Real>(s, t, term...);
     } else {
-      RateAt<Real> rate = law.at(t, term...);
-      if (s > 0) rate.cumulated = rate.cumulated - law.at(s, term...).cumulated;
+      RateAt<Real> rate = law.template at<Real>(t, term...);
+      if (s > 0) rate.cumulated = rate.cumulated - law.template at<Real>(s, term...).cumulated;
       return rate;
     }
   };
   return std::apply(evaluate, terms);
 }
 
-/// The predictor of the unit's term number `i`; as a dual number, it is variable number `i`.
-template <class Real>
-Real term_value(const Unit& unit, int i) {
-  const double predictor = unit.predictor(unit.layout.terms[i]);
+/// The predictor of the unit's term number `I`; as a dual number, it is variable number `I`.
+template <class Real, int I>
+auto term_value(const Unit& unit) {
+  const double predictor = unit.predictor(unit.layout.terms[I]);
   if constexpr (std::is_same_v<Real, double>) {
     return predictor;
   } else {
-    return Real::variable(predictor, i);
+    return Real::template variable<I>(predictor);
   }
 }
 
+/// The values of the law's terms, each of its own type.
 template <class Law, class Real>
-Terms<Law, Real> term_values(const Unit& unit) {
-  // Made in place: an array that is filled afterwards would be cleared first, and its dual numbers would
+auto term_values(const Unit& unit) {
+  // Made in place: a tuple that is filled afterwards would be cleared first, and its dual numbers would
   // take a detour through memory.
-  return [&]<int... i>(std::integer_sequence<int, i...>) {
-    return Terms<Law, Real>{term_value<Real>(unit, i)...};
-  }
+  return [&]<int... i>(std::integer_sequence<int, i...>) { return std::tuple{term_value<Real, i>(unit)...}; }
   (std::make_integer_sequence<int, Law::terms>());
 }
 
@@ -65,7 +60,7 @@ struct Unmixed {
 
   template <class Real, class Law>
   static Real log_likelihood(const Law& law, const Unit& unit) {
-    const RateAt<Real> rate = over(law, unit.start(), unit.end(), term_values<Law, Real>(unit));
+    const RateAt<Real> rate = over<Law, Real>(law, unit.start(), unit.end(), term_values<Law, Real>(unit));
     return unit.event ? rate.log_rate - rate.cumulated : -rate.cumulated;
   }
 };
@@ -78,15 +73,16 @@ struct GammaMixture {
 
   template <class Real, class Law>
   static Real log_likelihood(const Law& law, const Unit& unit) {
-    const Terms<Law, Real> law_terms = term_values<Law, Real>(unit);
-    const Real D = term_value<Real>(unit, Law::terms);
-    const Real variance = strict_exp(D);
+    const auto law_terms = term_values<Law, Real>(unit);
+    const auto D = term_value<Real, Law::terms>(unit);
+    const auto variance = strict_exp(D);
     const Moment entry{unit.entry};
-    const RateAt<Real> rate = over(law, entry, unit.end(), law_terms);
+    const RateAt<Real> rate = over<Law, Real>(law, entry, unit.end(), law_terms);
     const Real selection = log_one_plus(variance * rate.cumulated);
     Real depletion = selection;
     if (unit.ts > unit.entry) {
-      depletion = depletion - log_one_plus(variance * over(law, entry, unit.start(), law_terms).cumulated);
+      depletion =
+          depletion - log_one_plus(variance * over<Law, Real>(law, entry, unit.start(), law_terms).cumulated);
     }
     const Real log_survivor = -depletion * strict_exp(-D);
     return unit.event ? rate.log_rate - selection + log_survivor : log_survivor;
@@ -109,7 +105,8 @@ class LawFunction : public RateFunction {
   }
 
   std::optional<Stretch> over_piece(const Unit& unit) override {
-    const RateAt<double> rate = over(law_, unit.start(), unit.end(), term_values<Law, double>(unit));
+    const RateAt<double> rate =
+        over<Law, double>(law_, unit.start(), unit.end(), term_values<Law, double>(unit));
     if (std::isnan(rate.cumulated)) return std::nullopt;
     return Stretch{unit.ts, unit.tf, std::exp(rate.log_rate), rate.cumulated};
   }

@@ -18,45 +18,45 @@ Expansion log_gamma_tail(double log_y, double shape, double log_gamma);
 
 /// ln(1 + x), for x > -1.
 template <class Real>
-Real log_one_plus(const Real& x) {
+auto log_one_plus(const Real& x) {
   return chain(x, expansions::log_one_plus(value_of(x)));
 }
 
 /// ln(1 + e^x).
 template <class Real>
-Real log_one_plus_exp(const Real& x) {
+auto log_one_plus_exp(const Real& x) {
   return chain(x, expansions::log_one_plus_exp(value_of(x)));
 }
 
 /// ln(1 - e^x), for x < 0. A difference that rounding has left at or below 0 counts as 1e-12, without
 /// derivatives.
 template <class Real>
-Real log_one_minus_exp(const Real& x) {
+auto log_one_minus_exp(const Real& x) {
   return chain(x, expansions::log_one_minus_exp(value_of(x)));
 }
 
 /// The integral of u^k e^(x u) over u from 0 to 1, for k = 0 or 1. For k = 0 that is (e^x - 1) / x.
 template <class Real>
-Real exponential_moment(int k, const Real& x) {
+auto exponential_moment(int k, const Real& x) {
   return chain(x, expansions::exponential_moment(k, value_of(x)));
 }
 
 /// The logarithm of the standard normal density.
 template <class Real>
-Real log_normal_density(const Real& z) {
+auto log_normal_density(const Real& z) {
   constexpr double log_root_two_pi = 0.9189385332046728;
   return -0.5 * (z * z) - log_root_two_pi;
 }
 
 /// The logarithm of the probability that a standard normal variable exceeds `z`.
 template <class Real>
-Real log_normal_tail(const Real& z) {
+auto log_normal_tail(const Real& z) {
   return chain(z, expansions::log_normal_tail(value_of(z)));
 }
 
 /// The logarithm of the probability that a gamma variable exceeds e^`log_y`; `log_gamma` is ln Gamma(shape).
 template <class Real>
-Real log_gamma_tail(const Real& log_y, double shape, double log_gamma) {
+auto log_gamma_tail(const Real& log_y, double shape, double log_gamma) {
   return chain(log_y, expansions::log_gamma_tail(value_of(log_y), shape, log_gamma));
 }
 

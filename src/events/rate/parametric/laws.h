@@ -5,8 +5,10 @@
 // gamma mixture, residuals and rate tables all follow from that (see law_frame.cpp).
 //
 // A law states either `at(t, ...)`, cumulating from 0 to t > 0, or, where the difference H(t) - H(s) has a
-// better form of its own, `over(s, t, ...)`. `Real` is double for tables and a dual number for estimation.
-// The times are moments, which carry their logarithms (see moment.h).
+// better form of its own, `over(s, t, ...)`. `Real`, the type of the results, is double for tables and a
+// dual number for estimation; each term comes as a dual number with its own slope alone, so that the
+// formulas skip the derivatives known to be 0. The times are moments, which carry their logarithms (see
+// moment.h).
 
 #include <cmath>
 
@@ -23,7 +25,7 @@ struct RateAt {
 
 /// For laws that start from a distribution of durations: r = f / S and H = -ln S.
 template <class Real>
-RateAt<Real> from_distribution(const Real& log_density, const Real& log_survivor) {
+RateAt<Real> from_distribution(const auto& log_density, const auto& log_survivor) {
   return {.log_rate = log_density - log_survivor, .cumulated = -log_survivor};
 }
 
@@ -32,7 +34,7 @@ struct Exponential {
   static constexpr int terms = 1;
 
   template <class Real>
-  static RateAt<Real> over(double s, double t, const Real& A) {
+  static RateAt<Real> over(double s, double t, const auto& A) {
     return {.log_rate = A, .cumulated = (t - s) * strict_exp(A)};
   }
 };
@@ -42,8 +44,8 @@ struct Gompertz {
   static constexpr int terms = 2;
 
   template <class Real>
-  static RateAt<Real> over(double s, double t, const Real& B, const Real& C) {
-    const Real mean_growth = exponential_moment(0, C * (t - s));
+  static RateAt<Real> over(double s, double t, const auto& B, const auto& C) {
+    const auto mean_growth = exponential_moment(0, C * (t - s));
     return {.log_rate = B + C * t, .cumulated = (t - s) * strict_exp(B + C * s) * mean_growth};
   }
 };
@@ -53,8 +55,8 @@ struct GompertzMakeham {
   static constexpr int terms = 3;
 
   template <class Real>
-  static RateAt<Real> over(double s, double t, const Real& A, const Real& B, const Real& C) {
-    const RateAt<Real> ageing = Gompertz::over(s, t, B, C);
+  static RateAt<Real> over(double s, double t, const auto& A, const auto& B, const auto& C) {
+    const RateAt<Real> ageing = Gompertz::over<Real>(s, t, B, C);
     return {.log_rate = A + log_one_plus_exp(ageing.log_rate - A),
             .cumulated = (t - s) * strict_exp(A) + ageing.cumulated};
   }
@@ -65,9 +67,9 @@ struct Weibull {
   static constexpr int terms = 2;
 
   template <class Real>
-  static RateAt<Real> at(const Moment& t, const Real& A, const Real& B) {
+  static RateAt<Real> at(const Moment& t, const auto& A, const auto& B) {
     const double log_t = rlog(t);
-    const Real log_cumulated = strict_exp(B) * (A + log_t);
+    const auto log_cumulated = strict_exp(B) * (A + log_t);
     return {.log_rate = B + log_cumulated - log_t, .cumulated = strict_exp(log_cumulated)};
   }
 };
@@ -77,8 +79,8 @@ struct Sickle {
   static constexpr int terms = 2;
 
   template <class Real>
-  static RateAt<Real> at(const Moment& t, const Real& A, const Real& B) {
-    const Real decay = -t * strict_exp(-B);
+  static RateAt<Real> at(const Moment& t, const auto& A, const auto& B) {
+    const auto decay = -t * strict_exp(-B);
     return {.log_rate = A + rlog(t) + decay,
             .cumulated = t * t * strict_exp(A) * exponential_moment(1, decay)};
   }
@@ -89,10 +91,10 @@ struct LogLogistic {
   static constexpr int terms = 2;
 
   template <class Real>
-  static RateAt<Real> at(const Moment& t, const Real& A, const Real& B) {
+  static RateAt<Real> at(const Moment& t, const auto& A, const auto& B) {
     const double log_t = rlog(t);
-    const Real log_odds = strict_exp(B) * (A + log_t);
-    const Real cumulated = log_one_plus_exp(log_odds);
+    const auto log_odds = strict_exp(B) * (A + log_t);
+    const auto cumulated = log_one_plus_exp(log_odds);
     return {.log_rate = B + log_odds - log_t - cumulated, .cumulated = cumulated};
   }
 };
@@ -103,8 +105,8 @@ struct ScaledLogLogistic {
   static constexpr int terms = 3;
 
   template <class Real>
-  static RateAt<Real> at(const Moment& t, const Real& A, const Real& B, const Real& C) {
-    const RateAt<Real> plain = LogLogistic::at(t, A, B);
+  static RateAt<Real> at(const Moment& t, const auto& A, const auto& B, const auto& C) {
+    const RateAt<Real> plain = LogLogistic::at<Real>(t, A, B);
     return {.log_rate = plain.log_rate + C - A, .cumulated = plain.cumulated * strict_exp(C - A)};
   }
 };
@@ -113,11 +115,11 @@ struct ScaledLogLogistic {
 struct LogNormal {
   static constexpr int terms = 2;
 
-  template <class Time, class Real>
-  static RateAt<Real> at(const Time& t, const Real& A, const Real& B) {
+  template <class Real>
+  static RateAt<Real> at(const auto& t, const auto& A, const auto& B) {
     const auto log_t = rlog(t);
-    const Real z = (log_t - A) * strict_exp(-B);
-    return from_distribution(log_normal_density(z) - B - log_t, log_normal_tail(z));
+    const auto z = (log_t - A) * strict_exp(-B);
+    return from_distribution<Real>(log_normal_density(z) - B - log_t, log_normal_tail(z));
   }
 };
 
@@ -129,13 +131,13 @@ struct ShiftedLogNormal {
   static constexpr double earliest_end = 0.01;
 
   template <class Real>
-  static RateAt<Real> over(double s, double t, const Real& A, const Real& B, const Real& C) {
-    const Real shift = strict_exp(C);
-    Real end = t - shift;
+  static RateAt<Real> over(double s, double t, const auto& A, const auto& B, const auto& C) {
+    const auto shift = strict_exp(C);
+    auto end = t - shift;
     // Before the clock starts it shows the same time whatever the shift, so that time has no derivatives.
-    if (value_of(end) <= 0) end = Real{earliest_end};
-    RateAt<Real> rate = LogNormal::at(end, A, B);
-    if (s > value_of(shift)) rate.cumulated = rate.cumulated - LogNormal::at(s - shift, A, B).cumulated;
+    if (value_of(end) <= 0) end = decltype(end)(earliest_end);
+    RateAt<Real> rate = LogNormal::at<Real>(end, A, B);
+    if (s > value_of(shift)) rate.cumulated = rate.cumulated - LogNormal::at<Real>(s - shift, A, B).cumulated;
     return rate;
   }
 };
@@ -149,12 +151,12 @@ struct GeneralizedGamma {
   double log_gamma;  ///< ln Gamma(k)
 
   template <class Real>
-  RateAt<Real> at(const Moment& t, const Real& A, const Real& B) const {
+  RateAt<Real> at(const Moment& t, const auto& A, const auto& B) const {
     const double log_t = rlog(t);
     const double log_k = rlog(k);
-    const Real log_y = (log_t - A) * strict_exp(-B) / std::sqrt(k) + log_k;
-    const Real log_density = k * log_y - strict_exp(log_y) - B - (log_gamma + log_k / 2 + log_t);
-    return from_distribution(log_density, log_gamma_tail(log_y, k, log_gamma));
+    const auto log_y = (log_t - A) * strict_exp(-B) / std::sqrt(k) + log_k;
+    const auto log_density = k * log_y - strict_exp(log_y) - B - (log_gamma + log_k / 2 + log_t);
+    return from_distribution<Real>(log_density, log_gamma_tail(log_y, k, log_gamma));
   }
 };
 
@@ -164,15 +166,15 @@ struct InverseGaussian {
   static constexpr int terms = 2;
 
   template <class Real>
-  static RateAt<Real> at(const Moment& t, const Real& A, const Real& B) {
-    const Real precision = strict_exp(-B) / std::sqrt(t);
-    const Real z1 = (A * t - 1) * precision;
-    const Real z2 = (A * t + 1) * precision;
+  static RateAt<Real> at(const Moment& t, const auto& A, const auto& B) {
+    const auto precision = strict_exp(-B) / std::sqrt(t);
+    const auto z1 = (A * t - 1) * precision;
+    const auto z2 = (A * t + 1) * precision;
     // The survivors are the paths that are below 1 at time t, less those of them that have been above it.
-    const Real log_below = log_normal_tail(z1);
-    const Real log_returned = 2 * t * A * precision * precision + log_normal_tail(z2);
-    return from_distribution(log_normal_density(z1) - B - 1.5 * rlog(t),
-                             log_below + log_one_minus_exp(log_returned - log_below));
+    const auto log_below = log_normal_tail(z1);
+    const auto log_returned = 2 * t * A * precision * precision + log_normal_tail(z2);
+    return from_distribution<Real>(log_normal_density(z1) - B - 1.5 * rlog(t),
+                                   log_below + log_one_minus_exp(log_returned - log_below));
   }
 };
 
