@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "events/rate/parametric/moment.h"
 
 namespace zub::events {
@@ -79,6 +82,28 @@ TEST(Moment, CarriesTheLogarithmOfRlog) {
     EXPECT_EQ(rlog(Moment{t}), expected);
     EXPECT_EQ(problem_count(NumProblem::exp_or_log_clamped), 2 * counted);
   }
+}
+
+// A remembered power is the one that would be computed, and an argument beyond the limits counts each time.
+TEST(RememberedPower, GivesStrictExpAndCountsAsOften) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double arguments[] = {0.5, 0.5, -0.0, 0.0, 400, 400, -400, -400, nan, nan, 350, 350, -2, 0.5};
+  clear_npflg();
+  for (const double x : arguments) strict_exp(x);
+  const std::int64_t counted = problem_count(NumProblem::exp_or_log_clamped);
+  clear_npflg();
+  RememberedPower power;
+  for (const double x : arguments) {
+    SCOPED_TRACE(x);
+    const double expected = strict_exp(x);
+    if (std::isnan(expected)) {
+      EXPECT_TRUE(std::isnan(power.of(x)));
+    } else {
+      EXPECT_EQ(power.of(x), expected);
+    }
+  }
+  EXPECT_EQ(counted, 4);
+  EXPECT_EQ(problem_count(NumProblem::exp_or_log_clamped), 2 * counted);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The frame that turns any law of laws.h into a likelihood with exact derivatives, with or without a gamma
 // mixture, and into the numbers of residuals and rate tables.
 
+#include <array>
 #include <tuple>
 #include <utility>
 
@@ -34,23 +35,44 @@ RateAt<Real> over(const Law& law, const Moment& s, const Moment& t, const Terms&
   return std::apply(evaluate, terms);
 }
 
+/// The powers of a law's terms, one for each.
+template <std::size_t Count>
+using RememberedPowers = std::array<RememberedPower, Count>;
+
+/// A term of a law as a dual number, which takes its power from those remembered.
+template <class Variable>
+struct RememberingTerm : Variable {
+  RememberedPower* power;
+};
+
+using events::strict_exp;
+
+template <class Variable>
+auto strict_exp(const RememberingTerm<Variable>& x) {
+  const double power = x.power->of(x.value);
+  return chain(static_cast<const Variable&>(x), {power, power, power});
+}
+
 /// The predictor of the unit's term number `I`; as a dual number, it is variable number `I`.
-template <class Real, int I>
-auto term_value(const Unit& unit) {
+template <class Real, int I, std::size_t Count>
+auto term_value(const Unit& unit, RememberedPowers<Count>& powers) {
   const double predictor = unit.predictor(unit.layout.terms[I]);
   if constexpr (std::is_same_v<Real, double>) {
     return predictor;
   } else {
-    return Real::template variable<I>(predictor);
+    using Variable = decltype(Real::template variable<I>(predictor));
+    return RememberingTerm<Variable>{Real::template variable<I>(predictor), &powers[I]};
   }
 }
 
 /// The values of the law's terms, each of its own type.
-template <class Law, class Real>
-auto term_values(const Unit& unit) {
+template <class Law, class Real, std::size_t Count>
+auto term_values(const Unit& unit, RememberedPowers<Count>& powers) {
   // Made in place: a tuple that is filled afterwards would be cleared first, and its dual numbers would
   // take a detour through memory.
-  return [&]<int... i>(std::integer_sequence<int, i...>) { return std::tuple{term_value<Real, i>(unit)...}; }
+  return [&]<int... i>(std::integer_sequence<int, i...>) {
+    return std::tuple{term_value<Real, i>(unit, powers)...};
+  }
   (std::make_integer_sequence<int, Law::terms>());
 }
 
@@ -58,9 +80,10 @@ auto term_values(const Unit& unit) {
 struct Unmixed {
   static constexpr int terms = 0;
 
-  template <class Real, class Law>
-  static Real log_likelihood(const Law& law, const Unit& unit) {
-    const RateAt<Real> rate = over<Law, Real>(law, unit.start(), unit.end(), term_values<Law, Real>(unit));
+  template <class Real, class Law, std::size_t Count>
+  static Real log_likelihood(const Law& law, const Unit& unit, RememberedPowers<Count>& powers) {
+    const RateAt<Real> rate =
+        over<Law, Real>(law, unit.start(), unit.end(), term_values<Law, Real>(unit, powers));
     return unit.event ? rate.log_rate - rate.cumulated : -rate.cumulated;
   }
 };
@@ -71,10 +94,10 @@ struct Unmixed {
 struct GammaMixture {
   static constexpr int terms = 1;
 
-  template <class Real, class Law>
-  static Real log_likelihood(const Law& law, const Unit& unit) {
-    const auto law_terms = term_values<Law, Real>(unit);
-    const auto D = term_value<Real, Law::terms>(unit);
+  template <class Real, class Law, std::size_t Count>
+  static Real log_likelihood(const Law& law, const Unit& unit, RememberedPowers<Count>& powers) {
+    const auto law_terms = term_values<Law, Real>(unit, powers);
+    const auto D = term_value<Real, Law::terms>(unit, powers);
     const auto variance = strict_exp(D);
     const Moment entry{unit.entry};
     const RateAt<Real> rate = over<Law, Real>(law, entry, unit.end(), law_terms);
@@ -98,15 +121,15 @@ class LawFunction : public RateFunction {
   [[gnu::flatten]] void add_unit(const Unit& unit, UnitSums& sums) override {
     using Differentiable = Dual<Law::terms + Mixture::terms>;
     if (sums.wants_slopes()) {
-      sums.add(Mixture::template log_likelihood<Differentiable>(law_, unit), unit.layout.terms);
+      sums.add(Mixture::template log_likelihood<Differentiable>(law_, unit, powers_), unit.layout.terms);
     } else {
-      sums.add_value(Mixture::template log_likelihood<double>(law_, unit));
+      sums.add_value(Mixture::template log_likelihood<double>(law_, unit, powers_));
     }
   }
 
   std::optional<Stretch> over_piece(const Unit& unit) override {
     const RateAt<double> rate =
-        over<Law, double>(law_, unit.start(), unit.end(), term_values<Law, double>(unit));
+        over<Law, double>(law_, unit.start(), unit.end(), term_values<Law, double>(unit, powers_));
     if (std::isnan(rate.cumulated)) return std::nullopt;
     return Stretch{unit.ts, unit.tf, std::exp(rate.log_rate), rate.cumulated};
   }
@@ -118,6 +141,7 @@ class LawFunction : public RateFunction {
 
  private:
   Law law_;
+  RememberedPowers<Law::terms + Mixture::terms> powers_;
 };
 
 /// Residuals show the times of the shifted clock, and in tables nothing happens before it starts.
