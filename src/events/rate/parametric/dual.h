@@ -127,22 +127,21 @@ constexpr Shape chain_shape(Shape x) {
 template <int N, Shape X, Shape Y>
 Dual<N, X | Y> operator+(const Dual<N, X>& x, const Dual<N, Y>& y) {
   Dual<N, X | Y> sum(x.value + y.value);
+  // Each derivative is the sum of the operands' that are there.
   dual_detail::for_each_index<N>([&](auto i) {
-    if constexpr (X.slope(i) && Y.slope(i)) {
-      sum.slope[i] = x.slope[i] + y.slope[i];
-    } else if constexpr (X.slope(i)) {
-      sum.slope[i] = x.slope[i];
-    } else if constexpr (Y.slope(i)) {
-      sum.slope[i] = y.slope[i];
+    if constexpr (X.slope(i) || Y.slope(i)) {
+      sum.slope[i] = dual_detail::sum_of_present<X.slope(i), Y.slope(i)>([&](auto m) {
+        if constexpr (m == 0) return x.slope[i];
+        if constexpr (m == 1) return y.slope[i];
+      });
     }
   });
   dual_detail::for_each_index<packed_size(N)>([&](auto k) {
-    if constexpr (X.curvature(k) && Y.curvature(k)) {
-      sum.curvature[k] = x.curvature[k] + y.curvature[k];
-    } else if constexpr (X.curvature(k)) {
-      sum.curvature[k] = x.curvature[k];
-    } else if constexpr (Y.curvature(k)) {
-      sum.curvature[k] = y.curvature[k];
+    if constexpr (X.curvature(k) || Y.curvature(k)) {
+      sum.curvature[k] = dual_detail::sum_of_present<X.curvature(k), Y.curvature(k)>([&](auto m) {
+        if constexpr (m == 0) return x.curvature[k];
+        if constexpr (m == 1) return y.curvature[k];
+      });
     }
   });
   return sum;
