@@ -45,7 +45,7 @@ constexpr Shape every_derivative{(1U << N) - 1, (1U << packed_size(N)) - 1};
 /// A value with its derivatives by `N` variables, of which those outside `S` are 0.
 template <int N, Shape S = every_derivative<N>>
 struct Dual {
-  static constexpr Shape shape = S;
+  static constexpr Shape shape = S;  ///< the derivatives that it keeps
 
   double value = 0;
   std::array<double, N> slope{};
@@ -124,6 +124,8 @@ constexpr Shape chain_shape(Shape x) {
 
 }  // namespace dual_detail
 
+// Each operation makes its result afresh rather than change a copy of an operand: copies of these
+// structures take a slow way through memory.
 template <int N, Shape X, Shape Y>
 Dual<N, X | Y> operator+(const Dual<N, X>& x, const Dual<N, Y>& y) {
   Dual<N, X | Y> sum(x.value + y.value);
@@ -166,8 +168,6 @@ Dual<N, S> operator*(const Dual<N, S>& x, double c) {
   return product;
 }
 
-// Each operation makes its result afresh rather than change a copy of an operand: copies of these
-// structures take a slow way through memory.
 template <int N, Shape X, Shape Y>
 Dual<N, dual_detail::product_shape<N>(X, Y)> operator*(const Dual<N, X>& x, const Dual<N, Y>& y) {
   constexpr Shape shape = dual_detail::product_shape<N>(X, Y);
