@@ -124,8 +124,8 @@ constexpr Shape chain_shape(Shape x) {
 
 }  // namespace dual_detail
 
-// Each operation makes its result afresh rather than change a copy of an operand: copies of these
-// structures take a slow way through memory.
+// An operation on two dual numbers makes its result afresh rather than change a copy of an operand: such
+// copies take a slow way through memory. A constant added to one changes only the value of a copy.
 template <int N, Shape X, Shape Y>
 Dual<N, X | Y> operator+(const Dual<N, X>& x, const Dual<N, Y>& y) {
   Dual<N, X | Y> sum(x.value + y.value);
