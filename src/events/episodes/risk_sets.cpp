@@ -3,6 +3,31 @@
 #include "store/data_access.h"
 
 namespace zub::events {
+namespace {
+
+// The places of the cases among the cohorts, for `Cohort::add_members`: `place(c)` is the cohort of case c
+// or -1 for none, and `prefetch(c)` asks for what `place(c)` reads, which lies all over its array in the
+// order of the ending times.
+
+/// One cohort of the cases whose flag is set, or of all where there are no flags.
+struct ChosenCases {
+  std::span<const std::uint8_t> chosen;
+
+  Index place(int member) const { return chosen.empty() || chosen[member] != 0 ? 0 : -1; }
+  void prefetch(int member) const {
+    if (!chosen.empty()) __builtin_prefetch(&chosen[member]);
+  }
+};
+
+/// A cohort for each group number from 1 on; 0 stands for none.
+struct GroupedCases {
+  std::span<const int> group_of;
+
+  Index place(int member) const { return group_of[member] - 1; }
+  void prefetch(int member) const { __builtin_prefetch(&group_of[member]); }
+};
+
+}  // namespace
 
 SortedCases sort_cases(std::span<const Episode> episodes, Order cases) {
   // Events from the front and censored episodes from the back, which leaves the latter reversed.
@@ -20,11 +45,11 @@ SortedCases sort_cases(std::span<const Episode> episodes, Order cases) {
   return sorted;
 }
 
-template <class PlaceOf>
-void Cohort::add_members(std::span<const Episode> episodes, const SortedCases& members, PlaceOf place_of,
+template <class Places>
+void Cohort::add_members(std::span<const Episode> episodes, const SortedCases& members, const Places& places,
                          std::span<Cohort> cohorts) {
   for (const int member : members.TSIdx) {
-    const Index place = place_of(member);
+    const Index place = places.place(member);
     if (place < 0) continue;
     Cohort& cohort = cohorts[place];
     const double weight = case_weight(member);
@@ -35,14 +60,17 @@ void Cohort::add_members(std::span<const Episode> episodes, const SortedCases& m
       cohort.late_entries_.push_back({episodes[member].ts, weight});
     }
   }
-  // In the order of their ending times the episodes come from all over the array: asking for those a few
-  // places ahead lets the processor wait for several at once.
+  // In the order of their ending times the episodes and their places come from all over their arrays:
+  // asking for those a few members ahead lets the processor wait for several at once.
   constexpr Index lookahead = 16;
   const std::span<const int> by_end = members.TFIdx;
   for (Index i = 0; i < std::ssize(by_end); ++i) {
-    if (i + lookahead < std::ssize(by_end)) __builtin_prefetch(&episodes[by_end[i + lookahead]]);
+    if (i + lookahead < std::ssize(by_end)) {
+      __builtin_prefetch(&episodes[by_end[i + lookahead]]);
+      places.prefetch(by_end[i + lookahead]);
+    }
     const int member = by_end[i];
-    const Index place = place_of(member);
+    const Index place = places.place(member);
     if (place < 0) continue;
     Cohort& cohort = cohorts[place];
     ++cohort.size_;
@@ -60,16 +88,14 @@ void Cohort::add_members(std::span<const Episode> episodes, const SortedCases& m
 
 Cohort::Cohort(std::span<const Episode> episodes, const SortedCases& members,
                std::span<const std::uint8_t> chosen) {
-  const auto place_of = [&](int member) { return chosen.empty() || chosen[member] != 0 ? 0 : -1; };
-  add_members(episodes, members, place_of, {this, 1});
+  add_members(episodes, members, ChosenCases{chosen}, {this, 1});
 }
 
 std::vector<Cohort> Cohort::of_groups(std::span<const Episode> episodes, const SortedCases& members,
                                       std::span<const int> group_of, Index groups) {
   std::vector<Cohort> cohorts;
   for (Index g = 0; g < groups; ++g) cohorts.push_back(Cohort());
-  const auto place_of = [&](int member) { return group_of[member] - 1; };
-  add_members(episodes, members, place_of, cohorts);
+  add_members(episodes, members, GroupedCases{group_of}, cohorts);
   return cohorts;
 }
 

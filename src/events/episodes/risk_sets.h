@@ -92,9 +92,9 @@ class Cohort {
 
   Cohort() = default;  ///< an empty one, for `of_groups` to fill
 
-  /// Adds each member `m` to `cohorts[place_of(m)]`, or to none when that is negative.
-  template <class PlaceOf>
-  static void add_members(std::span<const Episode> episodes, const SortedCases& members, PlaceOf place_of,
+  /// Adds each member `m` to `cohorts[places.place(m)]`, or to none when that is negative.
+  template <class Places>
+  static void add_members(std::span<const Episode> episodes, const SortedCases& members, const Places& places,
                           std::span<Cohort> cohorts);
 
   Array<Entry> late_entries_;  ///< of the episodes that start after 0, by time
