@@ -113,19 +113,20 @@ inline std::optional<LeadingNumber> leading_short_number(const char* text) {
   const std::uint64_t characters = load_characters(text);
   const bool negative = (characters & 0xFF) == '-';
   const std::uint64_t bytes = characters ^ in_every_byte('0');
-  const std::uint64_t sign = std::uint64_t{negative} << 7;  // the highest bit of the first byte, for a sign
-  const std::uint64_t no_digits = bytes_above(bytes, 9) & ~sign;
+  // Without the highest bit of the first byte where that holds the sign.
+  const std::uint64_t no_digits = bytes_above(bytes, 9) - (std::uint64_t{negative} << 7);
   const unsigned length = std::countr_zero(no_digits & bytes_unequal(bytes, '.' ^ '0')) / 8;  // with the sign
   if (length == 8) [[unlikely]]
     return long_leading_number(text, negative);
   const unsigned digits_and_point = length - negative;
   if (digits_and_point == 0) return std::nullopt;
-  // The number fills the highest bytes, where the characters that are no digits are points. The sign becomes
-  // a leading zero.
+  // The number fills the highest bytes, where the characters that are no digits are points. A point alone
+  // would lie in the highest one.
   const unsigned unused_bits = 64 - 8 * length;
   const std::uint64_t point = (no_digits << unused_bits) >> 7;  // 1 in the byte of the point
-  if ((point & (point - 1)) != 0 || digits_and_point == (point != 0)) return std::nullopt;
-  const std::uint64_t digits = (bytes & ~(std::uint64_t{negative} * 0xFF)) << unused_bits;
+  if ((point & (point - 1)) != 0 || digits_and_point == (point >> 56)) return std::nullopt;
+  // The sign becomes a leading zero.
+  const std::uint64_t digits = (bytes - std::uint64_t{negative} * ('-' ^ '0')) << unused_bits;
   return LeadingNumber{digits_over_power_of_ten(digits, point, negative), length};
 }
 
