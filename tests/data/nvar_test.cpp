@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <regex>
 
 #include "support/scratch.h"
 
@@ -95,6 +96,43 @@ TEST_F(Nvar, ReportsFaults) {
     EXPECT_TRUE(read("1 2\n#\n3 4a\n", "nvar(dfile=in.dat," + list + ");").failed_with(message)) << list;
     EXPECT_FALSE(folder.exists("x.dat"));
     EXPECT_EQ(folder.file("in.dat").lines().size(), 3U);
+  }
+}
+
+/// The records with every number written with more digits than the quick way of reading numbers takes.
+std::string lengthened(const std::string& records) {
+  static const std::regex fraction(R"((\.[0-9]+))");
+  static const std::regex whole(R"((^|[^0-9.])(-?[0-9]+)(?=[^0-9.]|$))");
+  return std::regex_replace(std::regex_replace(records, fraction, "$&00000000"), whole, "$1$2.00000000");
+}
+
+// Where a record ends, in the last field or after separators, and where fields are passed over.
+TEST_F(Nvar, ReadsTheEndsOfRecordsAlikeInShortAndLongNumbers) {
+  const struct {
+    std::string contents;
+    std::string list;
+    Rows rows;              ///< those read, if they are all read
+    std::string message{};  ///< otherwise the fault
+  } cases[] = {
+      {"1 2 3\n-4 0.5 6", "X{3}=c1", {{1, 2, 3}, {-4, 0.5, 6}}},
+      {"1 2 3 \t\n7 -2.5 3\r\n", "X{3}=c1", {{1, 2, 3}, {7, -2.5, 3}}},
+      {"1 2 3 4 5\n1 2 3\n", "X{4}=c1", {}, "Can't read c4 in data file in.dat, record 2."},
+      {"1 2 3 4 5\n6 7\n", "X=c1,Y=c3", {}, "Can't read c3 in data file in.dat, record 2."},
+      {"1 2 3 4 5\n6 7 8\n", "X=c1,Y=c3", {{1, 3}, {6, 8}}},
+      {"1,2,\n4,5,6", "isc=,,X{3}=c1", {{1, 2, -1}, {4, 5, 6}}},
+      {"1,2,3,4\n5,6", "isc=,,X=c1,Y=c3", {}, "Can't read c3 in data file in.dat, record 2."},
+      {"1\t2\t\n", "isc=t,X{3}=c1", {{1, 2, -1}}},
+  };
+  for (const auto& [contents, list, rows, message] : cases) {
+    for (const std::string& records : {contents, lengthened(contents)}) {
+      const Outcome run = read(records, "nvar(dfile=in.dat," + list + ");");
+      if (message.empty()) {
+        EXPECT_TRUE(run.succeeded()) << records;
+        EXPECT_TRUE(holds(rows)) << records;
+      } else {
+        EXPECT_TRUE(run.failed_with(message)) << records;
+      }
+    }
   }
 }
 

@@ -8,7 +8,17 @@
 namespace zub {
 
 DataFileSource::DataFileSource(DataFiles files, RecordFields fields)
-    : reader_(std::move(files)), fields_(std::move(fields)) {}
+    : reader_(std::move(files)), fields_(std::move(fields)) {
+  for (const NeededColumn& column : fields_.columns) {
+    if (!column_runs_.empty() && column.number == column_runs_.back().first + column_runs_.back().count) {
+      ++column_runs_.back().count;
+    } else {
+      column_runs_.push_back({column.number, 1});
+    }
+  }
+  for (int c = 0; c < 256; ++c)
+    ends_number_[c] = c == '\n' || fields_.separators.sep_char(static_cast<char>(c));
+}
 
 RecordStatus DataFileSource::read(RecordValues& values) {
   if (const RecordStatus status = reader_.next(); status != RecordStatus::ready) return status;
@@ -25,7 +35,8 @@ void DataFileSource::copy_record(std::string_view record) {
   RBufALen = std::ssize(record);
   if (RBuf.size() < record.size() + short_number_reach) RBuf.resize(2 * record.size() + short_number_reach);
   const auto end = std::copy(record.begin(), record.end(), RBuf.begin());
-  *end = '\n';
+  end[0] = '\n';
+  end[1] = '\n';
 
   const DataFiles& files = reader_.files();
   if (files.NMRec > 1 || files.DRecLen > 0 || record.find('\r') != std::string_view::npos) {
@@ -48,8 +59,8 @@ std::string_view DataFileSource::text(VariableId id) const {
   return std::string_view(RSBuf).substr(std::min<Index>(variable(id).VStrN, RBufALen));
 }
 
-// In free format `at` is where the next field, or the run of separators before it, begins. It lies behind
-// the line feed that follows the record once the last field has been passed.
+// In free format `at` is where the next field, or the run of separators before it, begins. It lies on the
+// second line feed behind the record once the last field has been passed, where no field can be read.
 
 std::optional<int> DataFileSource::read_free_format(std::span<double> VCJVal) {
   // The loop is made for each way of separating fields, so that it tests for none of them in each field.
@@ -64,26 +75,27 @@ std::optional<int> DataFileSource::read_fields(std::span<double> VCJVal) {
   const char* at = RBuf.data();
   const char* const end = at + RBufALen;
   int next_column = 1;
-  for (const NeededColumn& column : fields_.columns) {
-    if (column.number != next_column) at = skip_fields(at, column.number - next_column);
-    next_column = column.number + 1;
-    if (at > end) return column.number;
-    if constexpr (skip_runs) {
-      while (separators.sep_char(*at)) ++at;
-    }
-
-    if constexpr (quick) {
-      // The line feed behind the record ends a number too.
-      const std::optional<LeadingNumber> number = leading_short_number(at);
-      if (number && (separators.sep_char(at[number->length]) || at + number->length == end)) [[likely]] {
-        VCJVal[column.number] = number->value;
-        at += number->length + 1;
-        continue;
+  for (const ColumnRun& run : column_runs_) {
+    if (run.first != next_column) at = skip_fields(at, run.first - next_column);
+    next_column = run.first + run.count;
+    for (int number = run.first; number < next_column; ++number) {
+      if constexpr (skip_runs) {
+        while (separators.sep_char(*at)) ++at;
       }
+      if constexpr (quick) {
+        // Only separators and the line feed behind the record can follow a number, for the record itself
+        // holds no line feed.
+        const std::optional<LeadingNumber> leading = leading_short_number(at);
+        if (leading && ends_number_[static_cast<unsigned char>(at[leading->length])]) [[likely]] {
+          VCJVal[number] = leading->value;
+          at += leading->length + 1;
+          continue;
+        }
+      }
+      if (at > end || (skip_runs && at == end)) return number;
+      at = read_field(at, VCJVal[number]);
+      if (!at) return number;
     }
-    if (at == end && skip_runs) return column.number;
-    at = read_field(at, VCJVal[column.number]);
-    if (!at) return column.number;
   }
   return std::nullopt;
 }

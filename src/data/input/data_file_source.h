@@ -2,6 +2,7 @@
 
 // Data files as a source of records: their columns as numbers, and their string fields.
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -55,10 +56,18 @@ class DataFileSource final : public RecordSource {
   const char* end_of_field(const char* at) const;
   std::optional<double> convert(std::string_view field);
 
+  /// Columns that follow each other in the record, read without passing over fields between them.
+  struct ColumnRun {
+    int first;  ///< the number of the first column
+    int count;
+  };
+
   RecordReader reader_;
   RecordFields fields_;
+  std::vector<ColumnRun> column_runs_;   ///< the columns of a free-format record, in ascending order
+  std::array<bool, 256> ends_number_{};  ///< by character: a separator, or the line feed behind a record
   MissingValueCounts missing_;
-  Array<char> RBuf;    ///< the record, a line feed and room for looking ahead
+  Array<char> RBuf;    ///< the record, two line feeds and room for looking ahead
   Index RBufALen = 0;  ///< the length of the record
   std::string RSBuf;   ///< the record before its string fields were blanked
 };

@@ -72,7 +72,8 @@ RecordStatus RecordReader::read_bytes() {
 RecordStatus RecordReader::read_lines() {
   const auto line = RFd->read_line();
   if (!line || line->starts_with(end_of_file_mark)) return RecordStatus::exhausted;
-  record_ = *line;
+  // Taken apart, as it was stored: a load of the whole view at once would wait for both stores to finish.
+  record_ = {line->data(), line->size()};
   return files_.NMRec > 1 ? append_lines() : RecordStatus::ready;
 }
 

@@ -41,11 +41,10 @@ constexpr std::int64_t joined_digits(std::uint64_t digits) {
   return static_cast<std::int64_t>((digits * (std::uint64_t{10000} << 32 | 1)) >> 32);
 }
 
-/// The highest bit of each byte that equals `byte`.
-constexpr std::uint64_t bytes_equal(std::uint64_t bytes, std::uint8_t byte) {
+/// The highest bit of each byte that differs from `byte`, and other bits that mean nothing.
+constexpr std::uint64_t bytes_unequal(std::uint64_t bytes, std::uint8_t byte) {
   const std::uint64_t zero_where_equal = bytes ^ in_every_byte(byte);
-  return ~(((zero_where_equal & in_every_byte(0x7F)) + in_every_byte(0x7F)) | zero_where_equal) &
-         in_every_byte(0x80);
+  return ((zero_where_equal & in_every_byte(0x7F)) + in_every_byte(0x7F)) | zero_where_equal;
 }
 
 /// The value of a short number whose digits and point, each minus '0', fill the highest `length` bytes of
@@ -55,7 +54,8 @@ inline double digits_over_power_of_ten(std::uint64_t bytes, std::uint64_t point,
   static constexpr std::array<double, 8> divisor_for_point_at = {1e7, 1e6, 1e5, 1e4, 1e3, 1e2, 1e1, 1};
   const std::uint64_t has_point = point != 0;
   const std::uint64_t whole_part = point - has_point;
-  const std::uint64_t digits = ((bytes & whole_part) << 8) | (bytes & ~(whole_part | point * 0xFF));
+  const std::uint64_t up_to_fraction = (point << 8) - has_point;  // the whole part and the point
+  const std::uint64_t digits = ((bytes & whole_part) << 8) | (bytes & ~up_to_fraction);
   const int point_at = std::countr_zero(point | std::uint64_t{1} << 63) / 8;
   return static_cast<double>(joined_digits(digits) * (1 - 2 * std::int64_t{negative})) /
          divisor_for_point_at[point_at];
@@ -92,7 +92,7 @@ namespace detail {
 inline std::optional<LeadingNumber> long_leading_number(const char* text, bool negative) {
   const char* const after_sign = text + negative;
   const std::uint64_t rest = load_characters(after_sign) ^ in_every_byte('0');
-  const unsigned rest_length = std::countr_zero(bytes_above(rest, 9) & ~bytes_equal(rest, '.' ^ '0')) / 8;
+  const unsigned rest_length = std::countr_zero(bytes_above(rest, 9) & bytes_unequal(rest, '.' ^ '0')) / 8;
   if (rest_length == 8 && (is_digit(after_sign[8]) || after_sign[8] == '.')) return std::nullopt;
   const std::optional<double> value = short_number(text, negative + rest_length);
   if (!value) return std::nullopt;
@@ -105,24 +105,29 @@ inline std::optional<LeadingNumber> long_leading_number(const char* text, bool n
 /// a minus sign or none, and up to eight digits and points.
 ///
 /// Where a record is read field by field, the start of each field waits for the end of the one before, so
-/// the end is found from one load of eight characters and a few operations on them; the value is computed
-/// beside that. A sign is shifted out of the load, which leaves a byte that is no digit at its top; only
-/// numbers that fill the rest of the load need a second look.
+/// the end is found from one load of eight characters and a few operations on them, which the sign does not
+/// wait for; the value is computed beside that. Only numbers that fill the load need a second look.
 inline std::optional<LeadingNumber> leading_short_number(const char* text) {
   using namespace detail;
   if (text[1] < '-' && is_digit(*text)) return LeadingNumber{static_cast<double>(*text - '0'), 1};
-  const bool negative = *text == '-';
-  const std::uint64_t bytes = (load_characters(text) >> (8 * negative)) ^ in_every_byte('0');
-  const std::uint64_t points = bytes_equal(bytes, '.' ^ '0');
-  const unsigned length = std::countr_zero(bytes_above(bytes, 9) & ~points) / 8;  // without the sign
-  if (length + negative == 8) [[unlikely]]
+  const std::uint64_t characters = load_characters(text);
+  const bool negative = (characters & 0xFF) == '-';
+  const std::uint64_t bytes = characters ^ in_every_byte('0');
+  // Without the highest bit of the first byte where that holds the sign.
+  const std::uint64_t no_digits = bytes_above(bytes, 9) - (std::uint64_t{negative} << 7);
+  const unsigned length = std::countr_zero(no_digits & bytes_unequal(bytes, '.' ^ '0')) / 8;  // with the sign
+  if (length == 8) [[unlikely]]
     return long_leading_number(text, negative);
-  if (length == 0) return std::nullopt;
-  // The number fills the highest bytes.
+  const unsigned digits_and_point = length - negative;
+  if (digits_and_point == 0) return std::nullopt;
+  // The number fills the highest bytes, where the characters that are no digits are points. A point alone
+  // would lie in the highest one.
   const unsigned unused_bits = 64 - 8 * length;
-  const std::uint64_t point = (points << unused_bits) >> 7;  // 1 in the byte of the point
-  if ((point & (point - 1)) != 0 || length == (point != 0)) return std::nullopt;
-  return LeadingNumber{digits_over_power_of_ten(bytes << unused_bits, point, negative), negative + length};
+  const std::uint64_t point = (no_digits << unused_bits) >> 7;  // 1 in the byte of the point
+  if ((point & (point - 1)) != 0 || digits_and_point == (point >> 56)) return std::nullopt;
+  // The sign becomes a leading zero.
+  const std::uint64_t digits = (bytes - std::uint64_t{negative} * ('-' ^ '0')) << unused_bits;
+  return LeadingNumber{digits_over_power_of_ten(digits, point, negative), length};
 }
 
 }  // namespace zub

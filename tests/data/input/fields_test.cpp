@@ -78,6 +78,8 @@ TEST(ShortNumber, EndsALeadingNumberAtAnyCharacterButDigitsAndPoints) {
       {"7\t1", 7, 1},
       {"-0.5\r\n", -0.5, 4},
       {"12345678\n", 12345678, 8},
+      {"-1234567 ", -1234567, 8},
+      {"-1234.678\t", -1234.678, 9},
       {"-1234.567,", -1234.567, 9},
       {"3e5 ", 3, 1},
       {"9\xC3\xA9", 9, 1},
@@ -92,7 +94,8 @@ TEST(ShortNumber, EndsALeadingNumberAtAnyCharacterButDigitsAndPoints) {
     EXPECT_EQ(number->value, value) << text;
     EXPECT_EQ(number->length, length) << text;
   }
-  for (const std::string text : {"123456789 ", "-1234.5678 ", "+1 ", "- ", ". ", "1..2 ", ",5 ", "\n"}) {
+  for (const std::string text :
+       {"123456789 ", "-1234.5678 ", "-123456789 ", "+1 ", "- ", ". ", "1..2 ", ",5 ", "\n"}) {
     EXPECT_FALSE(leading_short_number((text + std::string(short_number_reach, ' ')).c_str())) << text;
   }
 }
