@@ -20,12 +20,16 @@ struct IndexTerms {
 };
 
 /// With e = exp(-|η|), which cannot overflow: ln(1 + e^η) = max(η, 0) + ln(1 + e), and p = 1/(1 + e) or
-/// e/(1 + e).
-IndexTerms logit_terms(double eta, bool positive) {
-  const double e = std::exp(-std::abs(eta));
+/// e/(1 + e). `log1p_e` is ln(1 + e).
+IndexTerms logit_terms(double eta, bool positive, double e, double log1p_e) {
   const double p = eta >= 0 ? 1 / (1 + e) : e / (1 + e);
   const double y = positive ? 1 : 0;
-  return {y * eta - (std::max(eta, 0.0) + std::log1p(e)), y - p, -p * (1 - p)};
+  return {y * eta - (std::max(eta, 0.0) + log1p_e), y - p, -p * (1 - p)};
+}
+
+IndexTerms logit_terms(double eta, bool positive) {
+  const double e = std::exp(-std::abs(eta));
+  return logit_terms(eta, positive, e, std::log1p(e));
 }
 
 /// With q = η for y = 1 and -η for y = 0, P = Φ(q) and λ = φ(q)/Φ(q); the derivatives in η are ±λ and
@@ -39,6 +43,21 @@ IndexTerms probit_terms(double eta, bool positive) {
 
 /// The observations whose regressors are read as doubles at once: as many as a derivative batch takes.
 constexpr Index run = DerivativeBatch::capacity;
+
+/// The terms of a run of observations with indices `indices` and responses `k`. The logit's exponentials
+/// and their logarithms come each in a loop of their own, where little else waits across the calls.
+void index_terms(Link link, std::span<const double> indices, std::span<const int> k,
+                 std::span<IndexTerms> terms) {
+  const Index count = std::ssize(indices);
+  if (link != Link::logistic) {
+    for (Index i = 0; i < count; ++i) terms[i] = probit_terms(indices[i], k[i] == 1);
+    return;
+  }
+  std::array<double, run> e, log1p_e;
+  for (Index i = 0; i < count; ++i) e[i] = std::exp(-std::abs(indices[i]));
+  for (Index i = 0; i < count; ++i) log1p_e[i] = std::log1p(e[i]);
+  for (Index i = 0; i < count; ++i) terms[i] = logit_terms(indices[i], k[i] == 1, e[i], log1p_e[i]);
+}
 
 class BinaryLikelihood final : public ResponseLikelihood {
  public:
@@ -56,40 +75,51 @@ class BinaryLikelihood final : public ResponseLikelihood {
     // A run of observations at a time: first their regressors as doubles, read straight into the places
     // of the batch's next terms, and their indices, which do not wait for each other; then their terms.
     Array<double> run_rows(batch ? 0 : cell_count(run, K)), indices(run), gradient(K);
+    std::array<IndexTerms, run> terms;
+    std::array<double, run> slopes, curvatures;  // weighted, for the batch
     double value = sums.FTmp;
-    // Adds the terms of observation `obs` with regressors `x` and index `eta`; false when its derivatives
-    // went to the sums directly, past the batch.
-    const auto add = [&](Index obs, std::span<const double> x, double eta) {
-      const bool positive = data_.k[obs] == 1;
-      const IndexTerms terms =
-          link_ == Link::logistic ? logit_terms(eta, positive) : probit_terms(eta, positive);
+    // Adds the derivatives of observation `obs` with regressors `x` and terms `t` to the sums directly.
+    const auto add_directly = [&](Index obs, std::span<const double> x, const IndexTerms& t) {
       const double w = data_.weight(obs);
-      value += w * terms.value;
-      const bool kept = batch && w * terms.slope != 0;
-      if (kept) {
-        batch->keep(w * terms.slope, w * terms.curvature);
-      } else {
-        if (batch) batch->flush();
-        if (sums.LGrad) daxpy(w * terms.slope, x, sums.Grad);
-        if (sums.LSec) sums.hessian.add_outer_product(w * terms.curvature, x);
-      }
+      if (sums.LGrad) daxpy(w * t.slope, x, sums.Grad);
+      if (sums.LSec) sums.hessian.add_outer_product(w * t.curvature, x);
       if (sums.report_unit) {
-        for (Index j = 0; j < K; ++j) gradient[j] = terms.slope * x[j];
+        for (Index j = 0; j < K; ++j) gradient[j] = t.slope * x[j];
         report_gradient(sums, data_.case_of(obs), w, gradient);
       }
       ++sums.NOCUsed;
-      return kept;
     };
     for (Index obs = 0; obs < n;) {
       const Index count = std::min(batch ? batch->room() : run, n - obs);
       const std::span<double> rows = batch ? batch->next_values(count) : std::span(run_rows).first(count * K);
       data_.x.copy_rows(obs, rows);
       for (Index i = 0; i < count; ++i) indices[i] = ddot(rows.subspan(i * K, K), TPar);
-      for (Index i = 0; i < count;) {
-        const bool kept = add(obs, rows.subspan(i * K, K), indices[i]);
-        ++obs, ++i;
-        // The batch begins anew where the rows that follow stand: they are read again.
-        if (batch && !kept) break;
+      index_terms(link_, std::span(indices).first(count), std::span(data_.k).subspan(obs, count), terms);
+      if (!batch) {
+        for (Index i = 0; i < count; ++i) {
+          value += data_.weight(obs + i) * terms[i].value;
+          add_directly(obs + i, rows.subspan(i * K, K), terms[i]);
+        }
+        obs += count;
+        continue;
+      }
+      // The batch keeps the terms up to the first whose slope is 0, which goes to the sums directly; the
+      // batch begins anew where the rows that follow stand, and they are read again.
+      Index kept = 0;
+      for (; kept < count; ++kept) {
+        const double w = data_.weight(obs + kept);
+        value += w * terms[kept].value;
+        slopes[kept] = w * terms[kept].slope;
+        if (slopes[kept] == 0) break;
+        curvatures[kept] = w * terms[kept].curvature;
+      }
+      batch->keep_run(std::span(slopes).first(kept), std::span(curvatures).first(kept));
+      sums.NOCUsed += kept;
+      obs += kept;
+      if (kept < count) {
+        batch->flush();
+        add_directly(obs, rows.subspan(kept * K, K), terms[kept]);
+        ++obs;
       }
     }
     if (batch) batch->flush();
