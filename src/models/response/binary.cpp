@@ -1,7 +1,10 @@
 // Binary logit and probit: P(y = 1) = F(x b).
 
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 
 #include "models/response/links.h"
@@ -44,19 +47,61 @@ IndexTerms probit_terms(double eta, bool positive) {
 /// The observations whose regressors are read as doubles at once: as many as a derivative batch takes.
 constexpr Index run = DerivativeBatch::capacity;
 
+/// The terms of a run of observations, as `IndexTerms` each.
+struct RunTerms {
+  std::array<double, run> value, slope, curvature;
+};
+
+/// Two doubles that the processor works on at once, each exactly as alone, and the comparisons of two.
+using DoublePair = double __attribute__((vector_size(2 * sizeof(double))));
+using PairMask = long long __attribute__((vector_size(2 * sizeof(long long))));
+
+DoublePair load_pair(const double* from) {
+  DoublePair pair;
+  std::memcpy(&pair, from, sizeof pair);
+  return pair;
+}
+
+void store_pair(DoublePair pair, double* to) { std::memcpy(to, &pair, sizeof pair); }
+
+/// 1 if `flag`, else 0, made from bits rather than by a branch.
+double indicator(bool flag) {
+  return std::bit_cast<double>(-static_cast<std::uint64_t>(flag) & std::bit_cast<std::uint64_t>(1.0));
+}
+
 /// The terms of a run of observations with indices `indices` and responses `k`. The logit's exponentials
-/// and their logarithms come each in a loop of their own, where little else waits across the calls.
-void index_terms(Link link, std::span<const double> indices, std::span<const int> k,
-                 std::span<IndexTerms> terms) {
+/// and their logarithms come each in a loop of their own, where little else waits across the calls; then
+/// the terms of two observations at a time follow `logit_terms` in each lane, without a branch on the
+/// signs of the indices or on the responses, which are as good as random.
+void index_terms(Link link, std::span<const double> indices, std::span<const int> k, RunTerms& terms) {
   const Index count = std::ssize(indices);
   if (link != Link::logistic) {
-    for (Index i = 0; i < count; ++i) terms[i] = probit_terms(indices[i], k[i] == 1);
+    for (Index i = 0; i < count; ++i) {
+      const IndexTerms t = probit_terms(indices[i], k[i] == 1);
+      terms.value[i] = t.value, terms.slope[i] = t.slope, terms.curvature[i] = t.curvature;
+    }
     return;
   }
   std::array<double, run> e, log1p_e;
   for (Index i = 0; i < count; ++i) e[i] = std::exp(-std::abs(indices[i]));
   for (Index i = 0; i < count; ++i) log1p_e[i] = std::log1p(e[i]);
-  for (Index i = 0; i < count; ++i) terms[i] = logit_terms(indices[i], k[i] == 1, e[i], log1p_e[i]);
+  const DoublePair zero{0, 0}, one{1, 1};
+  Index i = 0;
+  for (; i + 1 < count; i += 2) {
+    const DoublePair eta = load_pair(&indices[i]), e_pair = load_pair(&e[i]);
+    const PairMask nonnegative = eta >= zero;
+    const DoublePair p = (nonnegative ? one : e_pair) / (1 + e_pair);
+    const DoublePair y{indicator(k[i] == 1), indicator(k[i + 1] == 1)};
+    // max(η, 0) as std::max gives it: η unless η < 0.
+    const DoublePair positive_part = eta < zero ? zero : eta;
+    store_pair(y * eta - (positive_part + load_pair(&log1p_e[i])), &terms.value[i]);
+    store_pair(y - p, &terms.slope[i]);
+    store_pair(-p * (1 - p), &terms.curvature[i]);
+  }
+  if (i < count) {
+    const IndexTerms t = logit_terms(indices[i], k[i] == 1, e[i], log1p_e[i]);
+    terms.value[i] = t.value, terms.slope[i] = t.slope, terms.curvature[i] = t.curvature;
+  }
 }
 
 class BinaryLikelihood final : public ResponseLikelihood {
@@ -75,16 +120,16 @@ class BinaryLikelihood final : public ResponseLikelihood {
     // A run of observations at a time: first their regressors as doubles, read straight into the places
     // of the batch's next terms, and their indices, which do not wait for each other; then their terms.
     Array<double> run_rows(batch ? 0 : cell_count(run, K)), indices(run), gradient(K);
-    std::array<IndexTerms, run> terms;
-    std::array<double, run> slopes, curvatures;  // weighted, for the batch
+    RunTerms terms;
     double value = sums.FTmp;
-    // Adds the derivatives of observation `obs` with regressors `x` and terms `t` to the sums directly.
-    const auto add_directly = [&](Index obs, std::span<const double> x, const IndexTerms& t) {
+    // Adds the derivatives of observation `obs` with regressors `x`, whose terms are at `i` in the run, to
+    // the sums directly.
+    const auto add_directly = [&](Index obs, std::span<const double> x, Index i) {
       const double w = data_.weight(obs);
-      if (sums.LGrad) daxpy(w * t.slope, x, sums.Grad);
-      if (sums.LSec) sums.hessian.add_outer_product(w * t.curvature, x);
+      if (sums.LGrad) daxpy(w * terms.slope[i], x, sums.Grad);
+      if (sums.LSec) sums.hessian.add_outer_product(w * terms.curvature[i], x);
       if (sums.report_unit) {
-        for (Index j = 0; j < K; ++j) gradient[j] = t.slope * x[j];
+        for (Index j = 0; j < K; ++j) gradient[j] = terms.slope[i] * x[j];
         report_gradient(sums, data_.case_of(obs), w, gradient);
       }
       ++sums.NOCUsed;
@@ -97,28 +142,36 @@ class BinaryLikelihood final : public ResponseLikelihood {
       index_terms(link_, std::span(indices).first(count), std::span(data_.k).subspan(obs, count), terms);
       if (!batch) {
         for (Index i = 0; i < count; ++i) {
-          value += data_.weight(obs + i) * terms[i].value;
-          add_directly(obs + i, rows.subspan(i * K, K), terms[i]);
+          value += data_.weight(obs + i) * terms.value[i];
+          add_directly(obs + i, rows.subspan(i * K, K), i);
         }
         obs += count;
         continue;
       }
-      // The batch keeps the terms up to the first whose slope is 0, which goes to the sums directly; the
-      // batch begins anew where the rows that follow stand, and they are read again.
+      // The batch keeps the terms, weighted, up to the first whose slope is 0, which goes to the sums
+      // directly; the batch begins anew where the rows that follow stand, and they are read again.
       Index kept = 0;
-      for (; kept < count; ++kept) {
-        const double w = data_.weight(obs + kept);
-        value += w * terms[kept].value;
-        slopes[kept] = w * terms[kept].slope;
-        if (slopes[kept] == 0) break;
-        curvatures[kept] = w * terms[kept].curvature;
+      if (data_.w.empty()) {
+        while (kept < count && terms.slope[kept] != 0) value += terms.value[kept++];
+      } else {
+        for (; kept < count; ++kept) {
+          const double w = data_.w[obs + kept];
+          value += w * terms.value[kept];
+          terms.slope[kept] *= w;
+          if (terms.slope[kept] == 0) break;
+          terms.curvature[kept] *= w;
+        }
       }
-      batch->keep_run(std::span(slopes).first(kept), std::span(curvatures).first(kept));
+      batch->keep_run(std::span(terms.slope).first(kept), std::span(terms.curvature).first(kept));
       sums.NOCUsed += kept;
       obs += kept;
       if (kept < count) {
+        if (data_.w.empty()) value += terms.value[kept];
         batch->flush();
-        add_directly(obs, rows.subspan(kept * K, K), terms[kept]);
+        // Its slope is weighted already, and 0.
+        const std::span<const double> x = rows.subspan(kept * K, K);
+        if (sums.LSec) sums.hessian.add_outer_product(data_.weight(obs) * terms.curvature[kept], x);
+        ++sums.NOCUsed;
         ++obs;
       }
     }
