@@ -29,13 +29,15 @@ Status refuse_nonfinite(VariableId id, std::span<const double> values) {
 }
 
 Status refuse_nonfinite(std::span<const VariableId> variables, std::span<const int> cases) {
-  // A block of cases at a time: a whole column for each variable would take fresh memory again and again.
+  // A block of cases at a time, in one buffer: a whole column for each variable would take fresh memory
+  // again and again.
   constexpr Index block = 4096;
+  Array<double> buffer(std::min(block, std::ssize(cases)));
   for (const VariableId id : variables) {
     Index count = 0;
     for (Index first = 0; first < std::ssize(cases); first += block) {
-      const Array<double> values =
-          get_column(id, cases.subspan(first, std::min(block, std::ssize(cases) - first)));
+      const std::span<double> values = std::span(buffer).first(std::min(block, std::ssize(cases) - first));
+      read_cases(id, cases.subspan(first, std::ssize(values)), values);
       if (!all_finite(values)) count += count_nonfinite(values);
     }
     if (failed(refuse_count("variable " + variable(id).VName, count))) return Status::failed;
