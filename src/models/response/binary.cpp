@@ -64,6 +64,19 @@ DoublePair load_pair(const double* from) {
 
 void store_pair(DoublePair pair, double* to) { std::memcpy(to, &pair, sizeof pair); }
 
+/// The indices of two observations at once, with regressors `x` and `z` and the coefficients twice each in
+/// `coefficients`: each lane sums as `ddot` does, in its order, and gives the same bits.
+DoublePair index_pair(const double* x, const double* z, std::span<const DoublePair> coefficients) {
+  constexpr Index block = 5;  // as in `ddot`
+  const Index K = std::ssize(coefficients);
+  const auto term = [&](Index j) { return DoublePair{x[j], z[j]} * coefficients[j]; };
+  DoublePair sum{0, 0};
+  for (Index j = 0; j < K % block; ++j) sum += term(j);
+  for (Index j = K % block; j < K; j += block)
+    sum += term(j) + term(j + 1) + term(j + 2) + term(j + 3) + term(j + 4);
+  return sum;
+}
+
 /// 1 if `flag`, else 0, made from bits rather than by a branch.
 double indicator(bool flag) {
   return std::bit_cast<double>(-static_cast<std::uint64_t>(flag) & std::bit_cast<std::uint64_t>(1.0));
@@ -121,6 +134,8 @@ class BinaryLikelihood final : public ResponseLikelihood {
     // of the batch's next terms, and their indices, which do not wait for each other; then their terms.
     Array<double> run_rows(batch ? 0 : cell_count(run, K)), indices(run), gradient(K);
     RunTerms terms;
+    Array<DoublePair> coefficients(K);
+    for (Index j = 0; j < K; ++j) coefficients[j] = DoublePair{TPar[j], TPar[j]};
     double value = sums.FTmp;
     // Adds the derivatives of observation `obs` with regressors `x`, whose terms are at `i` in the run, to
     // the sums directly.
@@ -138,7 +153,11 @@ class BinaryLikelihood final : public ResponseLikelihood {
       const Index count = std::min(batch ? batch->room() : run, n - obs);
       const std::span<double> rows = batch ? batch->next_values(count) : std::span(run_rows).first(count * K);
       data_.x.copy_rows(obs, rows);
-      for (Index i = 0; i < count; ++i) indices[i] = ddot(rows.subspan(i * K, K), TPar);
+      Index i = 0;
+      for (; i + 1 < count; i += 2) {
+        store_pair(index_pair(&rows[i * K], &rows[(i + 1) * K], coefficients), &indices[i]);
+      }
+      if (i < count) indices[i] = ddot(rows.subspan(i * K, K), TPar);
       index_terms(link_, std::span(indices).first(count), std::span(data_.k).subspan(obs, count), terms);
       if (!batch) {
         for (Index i = 0; i < count; ++i) {
