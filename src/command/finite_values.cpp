@@ -46,10 +46,18 @@ Status refuse_nonfinite(std::span<const VariableId> variables, std::span<const i
 }
 
 Status refuse_nonfinite(std::span<const VariableId> variables) {
-  Array<double> column(data_matrix.NOC);
+  // A block of cases at a time, as for listed cases.
+  constexpr Index block = 4096;
+  const Index NOC = data_matrix.NOC;
+  Array<double> buffer(std::min(block, NOC));
   for (const VariableId id : variables) {
-    read_column(id, 0, column);
-    if (failed(refuse_nonfinite(id, column))) return Status::failed;
+    Index count = 0;
+    for (Index first = 0; first < NOC; first += block) {
+      const std::span<double> values = std::span(buffer).first(std::min(block, NOC - first));
+      read_column(id, first, values);
+      if (!all_finite(values)) count += count_nonfinite(values);
+    }
+    if (failed(refuse_count("variable " + variable(id).VName, count))) return Status::failed;
   }
   return Status::ok;
 }
