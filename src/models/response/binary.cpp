@@ -77,6 +77,23 @@ DoublePair index_pair(const double* x, const double* z, std::span<const DoublePa
   return sum;
 }
 
+/// The coefficients `par` twice each, for `index_pair`.
+Array<DoublePair> coefficient_pairs(std::span<const double> par) {
+  Array<DoublePair> pairs(std::ssize(par));
+  for (Index j = 0; j < std::ssize(par); ++j) pairs[j] = DoublePair{par[j], par[j]};
+  return pairs;
+}
+
+/// The indices of the observations whose regressors are `rows`, one after the other, with the coefficients
+/// `par`, which `pairs` holds twice each: two observations at a time, and one that is left alone.
+void run_indices(std::span<const double> rows, std::span<const double> par, std::span<const DoublePair> pairs,
+                 std::span<double> indices) {
+  const Index K = std::ssize(par), count = std::ssize(rows) / K;
+  Index i = 0;
+  for (; i + 1 < count; i += 2) store_pair(index_pair(&rows[i * K], &rows[(i + 1) * K], pairs), &indices[i]);
+  if (i < count) indices[i] = ddot(rows.subspan(i * K, K), par);
+}
+
 /// 1 if `flag`, else 0, made from bits rather than by a branch.
 double indicator(bool flag) {
   return std::bit_cast<double>(-static_cast<std::uint64_t>(flag) & std::bit_cast<std::uint64_t>(1.0));
@@ -134,8 +151,7 @@ class BinaryLikelihood final : public ResponseLikelihood {
     // of the batch's next terms, and their indices, which do not wait for each other; then their terms.
     Array<double> run_rows(batch ? 0 : cell_count(run, K)), indices(run), gradient(K);
     RunTerms terms;
-    Array<DoublePair> coefficients(K);
-    for (Index j = 0; j < K; ++j) coefficients[j] = DoublePair{TPar[j], TPar[j]};
+    const Array<DoublePair> coefficients = coefficient_pairs(TPar);
     double value = sums.FTmp;
     // Adds the derivatives of observation `obs` with regressors `x`, whose terms are at `i` in the run, to
     // the sums directly.
@@ -153,11 +169,7 @@ class BinaryLikelihood final : public ResponseLikelihood {
       const Index count = std::min(batch ? batch->room() : run, n - obs);
       const std::span<double> rows = batch ? batch->next_values(count) : std::span(run_rows).first(count * K);
       data_.x.copy_rows(obs, rows);
-      Index i = 0;
-      for (; i + 1 < count; i += 2) {
-        store_pair(index_pair(&rows[i * K], &rows[(i + 1) * K], coefficients), &indices[i]);
-      }
-      if (i < count) indices[i] = ddot(rows.subspan(i * K, K), TPar);
+      run_indices(rows, TPar, coefficients, indices);
       index_terms(link_, std::span(indices).first(count), std::span(data_.k).subspan(obs, count), terms);
       if (!batch) {
         for (Index i = 0; i < count; ++i) {
@@ -214,12 +226,14 @@ Index certain_predictions(const ResponseData& data, std::span<const double> par)
   // under either link (the logistic one stays below 0.98), so the terms need not be computed there.
   constexpr double surely_uncertain = 4;
   const Index K = data.K, n = data.observations();
-  Array<double> rows(cell_count(run, K));
+  Array<double> rows(cell_count(run, K)), indices(run);
+  const Array<DoublePair> coefficients = coefficient_pairs(par);
   for (Index first = 0; first < n; first += run) {
     const Index length = std::min(run, n - first);
     data.x.copy_rows(first, std::span(rows).first(length * K));
+    run_indices(std::span(rows).first(length * K), par, coefficients, indices);
     for (Index i = 0; i < length; ++i) {
-      const double eta = ddot(std::span(rows).subspan(i * K, K), par);
+      const double eta = indices[i];
       const bool positive = data.k[first + i] == 1;
       if ((positive ? eta : -eta) <= surely_uncertain) continue;
       const IndexTerms terms =
