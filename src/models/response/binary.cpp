@@ -199,7 +199,7 @@ class BinaryLikelihood final : public ResponseLikelihood {
       if (kept < count) {
         if (data_.w.empty()) value += terms.value[kept];
         batch->flush();
-        // Its slope is weighted already, and 0.
+        // Its weighted slope is 0, which adds nothing to the gradient.
         const std::span<const double> x = rows.subspan(kept * K, K);
         if (sums.LSec) sums.hessian.add_outer_product(data_.weight(obs) * terms.curvature[kept], x);
         ++sums.NOCUsed;
