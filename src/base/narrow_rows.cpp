@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 
 namespace zub {
 namespace {
@@ -16,6 +18,14 @@ void prefetch(const Array<Value>& values, Index first, Index count) {
   for (Index i = first; i < end; i += line) __builtin_prefetch(values.data() + i);
 }
 
+/// Two values that the processor converts, compares and subtracts at once, each exactly as alone.
+using DoublePair = double __attribute__((vector_size(2 * sizeof(double))));
+using FloatPair = float __attribute__((vector_size(2 * sizeof(float))));
+using DifferencePair = std::uint64_t __attribute__((vector_size(2 * sizeof(std::uint64_t))));
+
+/// The largest float, twice.
+constexpr DoublePair largest_pair{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+
 }  // namespace
 
 NarrowRows::NarrowRows(Index rows, Index columns)
@@ -26,9 +36,21 @@ void NarrowRows::set_row(Index row, std::span<const double> values) {
   if (narrow_) {
     float* const to = floats_.data() + first;
     // The bits of the differences, all 0 where each value reads back unchanged; one that is not a number
-    // gives one that is not either.
-    std::uint64_t differences = 0;
-    for (Index j = 0; j < columns_; ++j) {
+    // gives one that is not either. Two values at a time, as `as_float` takes each.
+    DifferencePair difference_pair{0, 0};
+    Index j = 0;
+    for (; j + 1 < columns_; j += 2) {
+      DoublePair pair;
+      std::memcpy(&pair, &values[j], sizeof pair);
+      const DoublePair clamped = pair < -largest_pair  ? -largest_pair
+                                 : largest_pair < pair ? largest_pair
+                                                       : pair;
+      const FloatPair narrowed = __builtin_convertvector(clamped, FloatPair);
+      std::memcpy(to + j, &narrowed, sizeof narrowed);
+      difference_pair |= std::bit_cast<DifferencePair>(__builtin_convertvector(narrowed, DoublePair) - pair);
+    }
+    std::uint64_t differences = difference_pair[0] | difference_pair[1];
+    for (; j < columns_; ++j) {
       to[j] = as_float(values[j]);
       differences |= std::bit_cast<std::uint64_t>(static_cast<double>(to[j]) - values[j]);
     }

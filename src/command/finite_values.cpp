@@ -29,13 +29,15 @@ Status refuse_nonfinite(VariableId id, std::span<const double> values) {
 }
 
 Status refuse_nonfinite(std::span<const VariableId> variables, std::span<const int> cases) {
-  // A block of cases at a time: a whole column for each variable would take fresh memory again and again.
+  // A block of cases at a time, in one buffer: a whole column for each variable would take fresh memory
+  // again and again.
   constexpr Index block = 4096;
+  Array<double> buffer(std::min(block, std::ssize(cases)));
   for (const VariableId id : variables) {
     Index count = 0;
     for (Index first = 0; first < std::ssize(cases); first += block) {
-      const Array<double> values =
-          get_column(id, cases.subspan(first, std::min(block, std::ssize(cases) - first)));
+      const std::span<double> values = std::span(buffer).first(std::min(block, std::ssize(cases) - first));
+      read_cases(id, cases.subspan(first, std::ssize(values)), values);
       if (!all_finite(values)) count += count_nonfinite(values);
     }
     if (failed(refuse_count("variable " + variable(id).VName, count))) return Status::failed;
@@ -44,10 +46,18 @@ Status refuse_nonfinite(std::span<const VariableId> variables, std::span<const i
 }
 
 Status refuse_nonfinite(std::span<const VariableId> variables) {
-  Array<double> column(data_matrix.NOC);
+  // A block of cases at a time, as for listed cases.
+  constexpr Index block = 4096;
+  const Index NOC = data_matrix.NOC;
+  Array<double> buffer(std::min(block, NOC));
   for (const VariableId id : variables) {
-    read_column(id, 0, column);
-    if (failed(refuse_nonfinite(id, column))) return Status::failed;
+    Index count = 0;
+    for (Index first = 0; first < NOC; first += block) {
+      const std::span<double> values = std::span(buffer).first(std::min(block, NOC - first));
+      read_column(id, first, values);
+      if (!all_finite(values)) count += count_nonfinite(values);
+    }
+    if (failed(refuse_count("variable " + variable(id).VName, count))) return Status::failed;
   }
   return Status::ok;
 }

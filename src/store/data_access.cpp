@@ -10,11 +10,6 @@ namespace {
 
 Column& column_of(VariableId id) { return detail::variable_table.slots[id].VDPtr; }
 
-void read_cases(VariableId id, std::span<const int> cases, std::span<double> values) {
-  if (data_matrix.mapping == CaseMapping::none) return column_of(id).read(cases, values);
-  for (Index i = 0; i < std::ssize(cases); ++i) values[i] = get_data(id, cases[i]);
-}
-
 Array<double> normalised(Array<double> weights) {
   for (double& weight : weights) weight *= case_weights.WNorm;
   return weights;
@@ -53,6 +48,11 @@ void put_str(std::string_view text, VariableId id, Index current_case) {
 void read_column(VariableId id, Index first, std::span<double> values) {
   if (data_matrix.mapping == CaseMapping::none) return column_of(id).read(first, values);
   column_of(id).read(std::span(data_matrix.mapped_rows).subspan(first, values.size()), values);
+}
+
+void read_cases(VariableId id, std::span<const int> cases, std::span<double> values) {
+  if (data_matrix.mapping == CaseMapping::none) return column_of(id).read(cases, values);
+  for (Index i = 0; i < std::ssize(cases); ++i) values[i] = get_data(id, cases[i]);
 }
 
 void write_column(VariableId id, Index first, std::span<const double> values) {

@@ -30,6 +30,9 @@ void put_str(std::string_view text, VariableId id, Index current_case);
 /// Copies the values of the cases from `first` on into `values`.
 void read_column(VariableId id, Index first, std::span<double> values);
 
+/// Copies the values of the listed cases into `values`, one for each.
+void read_cases(VariableId id, std::span<const int> cases, std::span<double> values);
+
 /// Stores `values` in the cases from `first` on.
 void write_column(VariableId id, Index first, std::span<const double> values);
 

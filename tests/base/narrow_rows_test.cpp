@@ -43,6 +43,18 @@ TEST(NarrowRows, AValueBeyondTheFloatsOrBetweenThemTurnsARowIntoDoubles) {
   }
 }
 
+TEST(NarrowRows, TheLargestFloatsAndANegativeZeroStayFloats) {
+  constexpr double largest = std::numeric_limits<float>::max();
+  NarrowRows x(1, 5);
+  const std::array<double, 5> row{largest, -largest, -0.0, 0x1p-149, -largest};
+  x.set_row(0, row);
+  EXPECT_TRUE(x.narrow());
+  std::array<double, 5> read{};
+  x.copy_row(0, read);
+  EXPECT_EQ(read, row);
+  EXPECT_TRUE(std::signbit(read[2]));
+}
+
 // A column set at once takes its place in each row, and turns the rows into doubles as a row does.
 TEST(NarrowRows, AColumnSetAtOnceFillsItsPlaceInEachRow) {
   const double values[] = {-0.25, 1e39, std::numeric_limits<double>::quiet_NaN(), 1 + 0x1p-30};

@@ -1,7 +1,10 @@
 // Binary logit and probit: P(y = 1) = F(x b).
 
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 
 #include "models/response/links.h"
@@ -20,12 +23,16 @@ struct IndexTerms {
 };
 
 /// With e = exp(-|η|), which cannot overflow: ln(1 + e^η) = max(η, 0) + ln(1 + e), and p = 1/(1 + e) or
-/// e/(1 + e).
-IndexTerms logit_terms(double eta, bool positive) {
-  const double e = std::exp(-std::abs(eta));
+/// e/(1 + e). `log1p_e` is ln(1 + e).
+IndexTerms logit_terms(double eta, bool positive, double e, double log1p_e) {
   const double p = eta >= 0 ? 1 / (1 + e) : e / (1 + e);
   const double y = positive ? 1 : 0;
-  return {y * eta - (std::max(eta, 0.0) + std::log1p(e)), y - p, -p * (1 - p)};
+  return {y * eta - (std::max(eta, 0.0) + log1p_e), y - p, -p * (1 - p)};
+}
+
+IndexTerms logit_terms(double eta, bool positive) {
+  const double e = std::exp(-std::abs(eta));
+  return logit_terms(eta, positive, e, std::log1p(e));
 }
 
 /// With q = η for y = 1 and -η for y = 0, P = Φ(q) and λ = φ(q)/Φ(q); the derivatives in η are ±λ and
@@ -39,6 +46,93 @@ IndexTerms probit_terms(double eta, bool positive) {
 
 /// The observations whose regressors are read as doubles at once: as many as a derivative batch takes.
 constexpr Index run = DerivativeBatch::capacity;
+
+/// The terms of a run of observations, as `IndexTerms` each.
+struct RunTerms {
+  std::array<double, run> value, slope, curvature;
+};
+
+/// Two doubles that the processor works on at once, each exactly as alone, and the comparisons of two.
+using DoublePair = double __attribute__((vector_size(2 * sizeof(double))));
+using PairMask = long long __attribute__((vector_size(2 * sizeof(long long))));
+
+DoublePair load_pair(const double* from) {
+  DoublePair pair;
+  std::memcpy(&pair, from, sizeof pair);
+  return pair;
+}
+
+void store_pair(DoublePair pair, double* to) { std::memcpy(to, &pair, sizeof pair); }
+
+/// The indices of two observations at once, with regressors `x` and `z` and the coefficients twice each in
+/// `coefficients`: each lane sums as `ddot` does, in its order, and gives the same bits.
+DoublePair index_pair(const double* x, const double* z, std::span<const DoublePair> coefficients) {
+  constexpr Index block = 5;  // as in `ddot`
+  const Index K = std::ssize(coefficients);
+  const auto term = [&](Index j) { return DoublePair{x[j], z[j]} * coefficients[j]; };
+  DoublePair sum{0, 0};
+  for (Index j = 0; j < K % block; ++j) sum += term(j);
+  for (Index j = K % block; j < K; j += block)
+    sum += term(j) + term(j + 1) + term(j + 2) + term(j + 3) + term(j + 4);
+  return sum;
+}
+
+/// The coefficients `par` twice each, for `index_pair`.
+Array<DoublePair> coefficient_pairs(std::span<const double> par) {
+  Array<DoublePair> pairs(std::ssize(par));
+  for (Index j = 0; j < std::ssize(par); ++j) pairs[j] = DoublePair{par[j], par[j]};
+  return pairs;
+}
+
+/// The indices of the observations whose regressors are `rows`, one after the other, with the coefficients
+/// `par`, which `pairs` holds twice each: two observations at a time, and one that is left alone.
+void run_indices(std::span<const double> rows, std::span<const double> par, std::span<const DoublePair> pairs,
+                 std::span<double> indices) {
+  const Index K = std::ssize(par), count = std::ssize(rows) / K;
+  Index i = 0;
+  for (; i + 1 < count; i += 2) store_pair(index_pair(&rows[i * K], &rows[(i + 1) * K], pairs), &indices[i]);
+  if (i < count) indices[i] = ddot(rows.subspan(i * K, K), par);
+}
+
+/// 1 if `flag`, else 0, made from bits rather than by a branch.
+double indicator(bool flag) {
+  return std::bit_cast<double>(-static_cast<std::uint64_t>(flag) & std::bit_cast<std::uint64_t>(1.0));
+}
+
+/// The terms of a run of observations with indices `indices` and responses `k`. The logit's exponentials
+/// and their logarithms come each in a loop of their own, where little else waits across the calls; then
+/// the terms of two observations at a time follow `logit_terms` in each lane, without a branch on the
+/// signs of the indices or on the responses, which are as good as random.
+void index_terms(Link link, std::span<const double> indices, std::span<const int> k, RunTerms& terms) {
+  const Index count = std::ssize(indices);
+  if (link != Link::logistic) {
+    for (Index i = 0; i < count; ++i) {
+      const IndexTerms t = probit_terms(indices[i], k[i] == 1);
+      terms.value[i] = t.value, terms.slope[i] = t.slope, terms.curvature[i] = t.curvature;
+    }
+    return;
+  }
+  std::array<double, run> e, log1p_e;
+  for (Index i = 0; i < count; ++i) e[i] = std::exp(-std::abs(indices[i]));
+  for (Index i = 0; i < count; ++i) log1p_e[i] = std::log1p(e[i]);
+  const DoublePair zero{0, 0}, one{1, 1};
+  Index i = 0;
+  for (; i + 1 < count; i += 2) {
+    const DoublePair eta = load_pair(&indices[i]), e_pair = load_pair(&e[i]);
+    const PairMask nonnegative = eta >= zero;
+    const DoublePair p = (nonnegative ? one : e_pair) / (1 + e_pair);
+    const DoublePair y{indicator(k[i] == 1), indicator(k[i + 1] == 1)};
+    // max(η, 0) as std::max gives it: η unless η < 0.
+    const DoublePair positive_part = eta < zero ? zero : eta;
+    store_pair(y * eta - (positive_part + load_pair(&log1p_e[i])), &terms.value[i]);
+    store_pair(y - p, &terms.slope[i]);
+    store_pair(-p * (1 - p), &terms.curvature[i]);
+  }
+  if (i < count) {
+    const IndexTerms t = logit_terms(indices[i], k[i] == 1, e[i], log1p_e[i]);
+    terms.value[i] = t.value, terms.slope[i] = t.slope, terms.curvature[i] = t.curvature;
+  }
+}
 
 class BinaryLikelihood final : public ResponseLikelihood {
  public:
@@ -56,40 +150,60 @@ class BinaryLikelihood final : public ResponseLikelihood {
     // A run of observations at a time: first their regressors as doubles, read straight into the places
     // of the batch's next terms, and their indices, which do not wait for each other; then their terms.
     Array<double> run_rows(batch ? 0 : cell_count(run, K)), indices(run), gradient(K);
+    RunTerms terms;
+    const Array<DoublePair> coefficients = coefficient_pairs(TPar);
     double value = sums.FTmp;
-    // Adds the terms of observation `obs` with regressors `x` and index `eta`; false when its derivatives
-    // went to the sums directly, past the batch.
-    const auto add = [&](Index obs, std::span<const double> x, double eta) {
-      const bool positive = data_.k[obs] == 1;
-      const IndexTerms terms =
-          link_ == Link::logistic ? logit_terms(eta, positive) : probit_terms(eta, positive);
+    // Adds the derivatives of observation `obs` with regressors `x`, whose terms are at `i` in the run, to
+    // the sums directly.
+    const auto add_directly = [&](Index obs, std::span<const double> x, Index i) {
       const double w = data_.weight(obs);
-      value += w * terms.value;
-      const bool kept = batch && w * terms.slope != 0;
-      if (kept) {
-        batch->keep(w * terms.slope, w * terms.curvature);
-      } else {
-        if (batch) batch->flush();
-        if (sums.LGrad) daxpy(w * terms.slope, x, sums.Grad);
-        if (sums.LSec) sums.hessian.add_outer_product(w * terms.curvature, x);
-      }
+      if (sums.LGrad) daxpy(w * terms.slope[i], x, sums.Grad);
+      if (sums.LSec) sums.hessian.add_outer_product(w * terms.curvature[i], x);
       if (sums.report_unit) {
-        for (Index j = 0; j < K; ++j) gradient[j] = terms.slope * x[j];
+        for (Index j = 0; j < K; ++j) gradient[j] = terms.slope[i] * x[j];
         report_gradient(sums, data_.case_of(obs), w, gradient);
       }
       ++sums.NOCUsed;
-      return kept;
     };
     for (Index obs = 0; obs < n;) {
       const Index count = std::min(batch ? batch->room() : run, n - obs);
       const std::span<double> rows = batch ? batch->next_values(count) : std::span(run_rows).first(count * K);
       data_.x.copy_rows(obs, rows);
-      for (Index i = 0; i < count; ++i) indices[i] = ddot(rows.subspan(i * K, K), TPar);
-      for (Index i = 0; i < count;) {
-        const bool kept = add(obs, rows.subspan(i * K, K), indices[i]);
-        ++obs, ++i;
-        // The batch begins anew where the rows that follow stand: they are read again.
-        if (batch && !kept) break;
+      run_indices(rows, TPar, coefficients, indices);
+      index_terms(link_, std::span(indices).first(count), std::span(data_.k).subspan(obs, count), terms);
+      if (!batch) {
+        for (Index i = 0; i < count; ++i) {
+          value += data_.weight(obs + i) * terms.value[i];
+          add_directly(obs + i, rows.subspan(i * K, K), i);
+        }
+        obs += count;
+        continue;
+      }
+      // The batch keeps the terms, weighted, up to the first whose slope is 0, which goes to the sums
+      // directly; the batch begins anew where the rows that follow stand, and they are read again.
+      Index kept = 0;
+      if (data_.w.empty()) {
+        while (kept < count && terms.slope[kept] != 0) value += terms.value[kept++];
+      } else {
+        for (; kept < count; ++kept) {
+          const double w = data_.w[obs + kept];
+          value += w * terms.value[kept];
+          terms.slope[kept] *= w;
+          if (terms.slope[kept] == 0) break;
+          terms.curvature[kept] *= w;
+        }
+      }
+      batch->keep_run(std::span(terms.slope).first(kept), std::span(terms.curvature).first(kept));
+      sums.NOCUsed += kept;
+      obs += kept;
+      if (kept < count) {
+        if (data_.w.empty()) value += terms.value[kept];
+        batch->flush();
+        // Its weighted slope is 0, which adds nothing to the gradient.
+        const std::span<const double> x = rows.subspan(kept * K, K);
+        if (sums.LSec) sums.hessian.add_outer_product(data_.weight(obs) * terms.curvature[kept], x);
+        ++sums.NOCUsed;
+        ++obs;
       }
     }
     if (batch) batch->flush();
@@ -112,12 +226,14 @@ Index certain_predictions(const ResponseData& data, std::span<const double> par)
   // under either link (the logistic one stays below 0.98), so the terms need not be computed there.
   constexpr double surely_uncertain = 4;
   const Index K = data.K, n = data.observations();
-  Array<double> rows(cell_count(run, K));
+  Array<double> rows(cell_count(run, K)), indices(run);
+  const Array<DoublePair> coefficients = coefficient_pairs(par);
   for (Index first = 0; first < n; first += run) {
     const Index length = std::min(run, n - first);
     data.x.copy_rows(first, std::span(rows).first(length * K));
+    run_indices(std::span(rows).first(length * K), par, coefficients, indices);
     for (Index i = 0; i < length; ++i) {
-      const double eta = ddot(std::span(rows).subspan(i * K, K), par);
+      const double eta = indices[i];
       const bool positive = data.k[first + i] == 1;
       if ((positive ? eta : -eta) <= surely_uncertain) continue;
       const IndexTerms terms =

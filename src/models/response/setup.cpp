@@ -75,18 +75,25 @@ AvailableData pdmc_init(const ModelVariableList& list, int pmin) {
 Status refuse_nonfinite_observations(const ModelVariableList& list, const AvailableData& available) {
   const Index NOC = data_matrix.NOC;
   Order cases;
-  cases.reserve(NOC);
   for (int wave = 0; wave < list.PMNW; ++wave) {
-    cases.clear();
-    for (Index c = 0; c < NOC; ++c) {
-      if (available.used(c, wave)) cases.push_back(static_cast<int>(c));
-    }
     VariableList used{list.y(wave)};
     for (int h = 0; h < list.NPX; ++h) used.push_back(list.x(h, wave));
     for (int z = 0; z < list.NPZ; ++z) {
       for (int q = 0; q < list.PMNQ; ++q) used.push_back(list.z(z, wave, q));
     }
     if (case_weights.WIVar) used.push_back(*case_weights.WIVar);
+    Index count = 0;
+    for (Index c = 0; c < NOC; ++c) count += available.used(c, wave);
+    // Where every case is used, their values are read in order, without a list of them.
+    if (count == NOC) {
+      if (failed(refuse_nonfinite(used))) return Status::failed;
+      continue;
+    }
+    cases.clear();
+    cases.reserve(count);
+    for (Index c = 0; c < NOC; ++c) {
+      if (available.used(c, wave)) cases.push_back(static_cast<int>(c));
+    }
     if (failed(refuse_nonfinite(used, cases))) return Status::failed;
   }
   return Status::ok;

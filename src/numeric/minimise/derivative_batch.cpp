@@ -20,6 +20,9 @@ DoublePair load_pair(const double* from) {
 /// sixteen registers of the processor's double pairs.
 constexpr int widest = 12;
 
+/// The widest row of a gradient that takes its diagonal along: twelve pairs, two factors and a value.
+constexpr int widest_fused = 12;
+
 /// `Width` sums, held in registers while terms are added to them.
 template <int Width>
 class Run {
@@ -41,6 +44,16 @@ class Run {
     for (int k = 0; k < pair_count; ++k) {
       const DoublePair pair = load_pair(v + 2 * k);
       pairs_[k] += factors * pair * pair;
+    }
+  }
+
+  /// `add(factor, v)` here and `add_square(square_factor, v)` to `squares`, which read v once.
+  void add_with_square(double factor, Run& squares, double square_factor, const double* v) {
+    const DoublePair factors{factor, factor}, square_factors{square_factor, square_factor};
+    for (int k = 0; k < pair_count; ++k) {
+      const DoublePair pair = load_pair(v + 2 * k);
+      pairs_[k] += factors * pair;
+      squares.pairs_[k] += square_factors * pair * pair;
     }
   }
 
@@ -116,6 +129,28 @@ void add_run_pair(double* sums, double* next_sums, const RowTerms& terms) {
   next.store(next_sums);
 }
 
+/// A row of the gradient and the diagonal of its block of the Hessian, of `Width` sums each, in one pass
+/// over the terms, which read their values once for both: each sum receives what `add_run` would give it.
+template <int Width>
+void add_run_with_squares(double* sums, double* square_sums, const RowTerms& terms,
+                          const RowTerms& square_terms) {
+  Run<Width> run(sums);
+  Run<Width> squares(square_sums);
+  const double* v = terms.values;
+  for (Index p = 0; p < terms.count; ++p, v += terms.stride) {
+    run.add_with_square(terms.factors[p * terms.factor_stride], squares,
+                        square_terms.factors[p * square_terms.factor_stride], v);
+  }
+  run.store(sums);
+  squares.store(square_sums);
+}
+
+template <int... Width>
+constexpr auto runs_with_squares(std::integer_sequence<int, Width...>) {
+  return std::array<void (*)(double*, double*, const RowTerms&, const RowTerms&), sizeof...(Width)>{
+      add_run_with_squares<Width + 1>...};
+}
+
 /// The widest first row of a pair: the ten sums of both take five of the registers' double pairs each.
 constexpr int widest_pair = 9;
 
@@ -163,9 +198,26 @@ DerivativeBatch::DerivativeBatch(std::span<const Segment> predictors, std::span<
 void DerivativeBatch::flush() {
   if (count_ == 0) return;
   const Index n = std::ssize(predictors_);
+  // A predictor with few parameters adds to the gradient and to the Hessian's diagonal in one pass.
+  const auto fused = [&](Index i) {
+    return hessian_ && predictors_[i].count > 0 && predictors_[i].count <= widest_fused;
+  };
   for (Index i = 0, offset = 0; i < n; offset += predictors_[i].count, ++i) {
-    add_row(gradient_.data() + predictors_[i].first, predictors_[i].count,
-            {slopes_.data() + i, n, nullptr, values_.data() + offset, width_, count_});
+    const RowTerms slopes{slopes_.data() + i, n, nullptr, values_.data() + offset, width_, count_};
+    if (!fused(i)) {
+      add_row(gradient_.data() + predictors_[i].first, predictors_[i].count, slopes);
+      continue;
+    }
+    static constexpr auto runs = runs_with_squares(std::make_integer_sequence<int, widest_fused>());
+    const RowTerms squares{curvatures_.data() + packed_index(i, i),
+                           pairs_,
+                           nullptr,
+                           values_.data() + offset,
+                           width_,
+                           count_,
+                           true};
+    runs[predictors_[i].count - 1](gradient_.data() + predictors_[i].first,
+                                   hessian_->Diag.data() + predictors_[i].first, slopes, squares);
   }
   if (!hessian_) {
     count_ = 0;
@@ -197,7 +249,7 @@ void DerivativeBatch::flush() {
           runs[r - 1](row(r), row(r + 1), row_terms(r));
       }
       for (; r < rows.count; ++r) add_row(row(r), i == j ? r : cols.count, row_terms(r));
-      if (i == j) {
+      if (i == j && !fused(i)) {
         add_row(hessian_->Diag.data() + rows.first, rows.count,
                 {curvatures, pairs_, nullptr, values_.data() + row_offset, width_, count_, true});
       }

@@ -75,6 +75,15 @@ class DerivativeBatch {
     if (++count_ == capacity) flush();
   }
 
+  /// Keeps the next terms of a batch of one predictor, at most `room()`: a slope and a curvature for each,
+  /// and their values in `next_values(std::ssize(slopes))`.
+  void keep_run(std::span<const double> slopes, std::span<const double> curvatures) {
+    std::copy(slopes.begin(), slopes.end(), slopes_.begin() + count_);
+    if (hessian_) std::copy(curvatures.begin(), curvatures.end(), curvatures_.begin() + count_);
+    count_ += std::ssize(slopes);
+    if (count_ == capacity) flush();
+  }
+
   /// Adds the terms kept to the sums. To be called before these are read.
   void flush();
 
