@@ -179,25 +179,13 @@ class BinaryLikelihood final : public ResponseLikelihood {
         obs += count;
         continue;
       }
-      // The batch keeps the terms, weighted, up to the first whose slope is 0, which goes to the sums
-      // directly; the batch begins anew where the rows that follow stand, and they are read again.
-      Index kept = 0;
-      if (data_.w.empty()) {
-        while (kept < count && terms.slope[kept] != 0) value += terms.value[kept++];
-      } else {
-        for (; kept < count; ++kept) {
-          const double w = data_.w[obs + kept];
-          value += w * terms.value[kept];
-          terms.slope[kept] *= w;
-          if (terms.slope[kept] == 0) break;
-          terms.curvature[kept] *= w;
-        }
-      }
+      // The batch keeps the terms up to the first whose slope is 0, which goes to the sums directly; the
+      // batch begins anew where the rows that follow stand, and they are read again.
+      const Index kept = weigh_up_to_zero_slope(obs, count, terms, value);
       batch->keep_run(std::span(terms.slope).first(kept), std::span(terms.curvature).first(kept));
       sums.NOCUsed += kept;
       obs += kept;
       if (kept < count) {
-        if (data_.w.empty()) value += terms.value[kept];
         batch->flush();
         // Its weighted slope is 0, which adds nothing to the gradient.
         const std::span<const double> x = rows.subspan(kept * K, K);
@@ -212,6 +200,26 @@ class BinaryLikelihood final : public ResponseLikelihood {
   }
 
  private:
+  /// Weighs the slopes and curvatures of the run of `count` observations from `obs` and adds their weighted
+  /// values to `value`, up to and including the first whose weighted slope is 0, whose curvature stays as it
+  /// is; returns the number of those before it.
+  Index weigh_up_to_zero_slope(Index obs, Index count, RunTerms& terms, double& value) const {
+    Index kept = 0;
+    if (data_.w.empty()) {
+      while (kept < count && terms.slope[kept] != 0) value += terms.value[kept++];
+      if (kept < count) value += terms.value[kept];
+      return kept;
+    }
+    for (; kept < count; ++kept) {
+      const double w = data_.w[obs + kept];
+      value += w * terms.value[kept];
+      terms.slope[kept] *= w;
+      if (terms.slope[kept] == 0) break;
+      terms.curvature[kept] *= w;
+    }
+    return kept;
+  }
+
   Link link_;
 };
 
